@@ -1,0 +1,150 @@
+// The handheld's core library as this system uses it: code-page conversion, the
+// runtime's number and text functions on 16-bit characters, the heap and the local
+// heap, the thread's last-error code, system colours, files and the program path.
+// The "ANSI code page" is UTF-8; a character with no UTF-8 form becomes '?'.
+// Paths use the handheld's separator, the backslash: the file calls turn it into the
+// Linux slash, and GetModuleFileNameW hands the program's path out with backslashes.
+#pragma once
+
+#include "platform/core/WinTypes.h"
+
+#include <cstdio>
+
+// ---- Code-page conversion -------------------------------------------------------------
+
+constexpr UINT CP_ACP = 0;
+constexpr UINT CP_UTF8 = 65001;
+
+// Converts wide text to ANSI (UTF-8). wideCount -1 means "up to and including the
+// terminator". With bufferSize 0 returns the bytes needed; otherwise the bytes written,
+// or 0 when the buffer is too small (last error 122) — nothing partial is promised.
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR buffer,
+                        int bufferSize, LPCSTR defaultChar, BOOL* usedDefault);
+
+// Converts ANSI (UTF-8) bytes to wide text; invalid bytes become U+FFFD. byteCount -1
+// means "up to and including the terminator". With bufferCount 0 returns the wide
+// characters needed; otherwise the count written, or 0 when the buffer is too small.
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR bytes, int byteCount, LPWSTR buffer,
+                        int bufferCount);
+
+// ---- Runtime library on 16-bit characters ----------------------------------------------
+
+// Writes the text of value in the radix (2 to 36) into buffer; returns buffer.
+char16_t* _itow(int value, char16_t* buffer, int radix);
+// The leading decimal integer after white space and one sign; 0 when there are no
+// digits. A number outside 32 bits clamps to the nearest 32-bit bound.
+long _wtol(const char16_t* text);
+
+std::size_t wcslen(const char16_t* text);
+char16_t* wcscpy(char16_t* dest, const char16_t* src);
+char16_t* wcsncpy(char16_t* dest, const char16_t* src, std::size_t count);
+char16_t* wcscat(char16_t* dest, const char16_t* src);
+int wcscmp(const char16_t* a, const char16_t* b);
+const char16_t* wcsstr(const char16_t* text, const char16_t* pattern);
+const char16_t* wcschr(const char16_t* text, char16_t c);
+const char16_t* wcsrchr(const char16_t* text, char16_t c);
+
+// printf-style formatting into a 16-bit buffer of count characters (terminator
+// included). Supports %d %i %u %x %X %c %s (char16_t* text) %f %e %g %% with flags,
+// width and precision. Returns the characters written, or -1 when truncated.
+int swprintf(char16_t* buffer, std::size_t count, const char16_t* format, ...);
+// The handheld's wsprintfW: %d %u %x %X %c %s %% only, into a buffer assumed large
+// enough (at most 1024 characters are written). Returns the characters written.
+int wsprintfW(char16_t* buffer, const char16_t* format, ...);
+
+// ---- Memory ----------------------------------------------------------------------------
+
+// The general heap. Never returns null: when memory runs out the process ends with a
+// clear message on standard error, instead of a null dereference later.
+void* heapAllocate(std::size_t bytes);
+void heapRelease(void* block);
+
+constexpr UINT LMEM_FIXED = 0x0000;
+// The local heap: null on failure, content not cleared.
+HLOCAL LocalAlloc(UINT flags, SIZE_T bytes);
+HLOCAL LocalFree(HLOCAL block);
+
+// ---- Last error ------------------------------------------------------------------------
+
+constexpr DWORD ERROR_SUCCESS = 0;
+constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+constexpr DWORD ERROR_ACCESS_DENIED = 5;
+constexpr DWORD ERROR_INVALID_HANDLE = 6;
+constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
+
+void SetLastError(DWORD code);
+DWORD GetLastError();
+
+// ---- System colours --------------------------------------------------------------------
+
+constexpr int COLOR_SCROLLBAR = 0;
+constexpr int COLOR_BACKGROUND = 1;
+constexpr int COLOR_ACTIVECAPTION = 2;
+constexpr int COLOR_INACTIVECAPTION = 3;
+constexpr int COLOR_MENU = 4;
+constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWFRAME = 6;
+constexpr int COLOR_MENUTEXT = 7;
+constexpr int COLOR_WINDOWTEXT = 8;
+constexpr int COLOR_CAPTIONTEXT = 9;
+constexpr int COLOR_ACTIVEBORDER = 10;
+constexpr int COLOR_INACTIVEBORDER = 11;
+constexpr int COLOR_APPWORKSPACE = 12;
+constexpr int COLOR_HIGHLIGHT = 13;
+constexpr int COLOR_HIGHLIGHTTEXT = 14;
+constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_BTNSHADOW = 16;
+constexpr int COLOR_GRAYTEXT = 17;
+constexpr int COLOR_BTNTEXT = 18;
+constexpr int COLOR_INACTIVECAPTIONTEXT = 19;
+constexpr int COLOR_BTNHIGHLIGHT = 20;
+constexpr int COLOR_3DDKSHADOW = 21;
+constexpr int COLOR_3DLIGHT = 22;
+constexpr int COLOR_INFOTEXT = 23;
+constexpr int COLOR_INFOBK = 24;
+constexpr int SYS_COLOR_INDEX_FLAG = 0x40000000;
+
+// The COLORREF of a system colour. The index may carry SYS_COLOR_INDEX_FLAG; only the
+// low byte is looked at. An index past the table gives black.
+COLORREF GetSysColor(int index);
+
+// ---- Files and the program path --------------------------------------------------------
+
+// Opens a file whose UTF-16 path (backslashes allowed) is turned into a UTF-8 Linux path.
+std::FILE* _wfopen(const char16_t* path, const char16_t* mode);
+// Writes wide text to a stream as UTF-8. Returns a non-negative number, or EOF (-1).
+int fputws(const char16_t* text, std::FILE* stream);
+
+constexpr DWORD GENERIC_READ = 0x80000000;
+constexpr DWORD GENERIC_WRITE = 0x40000000;
+constexpr DWORD FILE_SHARE_READ = 0x00000001;
+constexpr DWORD CREATE_NEW = 1;
+constexpr DWORD CREATE_ALWAYS = 2;
+constexpr DWORD OPEN_EXISTING = 3;
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFF;
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
+
+struct SECURITY_ATTRIBUTES;
+
+HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security,
+                   DWORD creation, DWORD flags, HANDLE templateFile);
+// The low 32 bits of the size; the high part goes to *sizeHigh when given.
+// INVALID_FILE_SIZE for an invalid handle.
+DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
+BOOL CloseHandle(HANDLE handle);
+DWORD GetFileAttributesW(LPCWSTR path);
+
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
+// Renames a file in one step; with MOVEFILE_REPLACE_EXISTING an existing target is
+// replaced atomically (the Linux rename).
+BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
+BOOL DeleteFileW(LPCWSTR path);
+
+// The full path of the running program (backslash separated), terminated, truncated to
+// size - 1 characters; returns its length. The module handle is ignored.
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
