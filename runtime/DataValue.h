@@ -1,0 +1,58 @@
+// The tagged value that travels along links: a kind byte (with the continue flag in bit
+// 7), an integer, a string, a real and the chain link of a tail firing. Conversions
+// between kinds are total and never change the value they read.
+#pragma once
+
+#include "runtime/WString.h"
+
+#include <cstdint>
+
+struct Link;
+
+enum class ValueKind : std::uint8_t { None = 0, Integer = 1, String = 2, Real = 3, Word = 10 };
+
+// Set by a tail firing: the firing loop continues with the value's chain link.
+constexpr std::uint8_t ContinueFlag = 0x80;
+
+struct DataValue {
+    ValueKind kind;
+    std::int32_t integer;
+    WString string;
+    float real;
+    const Link* chain;
+
+    // Kind None, empty string; the other fields start at zero.
+    DataValue();
+    // Copies all five fields, the chain included.
+    DataValue(const DataValue& other);
+    // Copies kind, integer, string and real; the target keeps its own chain.
+    DataValue& operator=(const DataValue& other);
+    ~DataValue() = default;
+
+    std::uint8_t kindByte() const { return static_cast<std::uint8_t>(kind); }
+    void setKindByte(std::uint8_t byte) { kind = static_cast<ValueKind>(byte); }
+    // True when the kind byte is exactly k (a flagged byte is never a plain kind).
+    bool is(ValueKind k) const { return kind == k; }
+
+    std::int32_t asInteger() const;
+    // Like asInteger, but "no index" (-1) for no data, an empty string or an unknown kind.
+    std::int32_t asIndex() const;
+    float asReal() const;
+    WString asString() const;
+    // False only for an Integer equal to 0.
+    bool isTrue() const;
+};
+
+// Same kind byte and same payload; a Word or a flagged kind is never equal.
+bool equals(const DataValue& a, const DataValue& b);
+DataValue makeString(const char16_t* text);
+DataValue makeInteger(std::int32_t n);
+// Each setter writes the kind byte whole (clearing ContinueFlag) and leaves the other
+// payload fields alone.
+void setInteger(DataValue* v, std::int32_t n);
+void setReal(DataValue* v, float x);
+void setString(DataValue* v, const WString& s);
+
+// A real as an integer: truncated toward zero, NaN as 0, and clamped to the 32-bit range
+// where the real lies beyond it.
+std::int32_t truncateReal(float x);

@@ -1,0 +1,35 @@
+// Event firing and data requests. Everything goes through the one process-wide hook,
+// which is inert (noDispatch) until the main form runs. The firing loop follows tail
+// firings iteratively, so a long chain of elements runs at one stack depth.
+#pragma once
+
+#include "runtime/DataValue.h"
+#include "runtime/Link.h"
+
+#include <cstdint>
+
+using DispatchFunction = void (*)(const Link*, DataValue*);
+
+// Holds noDispatch or fireChain; read and written on the user-interface thread only.
+extern DispatchFunction DispatchHook;
+
+// Does nothing and leaves the value as it was.
+void noDispatch(const Link* link, DataValue* value);
+// Calls the link's handler and then follows the value's chain while ContinueFlag is set.
+void fireChain(const Link* link, DataValue* value);
+// Hands the value to whatever the hook holds.
+void dispatch(const Link* link, DataValue* value);
+
+// Fire a temporary value of one's own.
+void fireInteger(const Link* link, std::int32_t n);
+void fireString(const Link* link, const WString& s);
+void fireReal(const Link* link, float x);
+void fireEmpty(const Link* link);
+
+// A handler's last act: set the handed value and have the firing loop continue with L
+// once the handler has returned.
+void tailInteger(DataValue* v, const Link* L, std::int32_t n);
+void tailReal(DataValue* v, const Link* L, float x);
+void tailString(DataValue* v, const Link* L, const WString& s);
+void tailEmpty(DataValue* v, const Link* L);
+void tailCopy(DataValue* v, const Link* L, const DataValue& src);
