@@ -68,11 +68,17 @@ HLOCAL LocalFree(HLOCAL block);
 
 constexpr DWORD ERROR_SUCCESS = 0;
 constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
 constexpr DWORD ERROR_ACCESS_DENIED = 5;
 constexpr DWORD ERROR_INVALID_HANDLE = 6;
 constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr DWORD ERROR_NOT_SAME_DEVICE = 17;
+constexpr DWORD ERROR_GEN_FAILURE = 31;
+constexpr DWORD ERROR_FILE_EXISTS = 80;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+constexpr DWORD ERROR_DISK_FULL = 112;
 constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
+constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 
 void SetLastError(DWORD code);
 DWORD GetLastError();
@@ -113,6 +119,7 @@ COLORREF GetSysColor(int index);
 // ---- Files and the program path --------------------------------------------------------
 
 // Opens a file whose UTF-16 path (backslashes allowed) is turned into a UTF-8 Linux path.
+// Modes: r, w, a, each with an optional b, t (ignored) and +. Null for any other mode.
 std::FILE* _wfopen(const char16_t* path, const char16_t* mode);
 // Writes wide text to a stream as UTF-8. Returns a non-negative number, or EOF (-1).
 int fputws(const char16_t* text, std::FILE* stream);
@@ -123,6 +130,8 @@ constexpr DWORD FILE_SHARE_READ = 0x00000001;
 constexpr DWORD CREATE_NEW = 1;
 constexpr DWORD CREATE_ALWAYS = 2;
 constexpr DWORD OPEN_EXISTING = 3;
+constexpr DWORD OPEN_ALWAYS = 4;
+constexpr DWORD TRUNCATE_EXISTING = 5;
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFF;
 constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
@@ -131,17 +140,25 @@ constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
 
 struct SECURITY_ATTRIBUTES;
 
+// Opens or creates a file; INVALID_HANDLE_VALUE with the last error on failure, also
+// for a folder. The handle is a slot in a table of open files, never a raw pointer.
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security,
                    DWORD creation, DWORD flags, HANDLE templateFile);
 // The low 32 bits of the size; the high part goes to *sizeHigh when given.
 // INVALID_FILE_SIZE for an invalid handle.
 DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
+// Reads or writes through a handle from CreateFileW; FALSE with the last error on failure.
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, DWORD* read, void* overlapped);
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, DWORD* written, void* overlapped);
 BOOL CloseHandle(HANDLE handle);
+// INVALID_FILE_ATTRIBUTES when there is no such file; FILE_ATTRIBUTE_DIRECTORY for a
+// folder; FILE_ATTRIBUTE_NORMAL, or FILE_ATTRIBUTE_READONLY, for a file.
 DWORD GetFileAttributesW(LPCWSTR path);
 
 constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
 // Renames a file in one step; with MOVEFILE_REPLACE_EXISTING an existing target is
-// replaced atomically (the Linux rename).
+// replaced atomically (the Linux rename). Without it an existing target makes the call
+// fail with ERROR_ALREADY_EXISTS.
 BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
 BOOL DeleteFileW(LPCWSTR path);
 

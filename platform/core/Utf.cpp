@@ -1,0 +1,140 @@
+// UTF-16 <-> UTF-8 for the code-page calls and the file calls. Overlong forms, encoded
+// surrogates and values past U+10FFFF are rejected byte by byte, so every input gives a
+// defined result and no byte sequence can smuggle in a character in disguise.
+#include "platform/core/Utf.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+void appendUtf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool isHigh(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isLow(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+long wideCount(const char16_t* wide, long count) {
+    if (count >= 0) {
+        return count;
+    }
+    long n = 0;
+    while (wide[n] != 0) {
+        ++n;
+    }
+    return n;
+}
+
+// Decodes one sequence at bytes[i..end); returns its length, or 0 when it is invalid.
+int decodeOne(const unsigned char* b, long i, long end, std::uint32_t* out) {
+    unsigned char lead = b[i];
+    int len;
+    std::uint32_t c;
+    std::uint32_t min;
+    if (lead < 0x80) {
+        *out = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        len = 2, c = lead & 0x1F, min = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        len = 3, c = lead & 0x0F, min = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        len = 4, c = lead & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (end - i < len) {
+        return 0;
+    }
+    for (int k = 1; k < len; ++k) {
+        if ((b[i + k] & 0xC0) != 0x80) {
+            return 0;
+        }
+        c = (c << 6) | (b[i + k] & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        return 0;
+    }
+    *out = c;
+    return len;
+}
+
+} // namespace
+
+std::string utf16ToUtf8(const char16_t* wide, long count, const char* defaultBytes,
+                        bool* usedDefault) {
+    std::string out;
+    long n = wideCount(wide, count);
+    const char* fallback = defaultBytes != nullptr && defaultBytes[0] != 0 ? defaultBytes : "?";
+    for (long i = 0; i < n; ++i) {
+        char16_t c = wide[i];
+        if (isHigh(c) && i + 1 < n && isLow(wide[i + 1])) {
+            std::uint32_t cp = 0x10000 + ((c - 0xD800u) << 10) + (wide[i + 1] - 0xDC00u);
+            appendUtf8(out, cp);
+            ++i;
+        } else if (isHigh(c) || isLow(c)) {
+            out += fallback;
+            if (usedDefault != nullptr) {
+                *usedDefault = true;
+            }
+        } else {
+            appendUtf8(out, c);
+        }
+    }
+    return out;
+}
+
+std::u16string utf8ToUtf16(const char* bytes, long count) {
+    long end = count >= 0 ? count : static_cast<long>(std::strlen(bytes));
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    std::u16string out;
+    for (long i = 0; i < end;) {
+        std::uint32_t c = 0;
+        int len = decodeOne(b, i, end, &c);
+        if (len == 0) {
+            out += u'\xFFFD';
+            ++i;
+            continue;
+        }
+        if (c >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+        i += len;
+    }
+    return out;
+}
+
+std::string linuxPath(const char16_t* path) {
+    if (path == nullptr) {
+        return std::string();
+    }
+    std::string out = utf16ToUtf8(path, -1, "?", nullptr);
+    for (char& c : out) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    return out;
+}
