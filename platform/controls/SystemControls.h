@@ -1,0 +1,7 @@
+// Registration of every built-in control class: "BUTTON", "EDIT", "STATIC", "LISTBOX",
+// "SCROLLBAR" and the two common controls. The process entry calls it before the
+// program starts, and test fixtures call it before they create controls.
+#pragma once
+
+// Registers all seven classes once; later calls do nothing.
+void registerSystemControls();
