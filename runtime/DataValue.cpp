@@ -1,0 +1,135 @@
+// The tagged value: its copying rules, conversions and comparison. A kind byte that is
+// not one of the plain kinds (a Word, or one carrying the continue flag) converts to
+// zero, "no index", 0.0 or empty, and never compares equal.
+#include "runtime/DataValue.h"
+
+#include <cmath>
+
+DataValue::DataValue() : kind(ValueKind::None), integer(0), string(), real(0.0f), chain(nullptr) {}
+
+DataValue::DataValue(const DataValue& other)
+    : kind(other.kind), integer(other.integer), string(other.string), real(other.real),
+      chain(other.chain) {}
+
+DataValue& DataValue::operator=(const DataValue& other) {
+    // The chain stays: it belongs to the firing in progress on this value.
+    kind = other.kind;
+    integer = other.integer;
+    string.assign(other.string);
+    real = other.real;
+    return *this;
+}
+
+std::int32_t truncateReal(float x) {
+    if (std::isnan(x)) {
+        return 0;
+    }
+    if (x >= 2147483648.0f) {
+        return INT32_MAX;
+    }
+    if (x <= -2147483648.0f) {
+        return INT32_MIN;
+    }
+    return static_cast<std::int32_t>(x);
+}
+
+std::int32_t DataValue::asInteger() const {
+    switch (kind) {
+    case ValueKind::Integer:
+        return integer;
+    case ValueKind::String:
+        return textToInteger(string);
+    case ValueKind::Real:
+        return truncateReal(real);
+    default:
+        return 0;
+    }
+}
+
+std::int32_t DataValue::asIndex() const {
+    switch (kind) {
+    case ValueKind::Integer:
+        return integer;
+    case ValueKind::String:
+        return string.isEmpty() ? -1 : textToInteger(string);
+    case ValueKind::Real:
+        return truncateReal(real);
+    default:
+        return -1;
+    }
+}
+
+float DataValue::asReal() const {
+    switch (kind) {
+    case ValueKind::Integer:
+        return static_cast<float>(integer);
+    case ValueKind::String:
+        return textToReal(string);
+    case ValueKind::Real:
+        return real;
+    default:
+        return 0.0f;
+    }
+}
+
+WString DataValue::asString() const {
+    switch (kind) {
+    case ValueKind::Integer:
+        return integerToText(integer);
+    case ValueKind::String:
+        return string;
+    case ValueKind::Real:
+        return realToText(real);
+    default:
+        return WString();
+    }
+}
+
+bool DataValue::isTrue() const {
+    return kind != ValueKind::Integer || integer != 0;
+}
+
+bool equals(const DataValue& a, const DataValue& b) {
+    if (a.kindByte() != b.kindByte()) {
+        return false;
+    }
+    switch (a.kind) {
+    case ValueKind::None:
+        return true;
+    case ValueKind::Integer:
+        return a.integer == b.integer;
+    case ValueKind::String:
+        return textEquals(a.string, b.string);
+    case ValueKind::Real:
+        return a.real == b.real;
+    default:
+        return false;
+    }
+}
+
+DataValue makeString(const char16_t* text) {
+    DataValue v;
+    setString(&v, WString(text));
+    return v;
+}
+
+DataValue makeInteger(std::int32_t n) {
+    DataValue v;
+    setInteger(&v, n);
+    return v;
+}
+
+void setInteger(DataValue* v, std::int32_t n) {
+    v->kind = ValueKind::Integer;
+    v->integer = n;
+}
+
+void setReal(DataValue* v, float x) {
+    v->kind = ValueKind::Real;
+    v->real = x;
+}
+
+void setString(DataValue* v, const WString& s) {
+    v->kind = ValueKind::String;
+    v->string.assign(s);
+}

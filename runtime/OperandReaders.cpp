@@ -1,0 +1,102 @@
+// The six operand readers. Each takes its operand from the connected data link, else
+// from a non-zero property, else from the incoming data, which it then consumes by
+// setting its kind to None, so that operands read later find nothing there.
+#include "runtime/OperandReaders.h"
+
+#include "platform/core/CoreServices.h"
+#include "runtime/Dispatch.h"
+
+namespace {
+
+// Asks a connected data link for its value.
+DataValue request(const Link* source) {
+    DataValue answer;
+    dispatch(source, &answer);
+    return answer;
+}
+
+// Whether the incoming data is there to be taken; takes it when so.
+bool consume(DataValue* incoming, DataValue* taken) {
+    if (incoming == nullptr || incoming->kindByte() == 0) {
+        return false;
+    }
+    *taken = *incoming;
+    incoming->setKindByte(0);
+    return true;
+}
+
+std::uint32_t wordOf(const DataValue& v) {
+    return v.is(ValueKind::Word) ? static_cast<std::uint32_t>(v.integer) : 0;
+}
+
+} // namespace
+
+std::int32_t readInteger(DataValue* incoming, const Link* source, std::int32_t deflt) {
+    if (source != nullptr) {
+        return request(source).asInteger();
+    }
+    DataValue taken;
+    if (deflt == 0 && consume(incoming, &taken)) {
+        return taken.asInteger();
+    }
+    return deflt;
+}
+
+float readReal(DataValue* incoming, const Link* source, float deflt) {
+    if (source != nullptr) {
+        return request(source).asReal();
+    }
+    DataValue taken;
+    if (deflt == 0.0f && consume(incoming, &taken)) {
+        return taken.asReal();
+    }
+    return deflt;
+}
+
+WString readString(DataValue* incoming, const Link* source, const WString& deflt) {
+    if (source != nullptr) {
+        return request(source).asString();
+    }
+    DataValue taken;
+    if (deflt.isEmpty() && consume(incoming, &taken)) {
+        return taken.asString();
+    }
+    return deflt;
+}
+
+std::int32_t readColour(DataValue* incoming, const Link* source, std::int32_t deflt) {
+    std::int32_t colour = readInteger(incoming, source, deflt);
+    if (colour < 0) {
+        // Bit 31 marks a system colour; its low byte is the index.
+        return static_cast<std::int32_t>(GetSysColor((colour & 0xFF) | SYS_COLOR_INDEX_FLAG));
+    }
+    return colour;
+}
+
+DataValue readValue(DataValue* incoming, const Link* source, const DataValue* deflt) {
+    if (source != nullptr) {
+        return request(source);
+    }
+    DataValue taken;
+    if (deflt == nullptr || deflt->kindByte() == 0) {
+        if (incoming != nullptr) {
+            taken = *incoming;
+            incoming->setKindByte(0);
+        }
+        return taken;
+    }
+    taken = *deflt;
+    return taken;
+}
+
+std::uint32_t readWord(DataValue* incoming, const Link* source, std::uint32_t deflt) {
+    if (source != nullptr) {
+        return wordOf(request(source));
+    }
+    if (deflt == 0 && incoming != nullptr && incoming->is(ValueKind::Word)) {
+        std::uint32_t word = wordOf(*incoming);
+        incoming->setKindByte(0);
+        return word;
+    }
+    return deflt;
+}
