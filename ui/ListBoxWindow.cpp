@@ -1,0 +1,18 @@
+// Creates the "LISTBOX" control (vertical scroll bar, no integral height, notifying)
+// with its ListBoxTextList, and reports selection changes.
+#include "ui/ListBoxWindow.h"
+
+#include "platform/controls/CommonControls.h"
+
+ListBoxWindow::ListBoxWindow(ControlWindow* parentWindow) : lines(nullptr) {
+    parent = parentWindow;
+    handle = createChild(parentWindow, u"LISTBOX", u"", 0x00200101);
+    attach();
+    lines = new ListBoxTextList(handle);
+}
+
+bool ListBoxWindow::handleMessage(LRESULT& result, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_COMMAND && wParam == LBN_SELCHANGE)
+        callHook(commandHook, 0);
+    return ControlWindow::handleMessage(result, msg, wParam, lParam);
+}
