@@ -1,0 +1,62 @@
+// What an edit control holds apart from its window: the text with its lines, the
+// selection (an anchor and the caret), the text limit and whether line ends may be
+// typed. Every position handed in is clamped to the text; nothing here draws or sends.
+#pragma once
+
+#include "platform/controls/EditText.h"
+
+#include <cstddef>
+#include <string>
+
+class EditModel {
+  public:
+    explicit EditModel(bool multiline) : multiline(multiline) {}
+
+    const EditText& text() const { return content; }
+    bool isMultiline() const { return multiline; }
+    std::size_t caret() const { return caretAt; }
+    std::size_t anchor() const { return anchorAt; }
+    std::size_t selectionStart() const { return caretAt < anchorAt ? caretAt : anchorAt; }
+    std::size_t selectionEnd() const { return caretAt < anchorAt ? anchorAt : caretAt; }
+    bool hasSelection() const { return caretAt != anchorAt; }
+    std::u16string selectedText() const { return content.slice(selectionStart(), selectionEnd()); }
+
+    std::size_t limit() const { return maxLength; }
+    // 0 restores the largest limit. A smaller limit keeps a longer text as it is.
+    void setLimit(std::size_t limit);
+
+    // Replaces the whole text and puts the caret at its start. Not held to the limit,
+    // as a program may put any text in.
+    void setText(const char16_t* text, std::size_t count);
+    // Selects from anchor to caret; a negative anchor removes the selection and keeps the
+    // caret, a negative caret means the end. Positions past the end mean the end, and a
+    // position inside a CR LF moves before it.
+    void select(std::ptrdiff_t anchor, std::ptrdiff_t caret);
+    void moveCaret(std::size_t position, bool extend);
+    // Replaces the selection and puts the caret after the new text. A single-line edit
+    // keeps only the text up to the first line end; the limit cuts what does not fit.
+    // Returns false when nothing changed.
+    bool replaceSelection(const char16_t* text, std::size_t count);
+
+    // Caret movement as the arrow, Home and End keys do it.
+    std::size_t previousPosition(std::size_t from) const;
+    std::size_t nextPosition(std::size_t from) const;
+    std::size_t lineHome(std::size_t from) const;
+    std::size_t lineEnd(std::size_t from) const;
+
+    // Backspace and Delete: the selection, or one position before or after the caret.
+    bool deleteBackward();
+    bool deleteForward();
+
+  private:
+    std::size_t clamp(std::ptrdiff_t position) const;
+
+    EditText content;
+    bool multiline;
+    std::size_t caretAt = 0;
+    std::size_t anchorAt = 0;
+    std::size_t maxLength = defaultLimit;
+
+  public:
+    static constexpr std::size_t defaultLimit = 0x7FFFFFFE;
+};
