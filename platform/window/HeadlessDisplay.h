@@ -1,0 +1,78 @@
+// The display for tests and scripted runs: no screen, a monotonic clock, and input that
+// comes from a list of steps (click, press, release, move, type, key, close, wait,
+// snapshot). A step is delivered only when the window manager is idle, so each one
+// meets a fully painted state. Steps name a top-level window, or none for the main one
+// (the oldest live top-level window). It keeps no clipboard: the process one is used.
+#pragma once
+
+#include "platform/window/DisplayBackend.h"
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+
+struct HeadlessStep {
+    enum class Kind { Press, Release, Move, Text, Key, Close, Wait, Snapshot };
+    Kind kind;
+    HWND top = nullptr; // null: the main window
+    int x = 0;
+    int y = 0;
+    int button = 1;
+    UINT key = 0;
+    std::u16string text;
+    std::string path;
+    int waitMs = 0;
+};
+
+class HeadlessDisplay : public DisplayBackend {
+  public:
+    // The script file format, one step a line, '#' starts a comment line:
+    //   click X Y | press X Y | release X Y | move X Y | type TEXT | key NAME
+    //   wait MS | snapshot PATH.png | close
+    // Returns false and says which line is wrong in error.
+    bool loadScript(const std::string& path, std::string& error);
+    bool parseLine(const std::string& line, std::string& error);
+
+    void click(int x, int y, HWND top = nullptr, int button = 1);
+    void press(int x, int y, HWND top = nullptr, int button = 1);
+    void release(int x, int y, HWND top = nullptr, int button = 1);
+    void move(int x, int y, HWND top = nullptr);
+    void type(const std::u16string& text, HWND top = nullptr);
+    void key(UINT virtualKey, HWND top = nullptr);
+    void close(HWND top = nullptr);
+    void wait(int ms);
+    void snapshot(const std::string& path, HWND top = nullptr);
+    void addStep(const HeadlessStep& step);
+
+    // Writes the backing image of top (null: the main window) as a PNG; false when there
+    // is no such window or the file cannot be written.
+    bool savePng(HWND top, const std::string& path);
+    std::size_t pendingSteps() const { return steps.size(); }
+    // How often each top-level window's image was presented.
+    int presentCount(HWND top) const;
+    int snapshotFailures() const { return failedSnapshots; }
+
+    void topLevelCreated(HWND top) override;
+    void topLevelChanged(HWND) override {}
+    void topLevelDestroyed(HWND top) override;
+    void present(HWND top, const RECT& dirty) override;
+    void waitForInput(int timeoutMs) override;
+    bool scriptFinished() override { return steps.empty(); }
+
+    // The virtual key for a script key name (Return, Tab, Space, BackSpace, Left, Up,
+    // a single letter or digit, F1..F12, ...), or 0 when the name is unknown.
+    static UINT keyFromName(const std::string& name);
+
+  private:
+    void deliver(const HeadlessStep& step);
+    bool waitStep(HeadlessStep& step, int timeoutMs);
+    static HWND mainWindow();
+
+    std::deque<HeadlessStep> steps;
+    std::map<HWND, int> presents;
+    bool waiting = false;
+    std::chrono::steady_clock::time_point waitUntil;
+    int failedSnapshots = 0;
+};
