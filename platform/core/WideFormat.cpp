@@ -67,14 +67,18 @@ bool parseSpec(const char16_t*& p, va_list& args, Spec* spec) {
 }
 
 std::string narrowFormat(const Spec& s, const char* size) {
-    std::string f = "%" + s.flags;
+    std::string f(1, '%');
+    f.append(s.flags);
     if (s.width >= 0) {
-        f += std::to_string(s.width);
+        f.append(std::to_string(s.width));
     }
     if (s.precision >= 0) {
-        f += "." + std::to_string(s.precision);
+        f.push_back('.');
+        f.append(std::to_string(s.precision));
     }
-    return f + size + s.conversion;
+    f.append(size);
+    f.push_back(s.conversion);
+    return f;
 }
 
 void appendNarrow(std::u16string& out, const std::string& text) {
@@ -83,19 +87,19 @@ void appendNarrow(std::u16string& out, const std::string& text) {
     }
 }
 
-void appendFormatted(std::u16string& out, const std::string& format, ...) {
+void appendFormatted(std::u16string& out, const char* format, ...) {
     va_list args;
     va_start(args, format);
     char small[512];
     va_list copy;
     va_copy(copy, args);
-    int n = std::vsnprintf(small, sizeof small, format.c_str(), copy);
+    int n = std::vsnprintf(small, sizeof small, format, copy);
     va_end(copy);
     if (n >= 0 && n < static_cast<int>(sizeof small)) {
         appendNarrow(out, std::string(small, static_cast<std::size_t>(n)));
     } else if (n >= 0) {
         std::string big(static_cast<std::size_t>(n) + 1, '\0');
-        std::vsnprintf(big.data(), big.size(), format.c_str(), args);
+        std::vsnprintf(big.data(), big.size(), format, args);
         big.resize(static_cast<std::size_t>(n));
         appendNarrow(out, big);
     }
@@ -139,20 +143,21 @@ void appendInteger(std::u16string& out, const Spec& s, va_list& args) {
     bool isSigned = s.conversion == 'd' || s.conversion == 'i';
     if (s.size == 'L') {
         if (isSigned) {
-            appendFormatted(out, narrowFormat(s, "ll"), va_arg(args, long long));
+            appendFormatted(out, narrowFormat(s, "ll").c_str(), va_arg(args, long long));
         } else {
-            appendFormatted(out, narrowFormat(s, "ll"), va_arg(args, unsigned long long));
+            appendFormatted(out, narrowFormat(s, "ll").c_str(), va_arg(args, unsigned long long));
         }
     } else if (s.size == 'l') {
         if (isSigned) {
-            appendFormatted(out, narrowFormat(s, "l"), va_arg(args, long));
+            appendFormatted(out, narrowFormat(s, "l").c_str(), va_arg(args, long));
         } else {
-            appendFormatted(out, narrowFormat(s, "l"), va_arg(args, unsigned long));
+            appendFormatted(out, narrowFormat(s, "l").c_str(), va_arg(args, unsigned long));
         }
     } else if (isSigned) {
-        appendFormatted(out, narrowFormat(s, s.size == 'h' ? "h" : ""), va_arg(args, int));
+        appendFormatted(out, narrowFormat(s, s.size == 'h' ? "h" : "").c_str(), va_arg(args, int));
     } else {
-        appendFormatted(out, narrowFormat(s, s.size == 'h' ? "h" : ""), va_arg(args, unsigned));
+        appendFormatted(out, narrowFormat(s, s.size == 'h' ? "h" : "").c_str(),
+                        va_arg(args, unsigned));
     }
 }
 
@@ -183,7 +188,7 @@ bool appendConversion(std::u16string& out, const Spec& s, va_list& args, bool fu
         if (!full) {
             return false;
         }
-        appendFormatted(out, narrowFormat(s, ""), va_arg(args, double));
+        appendFormatted(out, narrowFormat(s, "").c_str(), va_arg(args, double));
         return true;
     default:
         return false;
