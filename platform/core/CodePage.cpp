@@ -27,6 +27,8 @@ int WideCharToMultiByte(UINT, DWORD, LPCWSTR wide, int wideCount, LPSTR buffer, 
         return needed;
     }
     if (needed > bufferSize) {
+        // A caller that ignores the failure finds an empty text, not stale bytes.
+        buffer[0] = '\0';
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }
@@ -49,6 +51,7 @@ int MultiByteToWideChar(UINT, DWORD, LPCSTR bytes, int byteCount, LPWSTR buffer,
         return needed;
     }
     if (needed > bufferCount) {
+        buffer[0] = u'\0';
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }

@@ -17,13 +17,14 @@ constexpr UINT CP_UTF8 = 65001;
 
 // Converts wide text to ANSI (UTF-8). wideCount -1 means "up to and including the
 // terminator". With bufferSize 0 returns the bytes needed; otherwise the bytes written,
-// or 0 when the buffer is too small (last error 122) — nothing partial is promised.
+// or 0 when the buffer is too small (last error 122); the buffer then holds an empty text.
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR buffer,
                         int bufferSize, LPCSTR defaultChar, BOOL* usedDefault);
 
 // Converts ANSI (UTF-8) bytes to wide text; invalid bytes become U+FFFD. byteCount -1
 // means "up to and including the terminator". With bufferCount 0 returns the wide
-// characters needed; otherwise the count written, or 0 when the buffer is too small.
+// characters needed; otherwise the count written, or 0 (last error 122, empty text in the
+// buffer) when the buffer is too small.
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR bytes, int byteCount, LPWSTR buffer,
                         int bufferCount);
 

@@ -89,12 +89,14 @@ TEST(CodePage, TooSmallBufferGivesZeroAndError122) {
     SetLastError(0);
     EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"hello", -1, narrow, 4, nullptr, nullptr), 0);
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_EQ(narrow[0], '\0');
     EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"hel", -1, narrow, 4, nullptr, nullptr), 4);
     EXPECT_STREQ(narrow, "hel");
     char16_t wide[3];
     SetLastError(0);
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", -1, wide, 3), 0);
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_EQ(wide[0], u'\0');
     // An explicit count converts just that much, without a terminator.
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", 2, wide, 3), 2);
     EXPECT_EQ(wide[1], u'b');
