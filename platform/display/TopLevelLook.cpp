@@ -1,0 +1,66 @@
+// Everything is read through the window calls the program itself could make, so the X
+// side shows exactly what the window manager holds. The icons are asked for with
+// WM_GETICON, the way a desktop's task bar asks a window for its icon.
+#include "platform/display/TopLevelLook.h"
+
+#include "platform/gdi/Gdi.h"
+#include "platform/window/WindowServices.h"
+
+namespace {
+
+std::u16string windowText(HWND top) {
+    const int length = GetWindowTextLengthW(top);
+    if (length <= 0) {
+        return {};
+    }
+    std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+    const int copied = GetWindowTextW(top, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(copied, 0)));
+    return text;
+}
+
+HICON iconOf(HWND top, WPARAM size) {
+    return reinterpret_cast<HICON>(SendMessageW(top, WM_GETICON, size, 0));
+}
+
+void appendIcon(std::vector<unsigned long>& data, HICON icon) {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    if (icon == nullptr || !iconPixels(icon, width, height, pixels) || width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * height) {
+        return;
+    }
+    data.push_back(static_cast<unsigned long>(width));
+    data.push_back(static_cast<unsigned long>(height));
+    data.insert(data.end(), pixels.begin(), pixels.end());
+}
+
+} // namespace
+
+TopLevelLook readTopLevelLook(HWND top, const TopLevelLook* previous) {
+    TopLevelLook look;
+    look.title = windowText(top);
+    POINT origin{0, 0};
+    ClientToScreen(top, &origin);
+    look.x = origin.x;
+    look.y = origin.y;
+    RECT client{};
+    GetClientRect(top, &client);
+    look.width = std::max<int>(client.right - client.left, 1);
+    look.height = std::max<int>(client.bottom - client.top, 1);
+    look.sizeable = (static_cast<DWORD>(GetWindowLongW(top, GWL_STYLE)) & WS_THICKFRAME) != 0;
+    look.visible = IsWindowVisible(top) != FALSE;
+    look.bigIcon = iconOf(top, ICON_BIG);
+    look.smallIcon = iconOf(top, ICON_SMALL);
+    if (previous != nullptr && previous->bigIcon == look.bigIcon &&
+        previous->smallIcon == look.smallIcon) {
+        look.icon = previous->icon;
+    } else {
+        appendIcon(look.icon, look.bigIcon);
+        if (look.smallIcon != look.bigIcon) {
+            appendIcon(look.icon, look.smallIcon);
+        }
+    }
+    return look;
+}

@@ -1,0 +1,242 @@
+// The event loop waits on the X connection's descriptor with poll(), so an idle program
+// sleeps until the server has something or the window manager's timeout passes. Queued
+// events are handled in bounded batches, so a stream of input cannot starve the caller.
+#include "platform/display/X11Display.h"
+
+#include "platform/display/X11Backend.h"
+#include "platform/window/WindowInput.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+
+#include <poll.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+
+namespace {
+
+constexpr int eventsPerBatch = 256;
+constexpr int clipboardTimeoutMs = 1000;
+
+// A window that went away between a request and its error (a clipboard requestor, a
+// desktop's frame) is no fault of ours; Xlib's default would end the process.
+int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The input method and the UTF-8 title conversion need a locale that X supports.
+void prepareLocale() {
+    if (std::setlocale(LC_CTYPE, "") == nullptr || !XSupportsLocale()) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+}
+
+XIM openInputMethod(Display* display) {
+    XSetLocaleModifiers("");
+    XIM method = XOpenIM(display, nullptr, nullptr, nullptr);
+    if (method == nullptr) {
+        // XMODIFIERS may name an input method server that is not running.
+        XSetLocaleModifiers("@im=none");
+        method = XOpenIM(display, nullptr, nullptr, nullptr);
+    }
+    return method;
+}
+
+std::string displayFailure(const char* displayName) {
+    if (displayName == nullptr || *displayName == '\0') {
+        return "cannot open the X display (DISPLAY is not set)";
+    }
+    return std::string("cannot open the X display \"") + displayName + "\"";
+}
+
+} // namespace
+
+std::unique_ptr<DisplayBackend> openX11Display(std::string& error) {
+    return X11Display::open(nullptr, error);
+}
+
+std::unique_ptr<X11Display> X11Display::open(const char* displayName, std::string& error) {
+    prepareLocale();
+    const char* name = displayName != nullptr ? displayName : std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0') {
+        error = displayFailure(name);
+        return nullptr;
+    }
+    Display* display = XOpenDisplay(name);
+    if (display == nullptr) {
+        error = displayFailure(name);
+        return nullptr;
+    }
+    std::unique_ptr<X11Display> backend(new X11Display(display));
+    if (!backend->image_.usable()) {
+        error = std::string("the X display \"") + name + "\" has no TrueColor visual";
+        return nullptr;
+    }
+    return backend;
+}
+
+X11Display::X11Display(Display* display)
+    : connection_(display), display_(display), inputMethod_(openInputMethod(display)),
+      atoms_(display), image_(display, DefaultScreen(display)), clipboard_(display, atoms_),
+      input_(display, atoms_.wmProtocols, atoms_.wmDeleteWindow, atoms_.netWmPing) {
+    XSetErrorHandler(ignoreError);
+    // A held key then repeats as presses only, as the handheld's keyboard does.
+    XkbSetDetectableAutoRepeat(display_, True, nullptr);
+}
+
+X11Display::~X11Display() = default;
+
+void X11Display::topLevelCreated(HWND top) {
+    if (topLevels_.count(top) != 0) {
+        topLevelChanged(top);
+        return;
+    }
+    const TopLevelLook look = readTopLevelLook(top, nullptr);
+    auto topLevel = std::make_unique<X11TopLevel>(display_, atoms_, inputMethod_.get(), look);
+    byWindow_[topLevel->window()] = top;
+    topLevels_[top] = std::move(topLevel);
+    XFlush(display_);
+}
+
+void X11Display::topLevelChanged(HWND top) {
+    auto found = topLevels_.find(top);
+    if (found == topLevels_.end()) {
+        return;
+    }
+    X11TopLevel& topLevel = *found->second;
+    topLevel.apply(readTopLevelLook(top, &topLevel.shown()));
+}
+
+void X11Display::topLevelDestroyed(HWND top) {
+    auto found = topLevels_.find(top);
+    if (found == topLevels_.end()) {
+        return;
+    }
+    // Events still queued for the X window find no owner and are dropped.
+    byWindow_.erase(found->second->window());
+    topLevels_.erase(found);
+}
+
+void X11Display::present(HWND top, const RECT& dirty) {
+    presentArea(top, {dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top});
+    XFlush(display_);
+}
+
+void X11Display::presentArea(HWND top, PixelRect area) {
+    auto found = topLevels_.find(top);
+    cairo_surface_t* surface = backingImage(top);
+    if (found == topLevels_.end() || surface == nullptr ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
+        return;
+    }
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) {
+        return;
+    }
+    cairo_surface_flush(surface);
+    image_.put(found->second->window(), cairo_image_surface_get_data(surface),
+               cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+               cairo_image_surface_get_stride(surface), area);
+}
+
+void X11Display::waitForInput(int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    while (!dispatchQueued()) {
+        int wait = -1;
+        if (timeoutMs >= 0) {
+            const auto left = deadline - Clock::now();
+            wait = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+            if (wait <= 0) {
+                return;
+            }
+        }
+        XFlush(display_);
+        pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+        poll(&connection, 1, wait);
+        // Reads what arrived; a broken connection ends in Xlib's I/O error handler.
+        XEventsQueued(display_, QueuedAfterReading);
+    }
+}
+
+bool X11Display::dispatchQueued() {
+    bool delivered = false;
+    for (int i = 0; i < eventsPerBatch && XPending(display_) > 0; ++i) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        delivered = dispatch(event) || delivered;
+    }
+    return delivered;
+}
+
+bool X11Display::dispatch(XEvent& event) {
+    if (XFilterEvent(&event, None) || clipboard_.handleEvent(event)) {
+        return false;
+    }
+    const HWND top = topLevelOf(event.xany.window);
+    if (top == nullptr) {
+        return false;
+    }
+    noteTime(event);
+    switch (event.type) {
+    case Expose:
+        presentArea(top,
+                    {event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
+        return false;
+    case ConfigureNotify:
+        return moved(top, event.xconfigure);
+    default:
+        return input_.deliver(top, event, topLevels_.at(top)->inputContext());
+    }
+}
+
+bool X11Display::moved(HWND top, const XConfigureEvent& event) {
+    // A real event gives the place inside the desktop's frame; ask for the screen's.
+    int x = event.x;
+    int y = event.y;
+    Window child = 0;
+    if (!event.send_event) {
+        XTranslateCoordinates(display_, event.window, DefaultRootWindow(display_), 0, 0, &x, &y,
+                              &child);
+    }
+    if (!topLevels_.at(top)->noteMoved(x, y)) {
+        return false;
+    }
+    inputMoved(top, x, y);
+    return true;
+}
+
+void X11Display::noteTime(const XEvent& event) {
+    switch (event.type) {
+    case KeyPress:
+    case KeyRelease:
+        lastTime_ = event.xkey.time;
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        lastTime_ = event.xbutton.time;
+        break;
+    default:
+        break;
+    }
+}
+
+HWND X11Display::topLevelOf(Window window) const {
+    auto found = byWindow_.find(window);
+    return found == byWindow_.end() ? nullptr : found->second;
+}
+
+Window X11Display::windowOf(HWND top) const {
+    auto found = topLevels_.find(top);
+    return found == topLevels_.end() ? 0 : found->second->window();
+}
+
+bool X11Display::setClipboardText(const std::u16string& text) {
+    return clipboard_.set(text, lastTime_);
+}
+
+bool X11Display::getClipboardText(std::u16string& text) {
+    return clipboard_.get(text, lastTime_, clipboardTimeoutMs);
+}

@@ -1,0 +1,71 @@
+// The X11 display backend: one X window per top-level window, the backing images put on
+// screen, and the X events turned into the window manager's input. Implemented: title
+// (UTF-8), icon, fixed size for fixed frames, position, visibility, expose, mouse
+// buttons and wheel, motion, keys with text from the input method, activation, the
+// close button, desktop moves and the CLIPBOARD selection for text.
+// Not implemented: resizing by the desktop (the window keeps the size the program set).
+#pragma once
+
+#include "platform/window/DisplayBackend.h"
+
+#include "platform/display/X11Atoms.h"
+#include "platform/display/X11Clipboard.h"
+#include "platform/display/X11Image.h"
+#include "platform/display/X11Input.h"
+#include "platform/display/X11TopLevel.h"
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+
+class X11Display : public DisplayBackend {
+  public:
+    // Null, with the reason in error, when the display cannot be opened or used.
+    static std::unique_ptr<X11Display> open(const char* displayName, std::string& error);
+    ~X11Display() override;
+    X11Display(const X11Display&) = delete;
+    X11Display& operator=(const X11Display&) = delete;
+
+    void topLevelCreated(HWND top) override;
+    void topLevelChanged(HWND top) override;
+    void topLevelDestroyed(HWND top) override;
+    void present(HWND top, const RECT& dirty) override;
+    void waitForInput(int timeoutMs) override;
+    bool setClipboardText(const std::u16string& text) override;
+    bool getClipboardText(std::u16string& text) override;
+
+    // The X window that shows top, or 0 (for tests that look at the X side).
+    Window windowOf(HWND top) const;
+    Display* connection() const { return connection_.get(); }
+
+  private:
+    explicit X11Display(Display* display);
+    bool dispatchQueued();
+    bool dispatch(XEvent& event);
+    void presentArea(HWND top, PixelRect area);
+    bool moved(HWND top, const XConfigureEvent& event);
+    void noteTime(const XEvent& event);
+    HWND topLevelOf(Window window) const;
+
+    struct CloseDisplay {
+        void operator()(Display* display) const { XCloseDisplay(display); }
+    };
+    struct CloseInputMethod {
+        void operator()(XIM method) const { XCloseIM(method); }
+    };
+
+    // Declared first, so the connection outlives every member that talks to the server.
+    std::unique_ptr<Display, CloseDisplay> connection_;
+    Display* display_;
+    std::unique_ptr<std::remove_pointer_t<XIM>, CloseInputMethod> inputMethod_;
+    X11Atoms atoms_;
+    X11Image image_;
+    X11Clipboard clipboard_;
+    X11Input input_;
+    std::unordered_map<HWND, std::unique_ptr<X11TopLevel>> topLevels_;
+    std::unordered_map<Window, HWND> byWindow_;
+    Time lastTime_ = CurrentTime;
+};

@@ -1,0 +1,135 @@
+// The direct path wraps the cairo pixels in an XImage header without copying them;
+// Xlib swaps bytes itself when the server's byte order differs from ours. Large areas
+// are split into several requests by Xlib, so no size limit applies here.
+#include "platform/display/X11Image.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+constexpr unsigned long redMask = 0xFF0000;
+constexpr unsigned long greenMask = 0x00FF00;
+constexpr unsigned long blueMask = 0x0000FF;
+
+int bitsPerPixelOfDepth(Display* display, int depth) {
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+    int bits = 0;
+    for (int i = 0; i < count; ++i) {
+        if (formats[i].depth == depth) {
+            bits = formats[i].bits_per_pixel;
+        }
+    }
+    if (formats != nullptr) {
+        XFree(formats);
+    }
+    return bits;
+}
+
+// Scales an 8-bit channel into the bits of mask.
+unsigned long channel(std::uint32_t value8, unsigned long mask) {
+    if (mask == 0) {
+        return 0;
+    }
+    const int shift = std::countr_zero(mask);
+    const int width = std::popcount(mask);
+    const unsigned long scaled = width >= 8 ? value8 << (width - 8) : value8 >> (8 - width);
+    return (scaled << shift) & mask;
+}
+
+bool clip(PixelRect& area, int width, int height) {
+    const int left = std::max(area.x, 0);
+    const int top = std::max(area.y, 0);
+    const int right = std::min(area.x + area.width, width);
+    const int bottom = std::min(area.y + area.height, height);
+    if (right <= left || bottom <= top) {
+        return false;
+    }
+    area = {left, top, right - left, bottom - top};
+    return true;
+}
+
+} // namespace
+
+X11Image::X11Image(Display* display, int screen)
+    : display_(display), visual_(DefaultVisual(display, screen)),
+      depth_(DefaultDepth(display, screen)),
+      gc_(XCreateGC(display, RootWindow(display, screen), 0, nullptr)) {
+    usable_ = visual_->c_class == TrueColor;
+    direct_ = usable_ && (depth_ == 24 || depth_ == 32) && visual_->red_mask == redMask &&
+              visual_->green_mask == greenMask && visual_->blue_mask == blueMask &&
+              bitsPerPixelOfDepth(display, depth_) == 32;
+}
+
+X11Image::~X11Image() {
+    XFreeGC(display_, gc_);
+}
+
+void X11Image::put(Window window, const unsigned char* pixels, int width, int height, int stride,
+                   PixelRect area) {
+    if (!usable_ || pixels == nullptr || !clip(area, width, height)) {
+        return;
+    }
+    if (direct_) {
+        putDirect(window, pixels, width, height, stride, area);
+    } else {
+        putConverted(window, pixels, stride, area);
+    }
+}
+
+void X11Image::putDirect(Window window, const unsigned char* pixels, int width, int height,
+                         int stride, PixelRect area) {
+    XImage image{};
+    image.width = width;
+    image.height = height;
+    image.format = ZPixmap;
+    // XInitImage wants a mutable pointer; the image is only read from.
+    image.data = const_cast<char*>(reinterpret_cast<const char*>(pixels));
+    image.byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = image.byte_order;
+    image.bitmap_pad = 32;
+    image.depth = depth_;
+    image.bytes_per_line = stride;
+    image.bits_per_pixel = 32;
+    image.red_mask = redMask;
+    image.green_mask = greenMask;
+    image.blue_mask = blueMask;
+    if (XInitImage(&image) == 0) {
+        return;
+    }
+    XPutImage(display_, window, gc_, &image, area.x, area.y, area.x, area.y,
+              static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
+}
+
+void X11Image::putConverted(Window window, const unsigned char* pixels, int stride,
+                            PixelRect area) {
+    XImage* image =
+        XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
+                     static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), 32, 0);
+    if (image == nullptr) {
+        return;
+    }
+    converted_.assign(static_cast<std::size_t>(image->bytes_per_line) * area.height, 0);
+    image->data = converted_.data();
+    for (int row = 0; row < area.height; ++row) {
+        const auto* source =
+            reinterpret_cast<const std::uint32_t*>(pixels + (area.y + row) * stride);
+        for (int column = 0; column < area.width; ++column) {
+            XPutPixel(image, column, row, pixelFor(source[area.x + column]));
+        }
+    }
+    XPutImage(display_, window, gc_, image, 0, 0, area.x, area.y, static_cast<unsigned>(area.width),
+              static_cast<unsigned>(area.height));
+    image->data = nullptr; // the buffer is ours, not Xlib's
+    XDestroyImage(image);
+}
+
+unsigned long X11Image::pixelFor(std::uint32_t argb) const {
+    return channel((argb >> 16) & 0xFF, visual_->red_mask) |
+           channel((argb >> 8) & 0xFF, visual_->green_mask) |
+           channel(argb & 0xFF, visual_->blue_mask);
+}

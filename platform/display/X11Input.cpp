@@ -1,0 +1,181 @@
+// X buttons 1, 3 and 2 are the left, right and middle buttons (1, 2 and 3 for the window
+// manager); 4 and 5 are the wheel, one notch of 120 a press. Motion is coalesced with
+// the motion that directly follows it, so a fast drag costs one message, not dozens.
+#include "platform/display/X11Input.h"
+
+#include "platform/display/X11Keys.h"
+#include "platform/display/X11Text.h"
+#include "platform/window/WindowInput.h"
+#include "platform/window/WindowServices.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int wheelNotch = 120;
+
+// The buttons' bits are the window manager's own business; it tracks them itself.
+unsigned keyStateOf(unsigned int state) {
+    unsigned keys = 0;
+    keys |= (state & ShiftMask) ? static_cast<unsigned>(MK_SHIFT) : 0;
+    keys |= (state & ControlMask) ? static_cast<unsigned>(MK_CONTROL) : 0;
+    return keys;
+}
+
+// Control characters that the handheld types for a key: the ones with a key of their
+// own (Return, Tab, Backspace, Escape) and Ctrl with a letter; not Delete (0x7F).
+bool typedCharacter(char16_t c) {
+    return c != 0x7F && c != 0;
+}
+
+} // namespace
+
+X11Input::X11Input(Display* display, Atom wmProtocols, Atom wmDeleteWindow, Atom netWmPing)
+    : display_(display), wmProtocols_(wmProtocols), wmDeleteWindow_(wmDeleteWindow),
+      netWmPing_(netWmPing) {}
+
+bool X11Input::deliver(HWND top, XEvent& event, XIC inputContext) {
+    switch (event.type) {
+    case ButtonPress:
+        return button(top, event.xbutton, true);
+    case ButtonRelease:
+        return button(top, event.xbutton, false);
+    case MotionNotify:
+        return motion(top, event.xmotion);
+    case KeyPress:
+        return keyPress(top, event.xkey, inputContext);
+    case KeyRelease:
+        return keyRelease(top, event.xkey);
+    case FocusIn:
+    case FocusOut:
+        return focus(top, event.xfocus, inputContext);
+    case ClientMessage:
+        return clientMessage(top, event.xclient);
+    default:
+        return false;
+    }
+}
+
+bool X11Input::button(HWND top, const XButtonEvent& event, bool down) {
+    switch (event.button) {
+    case Button1:
+        inputMouseButton(top, event.x, event.y, 1, down);
+        return true;
+    case Button3:
+        inputMouseButton(top, event.x, event.y, 2, down);
+        return true;
+    case Button2:
+        inputMouseButton(top, event.x, event.y, 3, down);
+        return true;
+    case Button4:
+    case Button5:
+        if (down) {
+            inputWheel(top, event.x, event.y, event.button == Button4 ? wheelNotch : -wheelNotch);
+        }
+        return down;
+    default:
+        return false; // sideways scrolling and extra buttons mean nothing here
+    }
+}
+
+bool X11Input::motion(HWND top, XMotionEvent event) {
+    while (XEventsQueued(display_, QueuedAlready) > 0) {
+        XEvent next;
+        XPeekEvent(display_, &next);
+        if (next.type != MotionNotify || next.xmotion.window != event.window) {
+            break;
+        }
+        XNextEvent(display_, &next);
+        event = next.xmotion;
+    }
+    inputMouseMove(top, event.x, event.y, keyStateOf(event.state));
+    return true;
+}
+
+bool X11Input::keyPress(HWND top, XKeyEvent& event, XIC inputContext) {
+    KeySym typedSym = NoSymbol;
+    const std::string text = typedText(event, inputContext, typedSym);
+    // The key code is the unshifted symbol's, as the handheld reports 'A' for a and A.
+    const UINT virtualKey = virtualKeyFromKeySym(XLookupKeysym(&event, 0));
+    bool delivered = false;
+    if (virtualKey != 0) {
+        // The text comes from the keyboard layout below, not from a US table.
+        inputKey(top, virtualKey, true, false);
+        delivered = true;
+    }
+    for (char16_t c : utf16FromUtf8(text)) {
+        if (typedCharacter(c)) {
+            inputChar(top, c);
+            delivered = true;
+        }
+    }
+    return delivered;
+}
+
+bool X11Input::keyRelease(HWND top, XKeyEvent& event) {
+    const UINT virtualKey = virtualKeyFromKeySym(XLookupKeysym(&event, 0));
+    if (virtualKey == 0) {
+        return false;
+    }
+    inputKey(top, virtualKey, false, false);
+    return true;
+}
+
+std::string X11Input::typedText(XKeyEvent& event, XIC inputContext, KeySym& keySym) {
+    std::vector<char> buffer(64);
+    if (inputContext == nullptr) {
+        // Without an input method: Latin-1 from the key symbol tables.
+        const int length =
+            XLookupString(&event, buffer.data(), static_cast<int>(buffer.size()), &keySym, nullptr);
+        std::u16string latin(buffer.data(), buffer.data() + std::max(length, 0));
+        for (char16_t& c : latin) {
+            c = static_cast<unsigned char>(c);
+        }
+        return utf8FromUtf16(latin);
+    }
+    Status status = 0;
+    int length = Xutf8LookupString(inputContext, &event, buffer.data(),
+                                   static_cast<int>(buffer.size()), &keySym, &status);
+    if (status == XBufferOverflow) {
+        buffer.resize(static_cast<std::size_t>(length) + 1);
+        length = Xutf8LookupString(inputContext, &event, buffer.data(),
+                                   static_cast<int>(buffer.size()), &keySym, &status);
+    }
+    if (status != XLookupChars && status != XLookupBoth) {
+        return {};
+    }
+    return std::string(buffer.data(), static_cast<std::size_t>(std::max(length, 0)));
+}
+
+bool X11Input::focus(HWND top, const XFocusChangeEvent& event, XIC inputContext) {
+    // The desktop's own key grabs move the focus for a moment; that is no activation.
+    if (event.mode == NotifyGrab || event.mode == NotifyUngrab) {
+        return false;
+    }
+    const bool active = event.type == FocusIn;
+    if (inputContext != nullptr) {
+        active ? XSetICFocus(inputContext) : XUnsetICFocus(inputContext);
+    }
+    inputActivate(top, active);
+    return true;
+}
+
+bool X11Input::clientMessage(HWND top, const XClientMessageEvent& event) {
+    if (event.message_type != wmProtocols_ || event.format != 32) {
+        return false;
+    }
+    const Atom protocol = static_cast<Atom>(event.data.l[0]);
+    if (protocol == wmDeleteWindow_) {
+        inputCloseRequest(top);
+        return true;
+    }
+    if (protocol == netWmPing_) {
+        // The desktop checks that we still answer: send the message back to the root.
+        XEvent reply{};
+        reply.xclient = event;
+        reply.xclient.window = DefaultRootWindow(display_);
+        XSendEvent(display_, reply.xclient.window, False,
+                   SubstructureNotifyMask | SubstructureRedirectMask, &reply);
+    }
+    return false;
+}

@@ -1,0 +1,38 @@
+// One top-level window of the program as an X window: creation with the class hints and
+// protocols, and the title, icon, size hints, placement and visibility kept in step with
+// what the window manager holds. Each setting is sent to the server only when it changed.
+#pragma once
+
+#include "platform/display/TopLevelLook.h"
+#include "platform/display/X11Atoms.h"
+
+#include <X11/Xlib.h>
+
+class X11TopLevel {
+  public:
+    X11TopLevel(Display* display, const X11Atoms& atoms, XIM inputMethod, const TopLevelLook& look);
+    ~X11TopLevel();
+    X11TopLevel(const X11TopLevel&) = delete;
+    X11TopLevel& operator=(const X11TopLevel&) = delete;
+
+    Window window() const { return window_; }
+    // The input context for text, or null when the display has no input method.
+    XIC inputContext() const { return inputContext_; }
+    const TopLevelLook& shown() const { return shown_; }
+    void apply(const TopLevelLook& look);
+    // The desktop moved the window to (x, y) on the screen; true when that is news.
+    bool noteMoved(int x, int y);
+
+  private:
+    void createWindow(const TopLevelLook& look);
+    void applyTitle(const std::u16string& title);
+    void applyIcon(const std::vector<unsigned long>& icon);
+    void applySizeHints(const TopLevelLook& look);
+    void applyVisibility(bool visible);
+
+    Display* display_;
+    const X11Atoms& atoms_;
+    Window window_ = 0;
+    XIC inputContext_ = nullptr;
+    TopLevelLook shown_;
+};

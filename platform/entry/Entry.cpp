@@ -1,0 +1,32 @@
+// The process entry: chooses the display, registers the built-in controls, and hands
+// the program's own WinMain its instance handle and wide command line. The program's
+// result is the process's exit code. Without a usable display the program never starts.
+#include "platform/controls/SystemControls.h"
+#include "platform/entry/CommandLine.h"
+#include "platform/entry/DisplayChoice.h"
+#include "platform/entry/WinMain.h"
+#include "platform/window/WindowServices.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The program has one module; its handle only has to be a stable, non-null value.
+char moduleMarker;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    if (!installDisplayBackend(std::getenv("TOLVAN_DISPLAY"), std::getenv("TOLVAN_SCRIPT"),
+                               error)) {
+        std::fprintf(stderr, "tolvan: %s\n", error.c_str());
+        return 1;
+    }
+    registerSystemControls();
+    std::u16string commandLine = buildCommandLine(argc, argv);
+    return WinMain(reinterpret_cast<HINSTANCE>(&moduleMarker), nullptr, commandLine.data(),
+                   SW_SHOWNORMAL);
+}
