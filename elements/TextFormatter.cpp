@@ -1,0 +1,91 @@
+// Scanning the pattern and filling in the arguments. Positions are 1-based and the
+// length is taken afresh at every test, because the text changes while it is scanned.
+// Each placeholder reads its argument when it is reached, so an unconnected one takes
+// the incoming data only if no earlier placeholder has consumed it.
+#include "elements/TextFormatter.h"
+
+#include "runtime/Dispatch.h"
+#include "runtime/OperandReaders.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+char16_t charAt(const WString& s, std::int32_t pos) {
+    return s.chars()[pos - 1];
+}
+
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// A number too large for 32 bits sticks just above the largest, so that it counts as
+// greater than any argument count.
+constexpr std::int64_t tooLarge = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+
+// Reads the digits from pos on, leaving pos behind them.
+std::int64_t readNumber(const WString& s, std::int32_t& pos) {
+    std::int64_t n = 0;
+    while (pos <= s.length() && isDigit(charAt(s, pos))) {
+        n = std::min(n * 10 + (charAt(s, pos) - u'0'), tooLarge);
+        ++pos;
+    }
+    return n;
+}
+
+} // namespace
+
+TextFormatter::~TextFormatter() {
+    delete[] argumentSources;
+}
+
+void TextFormatter::setArgumentCount(std::int32_t n) {
+    const std::int32_t count = std::max(n, 0);
+    delete[] argumentSources;
+    argumentSources = count > 0 ? new const Link*[count]() : nullptr;
+    argumentCount = count;
+}
+
+void TextFormatter::expand(WString& s, DataValue* incoming) const {
+    const bool rescan = skipInserted != 1;
+    int insertions = 0;
+    std::int32_t pos = 1;
+    while (pos < s.length()) {
+        if (charAt(s, pos) != u'%') {
+            ++pos;
+            continue;
+        }
+        const std::int32_t mark = pos++;
+        if (charAt(s, pos) == u'%') {
+            // pos now stands behind the remaining sign, so it starts no placeholder.
+            s.deleteRange(mark, 1);
+            continue;
+        }
+        const std::int64_t n = readNumber(s, pos);
+        if (n <= 0 || n > argumentCount) {
+            continue;
+        }
+        const Link* source = argumentSources ? argumentSources[n - 1] : nullptr;
+        const WString arg = readString(incoming, source, WString());
+        const std::int32_t placeholderLength = pos - mark;
+        if (rescan && (insertions == maxRescannedInsertions ||
+                       s.length() - placeholderLength + arg.length() > maxRescannedLength)) {
+            // The budget is spent: the rest of the text stays as it stands.
+            return;
+        }
+        ++insertions;
+        s.deleteRange(mark, placeholderLength);
+        s.insertAt(mark - 1, arg);
+        pos = rescan ? mark : mark + arg.length();
+    }
+}
+
+void TextFormatter::format(void* target, DataValue* incoming, std::uint16_t) {
+    const TextFormatter* self = static_cast<TextFormatter*>(target);
+    WString s(self->pattern);
+    if (self->argumentCount > 0) {
+        self->expand(s, incoming);
+    }
+    tailString(incoming, self->onText, s);
+}

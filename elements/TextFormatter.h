@@ -1,0 +1,42 @@
+// Builds a text from a pattern with numbered placeholders %1 to %N and hands it to
+// onText by tail firing. Argument n comes from the n-th argument source, or from the
+// incoming data when that source is not connected; a doubled percent sign stands for
+// one. Placeholders that fit no argument stay as they stand.
+#pragma once
+
+#include "runtime/DataValue.h"
+#include "runtime/Link.h"
+#include "runtime/WString.h"
+
+#include <cstdint>
+
+class TextFormatter {
+  public:
+    // With skipInserted other than 1, inserted texts are scanned again. These bound that
+    // expansion per format call, so that an argument that keeps yielding its own
+    // placeholder ends instead of looping: no more insertions than this...
+    static constexpr int maxRescannedInsertions = 1000;
+    // ...and no insertion that would make the text longer than this.
+    static constexpr std::int32_t maxRescannedLength = 16384;
+
+    std::int32_t argumentCount = 0;
+    // Entry n - 1 serves placeholder n; a null entry is an unconnected argument.
+    const Link** argumentSources = nullptr;
+    WString pattern;
+    // 1: scanning resumes behind each inserted text; otherwise at its start.
+    std::uint8_t skipInserted = 0;
+    const Link* onText = nullptr;
+
+    TextFormatter() = default;
+    ~TextFormatter();
+    TextFormatter(const TextFormatter&) = delete;
+    TextFormatter& operator=(const TextFormatter&) = delete;
+
+    // A new array of n null argument sources (none for n below 1).
+    void setArgumentCount(std::int32_t n);
+
+    static void format(void* target, DataValue* incoming, std::uint16_t index);
+
+  private:
+    void expand(WString& s, DataValue* incoming) const;
+};

@@ -1,0 +1,173 @@
+// The text formatter's placeholder rules in both scanning modes, the reading of each
+// argument when its placeholder is reached, and the bound on re-scanned expansion.
+#include "elements/TextFormatter.h"
+#include "tests/elements/LinkRecorder.h"
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct FormatCase {
+    const char16_t* pattern;
+    int argumentCount;
+    std::uint8_t skipInserted;
+    // One answer per argument source; nullopt leaves that source unconnected.
+    std::vector<std::optional<DataValue>> sources;
+    DataValue incoming;
+    const char16_t* expected;
+};
+
+std::u16string show(const char16_t* s) {
+    return s;
+}
+
+const std::vector<FormatCase>& formatCases() {
+    static const std::vector<FormatCase> cases = {
+        {u" Times: min[%1] max[%2] avg[%3]",
+         3,
+         1,
+         {integerValue(12), integerValue(40), realValue(25.5f)},
+         DataValue(),
+         u" Times: min[12] max[40] avg[25.5]"},
+        {u"100%%", 1, 1, {}, DataValue(), u"100%"},
+        {u"100%%", 0, 1, {}, DataValue(), u"100%%"},
+        {u"%%1", 1, 1, {stringValue(u"X")}, DataValue(), u"%1"},
+        {u"%3", 2, 1, {}, integerValue(7), u"%3"},
+        {u"%0", 2, 1, {}, integerValue(7), u"%0"},
+        {u"%00 %1", 1, 1, {}, integerValue(7), u"%00 7"},
+        {u"50%", 1, 1, {}, integerValue(7), u"50%"},
+        {u"%x", 1, 1, {}, integerValue(7), u"%x"},
+        {u"%", 1, 1, {}, integerValue(7), u"%"},
+        {u"a%1", 1, 1, {}, integerValue(7), u"a7"},
+        {u"%1%1", 1, 1, {}, integerValue(7), u"7"},
+        {u"%1%1", 1, 1, {stringValue(u"ab")}, DataValue(), u"abab"},
+        {u"%01.", 1, 1, {stringValue(u"one")}, DataValue(), u"one."},
+        {u"[%1]", 1, 1, {DataValue()}, integerValue(7), u"[]"}, // a link that yields nothing
+        {u"", 1, 1, {}, integerValue(7), u""},
+        // Twelve arguments: %12 is the twelfth; with nine it stays.
+        {u"%12",
+         12,
+         1,
+         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+          std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+          stringValue(u"twelfth")},
+         DataValue(),
+         u"twelfth"},
+        {u"%12", 9, 1, {}, integerValue(7), u"%12"},
+        // Beyond 32 bits: 4294967297 is 2^32 + 1 and must not wrap to 1.
+        {u"%4294967297!", 1, 1, {stringValue(u"X")}, DataValue(), u"%4294967297!"},
+        {u"%99999999999999999999%1",
+         1,
+         1,
+         {stringValue(u"X")},
+         DataValue(),
+         u"%99999999999999999999X"},
+        // Inserted text: skipped with 1, scanned again otherwise.
+        {u"<%1>", 1, 1, {stringValue(u"%1 5%%")}, DataValue(), u"<%1 5%%>"},
+        {u"<%1>", 1, 0, {stringValue(u"5%%")}, DataValue(), u"<5%>"},
+        {u"%1", 2, 0, {stringValue(u"[%2]"), stringValue(u"two")}, DataValue(), u"[two]"},
+        {u"%1", 2, 2, {stringValue(u"%2%2"), stringValue(u"z")}, DataValue(), u"zz"},
+    };
+    return cases;
+}
+
+class TextFormatterTest : public LiveDispatch {};
+
+TEST_F(TextFormatterTest, PlaceholderRules) {
+    for (const FormatCase& c : formatCases()) {
+        SCOPED_TRACE(::testing::PrintToString(show(c.pattern)) + " with " +
+                     std::to_string(c.argumentCount) + " arguments, skip " +
+                     std::to_string(c.skipInserted));
+        std::vector<std::unique_ptr<ValueProvider>> providers;
+        LinkRecorder onText;
+        TextFormatter f;
+        f.setArgumentCount(c.argumentCount);
+        f.pattern.assign(c.pattern);
+        f.skipInserted = c.skipInserted;
+        f.onText = onText.link();
+        for (std::size_t i = 0; i < c.sources.size(); ++i) {
+            if (c.sources[i]) {
+                providers.push_back(std::make_unique<ValueProvider>(*c.sources[i]));
+                f.argumentSources[i] = providers.back()->link();
+            }
+        }
+        DataValue v = c.incoming;
+        callThroughLoop(&f, TextFormatter::format, &v);
+        ASSERT_EQ(onText.seen.size(), 1u);
+        EXPECT_EQ(onText.seen[0], Seen::ofString(c.expected));
+        EXPECT_EQ(onText.seen[0].at, &v) << "the text is tail-fired into the incoming value";
+    }
+}
+
+TEST_F(TextFormatterTest, NewArgumentSourcesAreUnconnected) {
+    TextFormatter f;
+    f.setArgumentCount(4);
+    ASSERT_EQ(f.argumentCount, 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(f.argumentSources[i], nullptr);
+    }
+    f.setArgumentCount(-3);
+    EXPECT_EQ(f.argumentCount, 0);
+}
+
+TEST_F(TextFormatterTest, EachPlaceholderAsksItsSourceWhenReached) {
+    // The source answers with the number of requests so far, so the text shows the order.
+    struct Counter {
+        int requests = 0;
+        static void answer(void* target, DataValue* v, std::uint16_t) {
+            setInteger(v, ++static_cast<Counter*>(target)->requests);
+        }
+    } counter;
+    LinkRecorder onText;
+    TextFormatter f;
+    f.setArgumentCount(1);
+    f.argumentSources[0] = newLink(&counter, Counter::answer, 0);
+    f.pattern.assign(u"%1-%1-%1");
+    f.skipInserted = 1;
+    f.onText = onText.link();
+    DataValue v;
+    callThroughLoop(&f, TextFormatter::format, &v);
+    EXPECT_EQ(onText.seen, std::vector<Seen>{Seen::ofString(u"1-2-3")});
+}
+
+// With re-scanning, an argument that yields its own placeholder would expand forever;
+// the expansion is bounded per call and leaves the rest of the text as it stands.
+TEST_F(TextFormatterTest, SelfReferringArgumentsEndWithinTheBounds) {
+    struct Case {
+        std::u16string answer;
+        bool hitsLengthCap;
+    };
+    const Case cases[] = {
+        {u"%1", false},
+        {u"x%1", false},
+        {u"%1%1", false},
+        {u"%1" + std::u16string(100, u'x'), true}, // grows by 100 per insertion
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.answer.substr(0, 8)));
+        ValueProvider source(stringValue(c.answer.c_str()));
+        LinkRecorder onText;
+        TextFormatter f;
+        f.setArgumentCount(1);
+        f.argumentSources[0] = source.link();
+        f.pattern.assign(u"%1");
+        f.skipInserted = 0;
+        f.onText = onText.link();
+        DataValue v;
+        callThroughLoop(&f, TextFormatter::format, &v);
+        ASSERT_EQ(onText.seen.size(), 1u);
+        const std::u16string& text = onText.seen[0].text;
+        EXPECT_LE(static_cast<std::int32_t>(text.size()), TextFormatter::maxRescannedLength);
+        EXPECT_LE(source.requests, TextFormatter::maxRescannedInsertions + 1);
+        EXPECT_NE(text.find(u"%1"), std::u16string::npos) << "the unexpanded rest stands";
+        if (c.hitsLengthCap) {
+            EXPECT_GT(text.size(), TextFormatter::maxRescannedLength - 110u);
+            EXPECT_LT(source.requests, TextFormatter::maxRescannedInsertions);
+        } else {
+            EXPECT_EQ(source.requests, TextFormatter::maxRescannedInsertions + 1);
+        }
+    }
+}
+
+} // namespace
