@@ -1,0 +1,69 @@
+// Resolves names with getaddrinfo, IPv4 only. Texts that cannot be host names (empty,
+// with spaces or other stray characters, longer than DNS allows) and names under the
+// reserved ".invalid" domain fail at once, without asking a name server and waiting for
+// its answer.
+#include "platform/sockets/HostResolver.h"
+
+#include <cstring>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <strings.h>
+#include <sys/socket.h>
+
+namespace {
+
+constexpr std::size_t MaximumNameLength = 253;
+
+bool hostCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_';
+}
+
+bool plausibleHostName(const char* name, std::size_t length) {
+    if (length == 0 || length > MaximumNameLength + 1) {
+        return false;
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        if (!hostCharacter(name[i])) {
+            return false;
+        }
+    }
+    // One trailing dot (a rooted name) is still 253 characters of name.
+    return length <= MaximumNameLength || name[length - 1] == '.';
+}
+
+// Names under "invalid" never resolve, and resolvers are to say so at once.
+bool underInvalid(const char* name, std::size_t length) {
+    if (length > 0 && name[length - 1] == '.') {
+        --length;
+    }
+    constexpr char suffix[] = "invalid";
+    constexpr std::size_t suffixLength = sizeof suffix - 1;
+    if (length < suffixLength || strncasecmp(name + length - suffixLength, suffix, suffixLength)) {
+        return false;
+    }
+    return length == suffixLength || name[length - suffixLength - 1] == '.';
+}
+
+} // namespace
+
+bool resolveIpv4(const char* name, std::uint32_t* address) {
+    if (name == nullptr || address == nullptr) {
+        return false;
+    }
+    std::size_t length = std::strlen(name);
+    if (!plausibleHostName(name, length) || underInvalid(name, length)) {
+        return false;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_RAW;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr) {
+        return false;
+    }
+    const auto* first = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+    *address = first->sin_addr.s_addr;
+    freeaddrinfo(found);
+    return true;
+}

@@ -1,0 +1,54 @@
+// One thread's ICMP socket: opened on first use (an unprivileged datagram socket where
+// the kernel allows one, a raw socket otherwise), kept open for later echoes, and
+// reopened in a forked child. It also owns the echo identifier, the sequence counter,
+// the per-echo IP options and the receive buffer. Sending and waiting are EchoExchange's.
+#pragma once
+
+#include "platform/sockets/StackHooks.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class IcmpSocket {
+  public:
+    explicit IcmpSocket(std::uint16_t firstSequence = 1);
+    ~IcmpSocket();
+    IcmpSocket(const IcmpSocket&) = delete;
+    IcmpSocket& operator=(const IcmpSocket&) = delete;
+
+    // The calling thread's socket (not necessarily open).
+    static IcmpSocket& forThisThread();
+
+    // Opens the socket unless this process already has it open. 0, or the errno of the
+    // last attempt when no ICMP socket can be opened.
+    int ensureOpen();
+    void close();
+
+    int descriptor() const { return fd; }
+    IcmpSocketKind kind() const { return socketKind; }
+    std::uint16_t identifier() const { return echoIdentifier; }
+    // The sequence number for the next echo; it wraps from 65535 to 0.
+    std::uint16_t takeSequence() { return nextSequence++; }
+
+    // Per-echo TTL, type of service and IP option bytes. 0, or an errno.
+    int applyOptions(std::uint8_t ttl, std::uint8_t tos, const std::uint8_t* options,
+                     std::size_t optionsSize);
+    // Back to the kernel's defaults after an echo that had options.
+    void resetOptions();
+
+    std::uint8_t* receiveBuffer() { return buffer.data(); }
+    std::size_t receiveBufferSize() const { return buffer.size(); }
+
+  private:
+    int openDatagram();
+    int openRaw();
+
+    int fd = -1;
+    IcmpSocketKind socketKind = IcmpSocketKind::None;
+    int ownerProcess = 0;
+    std::uint16_t echoIdentifier = 0;
+    std::uint16_t nextSequence;
+    bool optionsApplied = false;
+    std::vector<std::uint8_t> buffer;
+};
