@@ -18,7 +18,7 @@ struct CompareCase {
 
 // clang-format off
 const CompareCase compareCases[] = {
-    //                                                              =      <      >      <=     >=     !=
+    // holds, in code order: Equal, Less, Greater, LessOrEqual, GreaterOrEqual, NotEqual
     {"int 5 vs real 5.7 (right truncated)", integerValue(5), realValue(5.7f), {true, false, false, true, true, false}},
     {"real 5.7 vs int 5", realValue(5.7f), integerValue(5),      {false, false, true, false, true, true}},
     {"int -3 vs string \"-3\"", integerValue(-3), stringValue(u"-3"), {true, false, false, true, true, false}},
