@@ -6,6 +6,9 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/window/WindowServices.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 std::u16string windowText(HWND top) {
@@ -23,16 +26,14 @@ HICON iconOf(HWND top, WPARAM size) {
     return reinterpret_cast<HICON>(SendMessageW(top, WM_GETICON, size, 0));
 }
 
-void appendIcon(std::vector<unsigned long>& data, HICON icon) {
-    int width = 0;
-    int height = 0;
+void appendIcon(std::vector<unsigned long>& data, HICON icon, int size) {
     std::vector<std::uint32_t> pixels;
-    if (icon == nullptr || !iconPixels(icon, width, height, pixels) || width <= 0 || height <= 0 ||
-        pixels.size() != static_cast<std::size_t>(width) * height) {
+    if (icon == nullptr || !iconImage(icon, size, pixels) ||
+        pixels.size() != static_cast<std::size_t>(size) * size) {
         return;
     }
-    data.push_back(static_cast<unsigned long>(width));
-    data.push_back(static_cast<unsigned long>(height));
+    data.push_back(static_cast<unsigned long>(size));
+    data.push_back(static_cast<unsigned long>(size));
     data.insert(data.end(), pixels.begin(), pixels.end());
 }
 
@@ -57,10 +58,9 @@ TopLevelLook readTopLevelLook(HWND top, const TopLevelLook* previous) {
         previous->smallIcon == look.smallIcon) {
         look.icon = previous->icon;
     } else {
-        appendIcon(look.icon, look.bigIcon);
-        if (look.smallIcon != look.bigIcon) {
-            appendIcon(look.icon, look.smallIcon);
-        }
+        // The desktop picks the size it needs; one handle for both gives both sizes.
+        appendIcon(look.icon, look.bigIcon != nullptr ? look.bigIcon : look.smallIcon, 32);
+        appendIcon(look.icon, look.smallIcon != nullptr ? look.smallIcon : look.bigIcon, 16);
     }
     return look;
 }

@@ -1,0 +1,177 @@
+// A plain Xlib client. Property reads take the whole property in one request; the
+// windows the tests look at hold small properties only.
+#include "tests/platform/display/X11Probe.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+Display* x(void* display) {
+    return static_cast<Display*>(display);
+}
+
+} // namespace
+
+X11Probe::X11Probe(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+
+X11Probe::~X11Probe() {
+    if (display_ != nullptr) {
+        XCloseDisplay(x(display_));
+    }
+}
+
+unsigned long X11Probe::findWindow(const std::string& name) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    unsigned long found = 0;
+    if (XQueryTree(x(display_), DefaultRootWindow(x(display_)), &root, &parent, &children,
+                   &count) != 0) {
+        for (unsigned int i = 0; i < count && found == 0; ++i) {
+            if (utf8Property(children[i], "_NET_WM_NAME") == name) {
+                found = children[i];
+            }
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+std::string X11Probe::utf8Property(unsigned long window, const char* property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string value;
+    if (XGetWindowProperty(x(display_), window, XInternAtom(x(display_), property, False), 0,
+                           1 << 16, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
+        format == 8) {
+        value.assign(reinterpret_cast<char*>(data), count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return value;
+}
+
+std::string X11Probe::legacyName(unsigned long window) {
+    XTextProperty property{};
+    std::string value;
+    if (XGetWMName(x(display_), window, &property) != 0) {
+        char** list = nullptr;
+        int count = 0;
+        if (Xutf8TextPropertyToTextList(x(display_), &property, &list, &count) >= Success &&
+            count > 0) {
+            value = list[0];
+        }
+        if (list != nullptr) {
+            XFreeStringList(list);
+        }
+        XFree(property.value);
+    }
+    return value;
+}
+
+std::vector<int> X11Probe::sizeLimits(unsigned long window) {
+    XSizeHints hints{};
+    long supplied = 0;
+    std::vector<int> limits(4, 0);
+    if (XGetWMNormalHints(x(display_), window, &hints, &supplied) != 0) {
+        if (hints.flags & PMinSize) {
+            limits[0] = hints.min_width;
+            limits[1] = hints.min_height;
+        }
+        if (hints.flags & PMaxSize) {
+            limits[2] = hints.max_width;
+            limits[3] = hints.max_height;
+        }
+    }
+    return limits;
+}
+
+std::vector<unsigned long> X11Probe::cardinals(unsigned long window, const char* property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(x(display_), window, XInternAtom(x(display_), property, False), 0,
+                           1 << 20, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        format == 32) {
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        values.assign(longs, longs + count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return values;
+}
+
+bool X11Probe::viewable(unsigned long window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(x(display_), window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+bool X11Probe::geometry(unsigned long window, int& left, int& top, int& width, int& height) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(x(display_), window, &attributes) == 0) {
+        return false;
+    }
+    Window child = 0;
+    XTranslateCoordinates(x(display_), window, DefaultRootWindow(x(display_)), 0, 0, &left, &top,
+                          &child);
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
+long X11Probe::pixel(unsigned long window, int px, int py) {
+    XImage* image = XGetImage(x(display_), window, px, py, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return -1;
+    }
+    const long value = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+    XDestroyImage(image);
+    return value;
+}
+
+void X11Probe::sendCloseRequest(unsigned long window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x(display_), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] =
+        static_cast<long>(XInternAtom(x(display_), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x(display_), window, False, NoEventMask, &event);
+    XFlush(x(display_));
+}
+
+void X11Probe::sendButton(unsigned long window, int button, bool press, int px, int py) {
+    XEvent event{};
+    event.xbutton.type = press ? ButtonPress : ButtonRelease;
+    event.xbutton.window = window;
+    event.xbutton.root = DefaultRootWindow(x(display_));
+    event.xbutton.button = static_cast<unsigned>(button);
+    event.xbutton.x = px;
+    event.xbutton.y = py;
+    event.xbutton.same_screen = True;
+    const long mask = press ? ButtonPressMask : ButtonReleaseMask;
+    XSendEvent(x(display_), window, False, mask, &event);
+    XFlush(x(display_));
+}
+
+void X11Probe::sync() {
+    XSync(x(display_), False);
+}

@@ -1,0 +1,37 @@
+// The test's own look at an X server, as a second client: what a desktop would read of
+// a window (its name, size hints, icon, map state, pixels) and the close request that a
+// desktop's close button sends. Only tests use it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class X11Probe {
+  public:
+    explicit X11Probe(const std::string& display);
+    ~X11Probe();
+    X11Probe(const X11Probe&) = delete;
+    X11Probe& operator=(const X11Probe&) = delete;
+
+    bool connected() const { return display_ != nullptr; }
+    // The top-level window whose _NET_WM_NAME is name, or 0.
+    unsigned long findWindow(const std::string& name);
+    std::string utf8Property(unsigned long window, const char* property);
+    std::string legacyName(unsigned long window);
+    // WM_NORMAL_HINTS: {min width, min height, max width, max height}; zero where unset.
+    std::vector<int> sizeLimits(unsigned long window);
+    std::vector<unsigned long> cardinals(unsigned long window, const char* property);
+    bool viewable(unsigned long window);
+    // The window's size and its place on the screen.
+    bool geometry(unsigned long window, int& x, int& y, int& width, int& height);
+    // 0x00RRGGBB of the window's pixel at (x, y), or -1.
+    long pixel(unsigned long window, int x, int y);
+    // Sends WM_DELETE_WINDOW, as a desktop's close button does.
+    void sendCloseRequest(unsigned long window);
+    // A synthetic button or key event straight to the window (no server-side input).
+    void sendButton(unsigned long window, int button, bool press, int x, int y);
+    void sync();
+
+  private:
+    void* display_ = nullptr;
+};
