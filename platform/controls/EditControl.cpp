@@ -1,0 +1,522 @@
+// The edit messages, the keyboard and mouse editing, the clipboard and the
+// notifications to the parent. Every change repaints at once and then reports
+// EN_CHANGE, so a parent that reads the text sees what is on the screen.
+#include "platform/controls/EditControl.h"
+
+#include "platform/controls/CommonControls.h"
+#include "platform/controls/ControlDrawing.h"
+#include "platform/controls/ControlState.h"
+#include "platform/controls/EditView.h"
+#include "platform/core/CoreServices.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+DWORD styleOf(HWND window) {
+    return static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+}
+bool readOnly(HWND window) {
+    return (styleOf(window) & ES_READONLY) != 0;
+}
+bool keyDown(int key) {
+    return GetKeyState(key) < 0;
+}
+
+void notify(HWND window, WORD code) {
+    SendMessageW(GetParent(window), WM_COMMAND,
+                 MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(window)), code),
+                 reinterpret_cast<LPARAM>(window));
+}
+
+// After the caret or the selection moved: scroll to it and show it.
+void caretMoved(HWND window, EditState& s) {
+    EditView view(window, s);
+    view.scrollToCaret();
+    view.syncScrollBar(TRUE);
+    repaintNow(window);
+}
+
+// After the text changed: show it, then tell the parent.
+void textChanged(HWND window, EditState& s, bool report) {
+    s.modified = true;
+    caretMoved(window, s);
+    if (report)
+        notify(window, EN_CHANGE);
+}
+
+void replaceByUser(HWND window, EditState& s, const std::u16string& text) {
+    if (readOnly(window))
+        return;
+    std::size_t before =
+        s.model.text().size() - (s.model.selectionEnd() - s.model.selectionStart());
+    bool changed = s.model.replaceSelection(text.data(), text.size());
+    if (before + text.size() > s.model.limit() && !text.empty())
+        notify(window, EN_MAXTEXT);
+    if (changed)
+        textChanged(window, s, true);
+}
+
+void copyToClipboard(HWND window, const EditState& s) {
+    if (!s.model.hasSelection() || !OpenClipboard(window))
+        return;
+    std::u16string text = s.model.selectedText();
+    EmptyClipboard();
+    auto* block =
+        static_cast<char16_t*>(LocalAlloc(LMEM_FIXED, (text.size() + 1) * sizeof(char16_t)));
+    if (block) {
+        std::copy(text.begin(), text.end(), block);
+        block[text.size()] = u'\0';
+        SetClipboardData(CF_UNICODETEXT, block);
+    }
+    CloseClipboard();
+}
+
+void pasteFromClipboard(HWND window, EditState& s) {
+    if (!OpenClipboard(window))
+        return;
+    std::u16string text;
+    if (auto* data = static_cast<const char16_t*>(GetClipboardData(CF_UNICODETEXT)))
+        text = data;
+    CloseClipboard();
+    replaceByUser(window, s, text);
+}
+
+void cut(HWND window, EditState& s) {
+    if (readOnly(window))
+        return;
+    copyToClipboard(window, s);
+    replaceByUser(window, s, u"");
+}
+
+void moveTo(HWND window, EditState& s, std::size_t position, bool extend) {
+    s.model.moveCaret(position, extend);
+    caretMoved(window, s);
+}
+
+// Up and Down keep the caret's pixel column as near as the other line allows.
+void moveLines(HWND window, EditState& s, std::ptrdiff_t by, bool extend) {
+    if (!s.model.isMultiline())
+        return;
+    EditView view(window, s);
+    const EditText& text = s.model.text();
+    std::ptrdiff_t line = static_cast<std::ptrdiff_t>(text.lineOf(s.model.caret())) + by;
+    line = std::clamp<std::ptrdiff_t>(line, 0, static_cast<std::ptrdiff_t>(text.lineCount()) - 1);
+    int x = view.xOfPosition(s.model.caret());
+    moveTo(window, s, view.positionOnLine(static_cast<std::size_t>(line), x), extend);
+}
+
+void horizontalKey(HWND window, EditState& s, bool right, bool extend) {
+    const EditModel& m = s.model;
+    std::size_t target;
+    if (m.hasSelection() && !extend)
+        target = right ? m.selectionEnd() : m.selectionStart();
+    else
+        target = right ? m.nextPosition(m.caret()) : m.previousPosition(m.caret());
+    moveTo(window, s, target, extend);
+}
+
+void keyDownMessage(HWND window, EditState& s, WPARAM key) {
+    bool shift = keyDown(VK_SHIFT), ctrl = keyDown(VK_CONTROL);
+    std::ptrdiff_t page = static_cast<std::ptrdiff_t>(EditView(window, s).visibleLines());
+    switch (key) {
+    case VK_LEFT:
+        horizontalKey(window, s, false, shift);
+        break;
+    case VK_RIGHT:
+        horizontalKey(window, s, true, shift);
+        break;
+    case VK_UP:
+        moveLines(window, s, -1, shift);
+        break;
+    case VK_DOWN:
+        moveLines(window, s, 1, shift);
+        break;
+    case VK_PRIOR:
+        moveLines(window, s, -page, shift);
+        break;
+    case VK_NEXT:
+        moveLines(window, s, page, shift);
+        break;
+    case VK_HOME:
+        moveTo(window, s, ctrl ? 0 : s.model.lineHome(s.model.caret()), shift);
+        break;
+    case VK_END:
+        moveTo(window, s, ctrl ? s.model.text().size() : s.model.lineEnd(s.model.caret()), shift);
+        break;
+    case VK_DELETE:
+        if (shift)
+            cut(window, s);
+        else if (!readOnly(window) && s.model.deleteForward())
+            textChanged(window, s, true);
+        break;
+    case VK_INSERT:
+        if (ctrl)
+            copyToClipboard(window, s);
+        else if (shift)
+            pasteFromClipboard(window, s);
+        break;
+    }
+}
+
+void charMessage(HWND window, EditState& s, WPARAM code) {
+    char16_t c = static_cast<char16_t>(code);
+    switch (c) {
+    case 0x01: // Ctrl+A
+        s.model.select(0, -1);
+        caretMoved(window, s);
+        return;
+    case 0x03:
+        copyToClipboard(window, s);
+        return; // Ctrl+C
+    case 0x16:
+        pasteFromClipboard(window, s);
+        return; // Ctrl+V
+    case 0x18:
+        cut(window, s);
+        return; // Ctrl+X
+    case u'\b':
+        if (!readOnly(window) && s.model.deleteBackward())
+            textChanged(window, s, true);
+        return;
+    case u'\r':
+        if (s.model.isMultiline())
+            replaceByUser(window, s, u"\r\n");
+        return;
+    }
+    if (c < 0x20 || c == 0x7F)
+        return; // other control characters type nothing
+    if ((styleOf(window) & ES_NUMBER) && (c < u'0' || c > u'9'))
+        return;
+    replaceByUser(window, s, std::u16string(1, c));
+}
+
+void mouseDownMessage(HWND window, EditState& s, LPARAM lParam) {
+    SetFocus(window);
+    SetCapture(window);
+    s.mouseSelecting = true;
+    EditView view(window, s);
+    moveTo(window, s, view.positionAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)),
+           keyDown(VK_SHIFT));
+}
+
+void mouseMoveMessage(HWND window, EditState& s, LPARAM lParam) {
+    if (!s.mouseSelecting)
+        return;
+    EditView view(window, s);
+    std::size_t at = view.positionAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    if (at != s.model.caret())
+        moveTo(window, s, at, true);
+}
+
+void scrollMessage(HWND window, EditState& s, WPARAM wParam) {
+    if (!s.model.isMultiline())
+        return;
+    EditView view(window, s);
+    std::ptrdiff_t first = static_cast<std::ptrdiff_t>(s.firstLine);
+    std::ptrdiff_t page = static_cast<std::ptrdiff_t>(view.visibleLines());
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP:
+        view.setFirstLine(first - 1);
+        break;
+    case SB_LINEDOWN:
+        view.setFirstLine(first + 1);
+        break;
+    case SB_PAGEUP:
+        view.setFirstLine(first - page);
+        break;
+    case SB_PAGEDOWN:
+        view.setFirstLine(first + page);
+        break;
+    case SB_TOP:
+        view.setFirstLine(0);
+        break;
+    case SB_BOTTOM:
+        view.setFirstLine(static_cast<std::ptrdiff_t>(s.model.text().lineCount()));
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        // The 16-bit position of the message is too small for a long log; the bar's
+        // own track position is not.
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, HIWORD(wParam)};
+        GetScrollInfo(window, SB_VERT, &info);
+        view.setFirstLine(info.nTrackPos);
+        break;
+    }
+    default:
+        return;
+    }
+    view.syncScrollBar(TRUE);
+    repaintNow(window);
+}
+
+void wheelMessage(HWND window, EditState& s, WPARAM wParam) {
+    if (!s.model.isMultiline())
+        return;
+    s.wheelRest += GET_WHEEL_DELTA_WPARAM(wParam);
+    int lines = s.wheelRest / WHEEL_DELTA * 3;
+    s.wheelRest %= WHEEL_DELTA;
+    if (lines == 0)
+        return;
+    EditView view(window, s);
+    view.setFirstLine(static_cast<std::ptrdiff_t>(s.firstLine) - lines);
+    view.syncScrollBar(TRUE);
+    repaintNow(window);
+}
+
+LRESULT getText(const EditState& s, WPARAM capacity, LPARAM buffer) {
+    auto* out = reinterpret_cast<char16_t*>(buffer);
+    if (!out || capacity == 0)
+        return 0;
+    std::size_t n = std::min<std::size_t>(s.model.text().size(), capacity - 1);
+    s.model.text().copy(0, n, out);
+    out[n] = u'\0';
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT setText(HWND window, EditState& s, LPARAM text) {
+    auto* chars = reinterpret_cast<const char16_t*>(text);
+    s.model.setText(chars, chars ? wcslen(chars) : 0);
+    s.firstLine = 0;
+    s.scrollX = 0;
+    // Only a single-line edit reports a text set by the program, as on the handheld.
+    textChanged(window, s, !s.model.isMultiline());
+    s.modified = false;
+    return TRUE;
+}
+
+LRESULT getSel(const EditState& s, WPARAM startOut, LPARAM endOut) {
+    std::size_t start = s.model.selectionStart(), end = s.model.selectionEnd();
+    if (auto* p = reinterpret_cast<DWORD*>(startOut))
+        *p = static_cast<DWORD>(start);
+    if (auto* p = reinterpret_cast<DWORD*>(endOut))
+        *p = static_cast<DWORD>(end);
+    if (start > 0xFFFF || end > 0xFFFF)
+        return -1; // does not fit the two words of the answer; the pointers hold it
+    return MAKELONG(static_cast<WORD>(start), static_cast<WORD>(end));
+}
+
+LRESULT replaceSel(HWND window, EditState& s, LPARAM text) {
+    auto* chars = reinterpret_cast<const char16_t*>(text);
+    if (s.model.replaceSelection(chars, chars ? wcslen(chars) : 0))
+        textChanged(window, s, true);
+    return 0;
+}
+
+LRESULT lineIndex(const EditState& s, WPARAM wParam) {
+    const EditText& text = s.model.text();
+    long long line = static_cast<int>(wParam);
+    if (line == -1)
+        line = static_cast<long long>(text.lineOf(s.model.caret()));
+    if (line < 0 || line >= static_cast<long long>(text.lineCount()))
+        return -1;
+    return static_cast<LRESULT>(text.lineStart(static_cast<std::size_t>(line)));
+}
+
+LRESULT lineLength(const EditState& s, WPARAM wParam) {
+    const EditText& text = s.model.text();
+    long long index = static_cast<int>(wParam);
+    if (index == -1)
+        index = static_cast<long long>(s.model.caret());
+    if (index < 0 || index > static_cast<long long>(text.size()))
+        return 0;
+    return static_cast<LRESULT>(text.lineLength(text.lineOf(static_cast<std::size_t>(index))));
+}
+
+LRESULT getLine(const EditState& s, WPARAM wParam, LPARAM buffer) {
+    auto* out = reinterpret_cast<char16_t*>(buffer);
+    const EditText& text = s.model.text();
+    long long line = s.model.isMultiline() ? static_cast<int>(wParam) : 0;
+    if (!out || line < 0 || line >= static_cast<long long>(text.lineCount()))
+        return 0;
+    std::size_t room = static_cast<WORD>(out[0]); // the first word holds the buffer size
+    std::size_t n = std::min(room, text.lineLength(static_cast<std::size_t>(line)));
+    text.copy(text.lineStart(static_cast<std::size_t>(line)), n, out);
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT lineFromChar(const EditState& s, WPARAM wParam) {
+    long long index = static_cast<int>(wParam);
+    if (index < 0)
+        index = static_cast<long long>(s.model.caret());
+    std::size_t at = std::min(static_cast<std::size_t>(index), s.model.text().size());
+    return static_cast<LRESULT>(s.model.text().lineOf(at));
+}
+
+void focusMessage(HWND window, EditState& s, bool gained) {
+    s.focused = gained;
+    if (!gained && s.mouseSelecting) {
+        s.mouseSelecting = false;
+        if (GetCapture() == window)
+            ReleaseCapture();
+    }
+    repaintNow(window);
+    notify(window, gained ? EN_SETFOCUS : EN_KILLFOCUS);
+}
+
+LRESULT editMessage(HWND window, EditState& s, UINT message, WPARAM wParam, LPARAM lParam);
+
+LRESULT textMessage(HWND window, EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETTEXT:
+        return setText(window, s, lParam);
+    case WM_GETTEXT:
+        return getText(s, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(s.model.text().size());
+    case WM_CUT:
+        cut(window, s);
+        return 0;
+    case WM_COPY:
+        copyToClipboard(window, s);
+        return 0;
+    case WM_PASTE:
+        pasteFromClipboard(window, s);
+        return 0;
+    case WM_CLEAR:
+        replaceByUser(window, s, u"");
+        return 0;
+    }
+    return editMessage(window, s, message, wParam, lParam);
+}
+
+LRESULT editMessage(HWND window, EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case EM_GETSEL:
+        return getSel(s, wParam, lParam);
+    case EM_SETSEL:
+        s.model.select(static_cast<int>(wParam), static_cast<int>(lParam));
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    case EM_REPLACESEL:
+        return replaceSel(window, s, lParam);
+    case EM_GETLINECOUNT:
+        return static_cast<LRESULT>(s.model.text().lineCount());
+    case EM_LINEINDEX:
+        return lineIndex(s, wParam);
+    case EM_LINELENGTH:
+        return lineLength(s, wParam);
+    case EM_GETLINE:
+        return getLine(s, wParam, lParam);
+    case EM_LINEFROMCHAR:
+        return lineFromChar(s, wParam);
+    case EM_LIMITTEXT:
+        s.model.setLimit(static_cast<std::size_t>(static_cast<DWORD>(wParam)));
+        return 0;
+    case EM_GETLIMITTEXT:
+        return static_cast<LRESULT>(s.model.limit());
+    case EM_GETFIRSTVISIBLELINE:
+        return static_cast<LRESULT>(s.model.isMultiline() ? s.firstLine : 0);
+    case EM_SCROLLCARET:
+        caretMoved(window, s);
+        return TRUE;
+    case EM_GETMODIFY:
+        return s.modified;
+    case EM_SETMODIFY:
+        s.modified = wParam != 0;
+        return 0;
+    case EM_SETREADONLY:
+        SetWindowLongW(window, GWL_STYLE,
+                       wParam ? (styleOf(window) | ES_READONLY) : (styleOf(window) & ~ES_READONLY));
+        repaintNow(window);
+        return TRUE;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT handle(HWND window, EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+        keyDownMessage(window, s, wParam);
+        return 0;
+    case WM_CHAR:
+        charMessage(window, s, wParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        mouseDownMessage(window, s, lParam);
+        return 0;
+    case WM_MOUSEMOVE:
+        mouseMoveMessage(window, s, lParam);
+        return 0;
+    case WM_LBUTTONUP:
+        s.mouseSelecting = false;
+        if (GetCapture() == window)
+            ReleaseCapture();
+        return 0;
+    case WM_CAPTURECHANGED:
+        s.mouseSelecting = false;
+        return 0;
+    case WM_VSCROLL:
+        scrollMessage(window, s, wParam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        wheelMessage(window, s, wParam);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        focusMessage(window, s, message == WM_SETFOCUS);
+        return 0;
+    case WM_SETFONT:
+        s.font = reinterpret_cast<HFONT>(wParam);
+        EditView(window, s).scrollToCaret();
+        EditView(window, s).syncScrollBar(FALSE);
+        if (lParam)
+            repaintNow(window);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(s.font);
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED: {
+        EditView view(window, s);
+        view.setFirstLine(static_cast<std::ptrdiff_t>(s.firstLine));
+        view.syncScrollBar(TRUE);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    case WM_ENABLE:
+        repaintNow(window);
+        return 0;
+    case WM_PAINT: {
+        EditView view(window, s);
+        view.syncScrollBar(FALSE); // catches a scroll bar added to the style later
+        view.paint();
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    }
+    return textMessage(window, s, message, wParam, lParam);
+}
+
+void create(HWND window, LPARAM lParam) {
+    auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    bool multiline = cs && (static_cast<DWORD>(cs->style) & ES_MULTILINE);
+    EditState* s = createControlState<EditState>(window, multiline);
+    if (cs && cs->lpszName)
+        s->model.setText(cs->lpszName, wcslen(cs->lpszName));
+}
+
+LRESULT editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE)
+        create(window, lParam);
+    EditState* s = controlState<EditState>(window);
+    if (message == WM_NCDESTROY) {
+        destroyControlState<EditState>(window);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (!s || message == WM_NCCREATE)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return handle(window, *s, message, wParam, lParam);
+}
+
+} // namespace
+
+void registerEditClass() {
+    WNDCLASSW wc{};
+    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
+    wc.lpfnWndProc = editProc;
+    wc.cbWndExtra = controlStateBytes;
+    wc.lpszClassName = WC_EDITW;
+    RegisterClassW(&wc);
+}

@@ -1,0 +1,221 @@
+// Measurement goes through the drawing layer's text extents, one line at a time, so the
+// cost of a paint or a hit test depends on the visible lines, not on the whole text.
+#include "platform/controls/EditView.h"
+
+#include "platform/controls/CommonControls.h"
+#include "platform/controls/ControlDrawing.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int margin = 2;
+
+bool hasBorder(HWND window) {
+    return (GetWindowLongW(window, GWL_STYLE) & WS_BORDER) != 0;
+}
+
+// The extent of every prefix of a text: widths[i] covers text[0..i].
+std::vector<int> prefixWidths(HDC dc, const std::u16string& text) {
+    std::vector<int> widths(text.size());
+    if (!text.empty()) {
+        SIZE size{};
+        GetTextExtentExPointW(dc, text.c_str(), static_cast<int>(text.size()), 0, nullptr,
+                              widths.data(), &size);
+    }
+    return widths;
+}
+
+} // namespace
+
+RECT EditView::textArea() const {
+    RECT r = clientRect(window);
+    int inset = (hasBorder(window) ? 1 : 0) + margin;
+    r.left += inset;
+    r.right -= inset;
+    r.top += hasBorder(window) ? 2 : 1;
+    r.bottom -= hasBorder(window) ? 1 : 0;
+    if (r.right < r.left)
+        r.right = r.left;
+    if (r.bottom < r.top)
+        r.bottom = r.top;
+    return r;
+}
+
+int EditView::lineHeight() const {
+    return lineHeightOf(GetDC(window), s.font);
+}
+
+std::size_t EditView::visibleLines() const {
+    RECT area = textArea();
+    return static_cast<std::size_t>(std::max(1, (area.bottom - area.top) / lineHeight()));
+}
+
+std::u16string EditView::lineText(std::size_t line) const {
+    const EditText& text = s.model.text();
+    std::size_t start = text.lineStart(line);
+    return text.slice(start, start + text.lineLength(line));
+}
+
+int EditView::xOfPosition(std::size_t position) const {
+    const EditText& text = s.model.text();
+    std::size_t line = text.lineOf(position);
+    std::size_t column = position - text.lineStart(line);
+    if (column == 0)
+        return 0;
+    std::u16string prefix = text.slice(text.lineStart(line), position);
+    HDC dc = GetDC(window);
+    HGDIOBJ old = selectControlFont(dc, s.font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, prefix.c_str(), static_cast<int>(prefix.size()), &size);
+    SelectObject(dc, old);
+    return size.cx;
+}
+
+std::size_t EditView::positionOnLine(std::size_t line, int x) const {
+    const EditText& text = s.model.text();
+    std::size_t start = text.lineStart(line);
+    std::u16string chars = lineText(line);
+    HDC dc = GetDC(window);
+    HGDIOBJ old = selectControlFont(dc, s.font);
+    std::vector<int> widths = prefixWidths(dc, chars);
+    SelectObject(dc, old);
+    // The nearest boundary: past a character's middle means after it.
+    int left = 0;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (x < (left + widths[i] + 1) / 2)
+            return start + i;
+        left = widths[i];
+    }
+    return start + chars.size();
+}
+
+std::size_t EditView::positionAt(int x, int y) const {
+    RECT area = textArea();
+    std::ptrdiff_t line = static_cast<std::ptrdiff_t>(s.firstLine);
+    if (s.model.isMultiline()) {
+        int row =
+            y >= area.top ? (y - area.top) / lineHeight() : -1 - (area.top - y) / lineHeight();
+        line += row;
+    }
+    std::ptrdiff_t last = static_cast<std::ptrdiff_t>(s.model.text().lineCount()) - 1;
+    line = std::clamp<std::ptrdiff_t>(line, 0, last);
+    return positionOnLine(static_cast<std::size_t>(line), x - area.left + s.scrollX);
+}
+
+void EditView::setFirstLine(std::ptrdiff_t line) {
+    std::size_t count = s.model.text().lineCount();
+    std::size_t page = visibleLines();
+    std::ptrdiff_t most = count > page ? static_cast<std::ptrdiff_t>(count - page) : 0;
+    s.firstLine = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(line, 0, most));
+}
+
+void EditView::scrollToCaret() {
+    std::size_t caret = s.model.caret();
+    if (s.model.isMultiline()) {
+        std::size_t line = s.model.text().lineOf(caret);
+        std::size_t page = visibleLines();
+        if (line < s.firstLine)
+            s.firstLine = line;
+        else if (line >= s.firstLine + page)
+            s.firstLine = line - page + 1;
+        setFirstLine(static_cast<std::ptrdiff_t>(s.firstLine));
+    }
+    RECT area = textArea();
+    int width = area.right - area.left;
+    int x = xOfPosition(caret);
+    // Jump by a quarter of the width, so that typing does not scroll at every key.
+    if (x < s.scrollX)
+        s.scrollX = std::max(0, x - width / 4);
+    else if (x >= s.scrollX + width)
+        s.scrollX = x - width + width / 4 + 1;
+}
+
+void EditView::syncScrollBar(bool redraw) {
+    if (!s.model.isMultiline() || !(GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL)) {
+        s.barKnown = false;
+        return;
+    }
+    int max = static_cast<int>(std::min<std::size_t>(s.model.text().lineCount() - 1, 0x7FFFFFFE));
+    UINT page = static_cast<UINT>(visibleLines());
+    int pos = static_cast<int>(std::min<std::size_t>(s.firstLine, 0x7FFFFFFE));
+    if (s.barKnown && max == s.barMax && page == s.barPage && pos == s.barPos)
+        return;
+    s.barKnown = true;
+    s.barMax = max;
+    s.barPage = page;
+    s.barPos = pos;
+    SCROLLINFO info{sizeof(SCROLLINFO),
+                    SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL,
+                    0,
+                    max,
+                    page,
+                    pos,
+                    0};
+    SetScrollInfo(window, SB_VERT, &info, redraw);
+}
+
+void EditView::paintLine(HDC dc, std::size_t line, int y, const RECT& area) {
+    const EditText& text = s.model.text();
+    std::size_t start = text.lineStart(line);
+    std::u16string chars = lineText(line);
+    int x = area.left - s.scrollX;
+    std::size_t from = std::max(s.model.selectionStart(), start);
+    std::size_t end = start + chars.size();
+    // A selection that runs on past the line's end covers its line break too.
+    std::size_t to = std::min(s.model.selectionEnd(), end);
+    bool breakSelected = s.model.selectionEnd() > end && s.model.selectionStart() <= end &&
+                         line + 1 < text.lineCount();
+    bool showSelection = s.focused || (GetWindowLongW(window, GWL_STYLE) & ES_NOHIDESEL);
+    SetTextColor(dc, GetSysColor(IsWindowEnabled(window) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    TextOutW(dc, x, y, chars.c_str(), static_cast<int>(chars.size()));
+    if (!showSelection || (from >= to && !breakSelected))
+        return;
+    std::vector<int> widths = prefixWidths(dc, chars);
+    auto xAt = [&](std::size_t p) { return p == start ? 0 : widths[p - start - 1]; };
+    int left = from < to ? xAt(from) : xAt(end);
+    int right = (from < to ? xAt(to) : xAt(end)) + (breakSelected ? 4 : 0);
+    RECT band{x + left, y, x + right, y + lineHeight()};
+    fillSysColor(dc, band, COLOR_HIGHLIGHT);
+    if (from < to) {
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        TextOutW(dc, x + left, y, chars.c_str() + (from - start), static_cast<int>(to - from));
+    }
+}
+
+void EditView::paint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    RECT all = clientRect(window);
+    HBRUSH background = parentBrush(window, dc, WM_CTLCOLOREDIT, COLOR_WINDOW);
+    FillRect(dc, &all, background);
+    if (hasBorder(window)) { // with the one-pixel border outside: a sunken box
+        fillSysColor(dc, RECT{0, 0, all.right, 1}, COLOR_BTNSHADOW);
+        fillSysColor(dc, RECT{0, 0, 1, all.bottom}, COLOR_BTNSHADOW);
+    }
+    RECT area = textArea();
+    HGDIOBJ oldFont = selectControlFont(dc, s.font);
+    int saved = SaveDC(dc);
+    IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+    SetBkMode(dc, TRANSPARENT);
+    int height = lineHeight();
+    std::size_t count = s.model.text().lineCount();
+    std::size_t first = s.model.isMultiline() ? s.firstLine : 0;
+    for (std::size_t line = first, y = area.top; line < count && static_cast<LONG>(y) < area.bottom;
+         ++line, y += height)
+        paintLine(dc, line, static_cast<int>(y), area);
+    RestoreDC(dc, saved);
+    if (s.focused && !s.model.hasSelection()) {
+        std::size_t caretLine = s.model.text().lineOf(s.model.caret());
+        if (caretLine >= first && caretLine < first + visibleLines() + 1) {
+            int x = area.left - s.scrollX + xOfPosition(s.model.caret());
+            int y = area.top + static_cast<int>(caretLine - first) * height;
+            if (x >= area.left - 1 && x <= area.right)
+                fillSysColor(dc, RECT{x, y, x + 1, std::min<int>(y + height, area.bottom)},
+                             COLOR_WINDOWTEXT);
+        }
+    }
+    SelectObject(dc, oldFont);
+    EndPaint(window, &ps);
+}
