@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -23,6 +24,13 @@ constexpr int clipboardTimeoutMs = 1000;
 // A window that went away between a request and its error (a clipboard requestor, a
 // desktop's frame) is no fault of ours; Xlib's default would end the process.
 int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Losing the server leaves nothing to show and no input to wait for: Xlib ends the
+// process after this returns, and the message says why in the program's own words.
+int connectionLost(Display*) {
+    std::fputs("tolvan: the connection to the X display was lost\n", stderr);
     return 0;
 }
 
@@ -82,6 +90,7 @@ X11Display::X11Display(Display* display)
       atoms_(display), image_(display, DefaultScreen(display)), clipboard_(display, atoms_),
       input_(display, atoms_.wmProtocols, atoms_.wmDeleteWindow, atoms_.netWmPing) {
     XSetErrorHandler(ignoreError);
+    XSetIOErrorHandler(connectionLost);
     // A held key then repeats as presses only, as the handheld's keyboard does.
     XkbSetDetectableAutoRepeat(display_, True, nullptr);
 }

@@ -64,6 +64,7 @@ LRESULT childProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         paintChild(window);
         return 0;
     case WM_LBUTTONDOWN:
+        SetFocus(window); // as a control does, so that the keys come here
         report("click", window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return 0;
     case WM_RBUTTONDOWN:
