@@ -4,7 +4,7 @@
 // the per-echo IP options and the receive buffer. Sending and waiting are EchoExchange's.
 #pragma once
 
-#include "platform/sockets/StackHooks.h"
+#include "platform/sockets/IcmpSocketKind.h"
 
 #include <cstddef>
 #include <cstdint>

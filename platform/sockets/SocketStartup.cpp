@@ -35,7 +35,13 @@ bool socketsStarted() {
     return started.load();
 }
 
+StartupFunction StartupHook = realStartup;
+
 int WSAStartup(WORD version, WSADATA* data) {
+    return StartupHook(version, data);
+}
+
+int realStartup(WORD version, WSADATA* data) {
     if (LOBYTE(version) < 1) {
         return WSAVERNOTSUPPORTED;
     }

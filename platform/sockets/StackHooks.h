@@ -1,12 +1,17 @@
-// The seams a unit test may use: the control call behind WsControl can be replaced by a
-// fake stack, and the kind of ICMP socket in use can be read. The program never touches
-// these; they exist so that the echo routine can be tested without a network.
+// The seams a unit test may use: the control call behind WsControl and the start-up
+// behind WSAStartup can be replaced by fakes, and the kind of ICMP socket in use can be
+// read. The program never touches these; they let the echo routine and the ping element
+// be tested without a network or without permission to open an ICMP socket.
 #pragma once
 
 #include "platform/core/WinTypes.h"
+#include "platform/sockets/IcmpSocketKind.h"
+
+struct WSADATA;
 
 using StackControlFunction = DWORD (*)(DWORD protocol, DWORD action, LPVOID request,
                                        DWORD* requestLength, LPVOID reply, DWORD* replyLength);
+using StartupFunction = int (*)(WORD version, WSADATA* data);
 
 // What WsControl calls. Holds realStackControl unless a test has put a fake in.
 extern StackControlFunction StackControlHook;
@@ -14,6 +19,9 @@ extern StackControlFunction StackControlHook;
 DWORD realStackControl(DWORD protocol, DWORD action, LPVOID request, DWORD* requestLength,
                        LPVOID reply, DWORD* replyLength);
 
-enum class IcmpSocketKind { None, Datagram, Raw };
+// What WSAStartup calls. Holds realStartup unless a test has put a fake in.
+extern StartupFunction StartupHook;
+int realStartup(WORD version, WSADATA* data);
+
 // The kind of this thread's open ICMP socket, None when none is open.
 IcmpSocketKind currentIcmpSocketKind();
