@@ -3,6 +3,7 @@
 // program's folder when it is there); save always writes into the program's folder.
 #include "ui/MemoElement.h"
 
+#include "platform/controls/CommonControls.h"
 #include "runtime/Dispatch.h"
 #include "runtime/OperandReaders.h"
 #include "ui/FileNames.h"

@@ -1,0 +1,324 @@
+// The text lists on real controls: splitting a text into lines, the memo's line
+// operations on a multi-line edit, the list box's, joining, the file-name operations,
+// and saving and loading a text file of lines in the program's folder.
+#include "UiFixture.h"
+
+#include "platform/controls/CommonControls.h"
+#include "platform/core/CoreServices.h"
+#include "ui/FileNames.h"
+#include "ui/FormWindow.h"
+#include "ui/ListBoxWindow.h"
+#include "ui/MemoWindow.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::u16string> linesOf(TextList& list) {
+    std::vector<std::u16string> out;
+    for (std::int32_t i = 0; i < list.count(); ++i)
+        out.push_back(text(list.getLine(i)));
+    return out;
+}
+
+std::u16string controlText(HWND window) {
+    int n = GetWindowTextLengthW(window);
+    std::u16string buffer(n + 1, u'\0');
+    GetWindowTextW(window, buffer.data(), n + 1);
+    buffer.resize(n);
+    return buffer;
+}
+
+fs::path exeFolder() {
+    return fs::canonical("/proc/self/exe").parent_path();
+}
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+// A name of its own for each test, so tests may run side by side.
+std::string uniqueName(const char* stem) {
+    return std::string("UiTest-") + stem + "-" + std::to_string(getpid()) + ".txt";
+}
+
+WString wide(const std::string& ascii) {
+    std::u16string s(ascii.begin(), ascii.end());
+    return WString(s.c_str());
+}
+
+class TextListTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        main = keep<FormWindow>(WString(u"main"), WS_OVERLAPPEDWINDOW);
+        memo = keep<MemoWindow>(main, ES_AUTOVSCROLL);
+        list = keep<ListBoxWindow>(main);
+    }
+    void TearDown() override {
+        for (const fs::path& p : cleanup) {
+            std::error_code ignored;
+            fs::permissions(p, fs::perms::owner_all, fs::perm_options::add, ignored);
+            fs::remove_all(p, ignored);
+        }
+        UiTest::TearDown();
+    }
+    fs::path inFolder(const std::string& name) {
+        fs::path p = exeFolder() / name;
+        cleanup.push_back(p);
+        cleanup.push_back(exeFolder() / (name + ".tmp"));
+        return p;
+    }
+    MemoTextList& lines() { return *memo->lines; }
+
+    FormWindow* main = nullptr;
+    MemoWindow* memo = nullptr;
+    ListBoxWindow* list = nullptr;
+    std::vector<fs::path> cleanup;
+};
+
+TEST_F(TextListTest, AddTextSplitsAtLineFeedsWithOrWithoutCarriageReturns) {
+    struct Row {
+        std::u16string input;
+        std::vector<std::u16string> lines;
+    };
+    const Row rows[] = {
+        {u"a\r\nb\r\n", {u"a", u"b"}},
+        {u"a\nb\n", {u"a", u"b"}},
+        {u"a\r\n\r\nb", {u"a", u"", u"b"}},
+        {u"a\n\nb", {u"a", u"", u"b"}},
+        {u"a", {u"a"}},
+        {u"", {}},
+        {u"\r\n", {u""}},
+        {u"\n", {u""}},
+        {u"a\rb", {u"a\rb"}},
+        {u"x\r\r\ny", {u"x\r", u"y"}},
+    };
+    for (const Row& row : rows) {
+        for (TextList* target :
+             {static_cast<TextList*>(&lines()), static_cast<TextList*>(list->lines)}) {
+            target->clear();
+            WString input(row.input.c_str());
+            target->addText(input);
+            EXPECT_EQ(linesOf(*target), row.lines)
+                << "input of " << row.input.size() << " characters, list "
+                << (target == list->lines ? "box" : "memo");
+            EXPECT_EQ(text(input), row.input) << "the text handed in is left alone";
+        }
+    }
+}
+
+TEST_F(TextListTest, AddTextAppendsWithoutClearing) {
+    lines().addLine(WString(u"first"));
+    lines().addText(WString(u"second\nthird"));
+    EXPECT_EQ(linesOf(lines()), (std::vector<std::u16string>{u"first", u"second", u"third"}));
+}
+
+TEST_F(TextListTest, MemoLineOperationsEditTheControlsText) {
+    EXPECT_EQ(lines().count(), 0);
+    lines().addLine(WString(u"x"));
+    EXPECT_EQ(controlText(memo->handle), u"x\r\n");
+    EXPECT_EQ(lines().count(), 1);
+    lines().insertLine(0, WString(u"y"));
+    EXPECT_EQ(controlText(memo->handle), u"y\r\nx\r\n");
+    lines().deleteLine(0);
+    EXPECT_EQ(controlText(memo->handle), u"x\r\n");
+    lines().insertLine(1, WString(u"z"));
+    EXPECT_EQ(controlText(memo->handle), u"x\r\nz\r\n");
+    lines().clear();
+    EXPECT_EQ(controlText(memo->handle), u"");
+    EXPECT_EQ(lines().count(), 0);
+}
+
+TEST_F(TextListTest, AMemoLineWithoutLineEndIsJoinedByTheNextAddedLine) {
+    SetWindowTextW(memo->handle, u"z");
+    EXPECT_EQ(lines().count(), 1);
+    lines().addLine(WString(u"w"));
+    EXPECT_EQ(controlText(memo->handle), u"zw\r\n");
+}
+
+TEST_F(TextListTest, DeletingTheMemosLastLineWithoutLineEndLeavesTheLineEndBefore) {
+    SetWindowTextW(memo->handle, u"a\r\nb");
+    lines().deleteLine(1);
+    EXPECT_EQ(controlText(memo->handle), u"a\r\n");
+}
+
+TEST_F(TextListTest, MemoLineNumbersOutsideTheListAreHarmless) {
+    lines().addLine(WString(u"a"));
+    lines().addLine(WString(u"b"));
+    SendMessageW(memo->handle, EM_SETSEL, 4, 4); // caret in line 1
+    lines().deleteLine(-1);
+    lines().deleteLine(2);
+    lines().deleteLine(100);
+    EXPECT_EQ(controlText(memo->handle), u"a\r\nb\r\n");
+    EXPECT_EQ(text(lines().getLine(5)), u"");
+    EXPECT_EQ(text(lines().getLine(-1)), u"");
+    lines().insertLine(-4, WString(u"top"));
+    lines().insertLine(50, WString(u"bottom"));
+    EXPECT_EQ(controlText(memo->handle), u"top\r\na\r\nb\r\nbottom\r\n");
+}
+
+TEST_F(TextListTest, AMemoLineLongerThanTheBufferIsCutTo4095Characters) {
+    std::u16string longLine(5000, u'q');
+    lines().addLine(WString(longLine.c_str()));
+    EXPECT_EQ(lines().getLine(0).length(), 4095);
+}
+
+TEST_F(TextListTest, GetTextJoinsEveryLineWithCarriageReturnLineFeed) {
+    for (TextList* target :
+         {static_cast<TextList*>(&lines()), static_cast<TextList*>(list->lines)}) {
+        EXPECT_EQ(text(target->getText()), u"");
+        target->addLine(WString(u"a"));
+        target->addLine(WString(u"b"));
+        EXPECT_EQ(text(target->getText()), u"a\r\nb\r\n");
+    }
+}
+
+TEST_F(TextListTest, ListBoxLineOperations) {
+    ListBoxTextList& box = *list->lines;
+    box.addLine(WString(u"b"));
+    box.insertLine(0, WString(u"a"));
+    box.addLine(WString(u"c"));
+    EXPECT_EQ(linesOf(box), (std::vector<std::u16string>{u"a", u"b", u"c"}));
+    box.deleteLine(1);
+    EXPECT_EQ(linesOf(box), (std::vector<std::u16string>{u"a", u"c"}));
+    EXPECT_EQ(text(box.getLine(7)), u"");
+    std::u16string longItem(6000, u'L');
+    box.addLine(WString(longItem.c_str()));
+    EXPECT_EQ(text(box.getLine(2)), longItem) << "a long item is read whole";
+    box.clear();
+    EXPECT_EQ(box.count(), 0);
+}
+
+TEST_F(TextListTest, FileNameOperations) {
+    std::string folder = exeFolder().string();
+    std::u16string expected(folder.begin(), folder.end());
+    for (char16_t& c : expected)
+        if (c == u'/')
+            c = u'\\';
+    expected += u'\\';
+    EXPECT_EQ(text(programFolder()), expected);
+
+    std::string name = uniqueName("names");
+    fs::path file = inFolder(name);
+    EXPECT_FALSE(fileExists(concat(programFolder(), wide(name))));
+    EXPECT_EQ(text(resolveFileName(wide(name))), std::u16string(name.begin(), name.end()));
+    writeBytes(file, "12345");
+    EXPECT_TRUE(fileExists(concat(programFolder(), wide(name))));
+    EXPECT_EQ(text(resolveFileName(wide(name))),
+              expected + std::u16string(name.begin(), name.end()));
+    EXPECT_EQ(fileSize(concat(programFolder(), wide(name))), 5u);
+    EXPECT_EQ(fileSize(wide("/no/such/file")), INVALID_FILE_SIZE);
+    EXPECT_TRUE(fileExists(programFolder()));
+}
+
+TEST_F(TextListTest, SaveWritesEachLineAndALineFeedInUtf8IntoTheProgramsFolder) {
+    fs::path target = inFolder("PingLog.txt");
+    fs::path elsewhere = fs::temp_directory_path() / uniqueName("cwd");
+    fs::create_directories(elsewhere);
+    cleanup.push_back(elsewhere);
+    fs::path previous = fs::current_path();
+    fs::current_path(elsewhere);
+    lines().addLine(WString(u" Packs: sent[4]"));
+    lines().addLine(WString(u""));
+    lines().addLine(WString(u"h\u00e9 \u2713 \U0001F600"));
+    lines().save(WString(u"PingLog.txt"));
+    fs::current_path(previous);
+    EXPECT_EQ(readBytes(target), " Packs: sent[4]\n\nh\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80\n");
+    EXPECT_FALSE(fs::exists(elsewhere / "PingLog.txt"));
+    EXPECT_FALSE(fs::exists(exeFolder() / "PingLog.txt.tmp"));
+}
+
+TEST_F(TextListTest, AnEmptyListSavesAnEmptyFile) {
+    std::string name = uniqueName("empty");
+    fs::path target = inFolder(name);
+    writeBytes(target, "old content\n");
+    lines().save(wide(name));
+    ASSERT_TRUE(fs::exists(target));
+    EXPECT_EQ(readBytes(target), "");
+}
+
+TEST_F(TextListTest, SaveAndLoadRoundTripTheSameLines) {
+    std::string name = uniqueName("roundtrip");
+    fs::path target = inFolder(name);
+    const std::vector<std::u16string> original = {u" 127.0.0.1: size=32 time=0", u"", u"tab\there",
+                                                  u"\u00e5\u00e4\u00f6 \U0001F600",
+                                                  u" Times: min[0] max[1] avg[0]"};
+    for (const std::u16string& line : original)
+        list->lines->addLine(WString(line.c_str()));
+    list->lines->save(wide(name));
+    // Load takes the name as it stands, so give it the whole path.
+    WString path = concat(programFolder(), wide(name));
+    lines().load(path);
+    EXPECT_EQ(linesOf(lines()), original);
+    list->lines->clear();
+    list->lines->load(path);
+    EXPECT_EQ(linesOf(*list->lines), original);
+}
+
+TEST_F(TextListTest, LoadReadsCarriageReturnLineFeedFilesToo) {
+    std::string name = uniqueName("crlf");
+    fs::path target = inFolder(name);
+    writeBytes(target, "one\r\ntwo\r\n\r\nfour");
+    lines().load(wide(target.string()));
+    EXPECT_EQ(linesOf(lines()), (std::vector<std::u16string>{u"one", u"two", u"", u"four"}));
+}
+
+TEST_F(TextListTest, LoadOfWhatCannotBeReadAddsNothing) {
+    lines().addLine(WString(u"kept"));
+    fs::path folder = inFolder(uniqueName("folder"));
+    fs::create_directories(folder);
+    fs::path huge = inFolder(uniqueName("huge"));
+    { std::ofstream touch(huge); }
+    fs::resize_file(huge, 65ull * 1024 * 1024); // sparse: past the load limit
+    fs::path beyond32 = inFolder(uniqueName("beyond32"));
+    { std::ofstream touch(beyond32); }
+    fs::resize_file(beyond32, (1ull << 32) + 10);
+    for (const fs::path& p : {exeFolder() / "no-such-file.txt", folder, huge, beyond32}) {
+        lines().load(wide(p.string()));
+        EXPECT_EQ(linesOf(lines()), std::vector<std::u16string>{u"kept"}) << p;
+        EXPECT_FALSE(TextList::loadable(wide(p.string()))) << p;
+    }
+}
+
+TEST_F(TextListTest, AFailedSaveLeavesThePreviousFileWhole) {
+    std::string name = uniqueName("failed");
+    fs::path target = inFolder(name);
+    writeBytes(target, "previous\nlog\n");
+    // The temporary name is taken by a folder, so nothing can be written.
+    fs::create_directories(exeFolder() / (name + ".tmp"));
+    lines().addLine(WString(u"new"));
+    lines().save(wide(name));
+    EXPECT_EQ(readBytes(target), "previous\nlog\n");
+    EXPECT_TRUE(fs::is_directory(exeFolder() / (name + ".tmp")));
+}
+
+TEST_F(TextListTest, SavingOverAFolderKeepsTheFolderAndLeavesNoTemporaryFile) {
+    std::string name = uniqueName("dirtarget");
+    fs::path target = inFolder(name);
+    fs::create_directories(target / "inside");
+    lines().addLine(WString(u"line"));
+    lines().save(wide(name));
+    EXPECT_TRUE(fs::is_directory(target / "inside"));
+    EXPECT_FALSE(fs::exists(exeFolder() / (name + ".tmp")));
+}
+
+TEST_F(TextListTest, SavingIntoAMissingFolderWritesNothing) {
+    lines().addLine(WString(u"line"));
+    std::string name = "no-such-folder-" + std::to_string(getpid()) + "\\log.txt";
+    lines().save(wide(name));
+    EXPECT_FALSE(fs::exists(exeFolder() / ("no-such-folder-" + std::to_string(getpid()))));
+}
+
+} // namespace
