@@ -2,7 +2,6 @@
 // exactly, whatever the drawing layer does with pens.
 #include "platform/controls/ControlDrawing.h"
 
-
 #include <algorithm>
 
 HBRUSH parentBrush(HWND control, HDC dc, UINT colorMessage, int defaultColor) {

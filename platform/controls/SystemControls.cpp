@@ -1,6 +1,6 @@
-// Registers every built-in control class once per process, and the two common controls
-// on request. Registering a class that exists already fails harmlessly, but the flag
-// keeps the work to the first call.
+// Registers the built-in control classes. A class is registered when the window
+// manager does not know it yet, so the calls are idempotent and also work again after
+// the window manager forgot its classes (as a test reset does).
 #include "platform/controls/SystemControls.h"
 
 #include "platform/controls/ButtonControl.h"
@@ -11,25 +11,28 @@
 #include "platform/controls/ScrollBarControl.h"
 #include "platform/controls/StaticControl.h"
 #include "platform/controls/UpDownControl.h"
+#include "platform/window/WindowServices.h"
+
+namespace {
+
+void registerOnce(const char16_t* name, void (*registerClass)()) {
+    WNDCLASSW known{};
+    if (!GetClassInfoW(nullptr, name, &known))
+        registerClass();
+}
+
+} // namespace
 
 void InitCommonControls() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    registerProgressClass();
-    registerUpDownClass();
+    registerOnce(PROGRESS_CLASSW, registerProgressClass);
+    registerOnce(UPDOWN_CLASSW, registerUpDownClass);
 }
 
 void registerSystemControls() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    registerButtonClass();
-    registerEditClass();
-    registerStaticClass();
-    registerListBoxClass();
-    registerScrollBarClass();
+    registerOnce(WC_BUTTONW, registerButtonClass);
+    registerOnce(WC_EDITW, registerEditClass);
+    registerOnce(WC_STATICW, registerStaticClass);
+    registerOnce(WC_LISTBOXW, registerListBoxClass);
+    registerOnce(WC_SCROLLBARW, registerScrollBarClass);
     InitCommonControls();
 }

@@ -3,5 +3,6 @@
 // program starts, and test fixtures call it before they create controls.
 #pragma once
 
-// Registers all seven classes once; later calls do nothing.
+// Registers each of the seven classes that the window manager does not know yet, so a
+// second call does nothing.
 void registerSystemControls();

@@ -1,0 +1,70 @@
+// The progress bar: range and position messages as a table, and a position change that
+// is painted at once, without the message loop running.
+#include "ControlFixture.h"
+
+namespace {
+
+class ProgressTest : public ControlFixture {};
+
+TEST_F(ProgressTest, RangeAndPositionMessages) {
+    HWND bar = create(PROGRESS_CLASSW, nullptr, 0, 10, 10, 200, 12);
+    PBRANGE range{-1, -1};
+    struct Row {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT expected;
+    };
+    const Row rows[] = {
+        {PBM_GETRANGE, TRUE, 0, 0},
+        {PBM_GETRANGE, FALSE, 0, 100},
+        {PBM_SETRANGE32, 0, 4, MAKELONG(0, 100)},
+        {PBM_SETPOS, 2, 0, 0},
+        {PBM_SETPOS, 9, 0, 2}, // clamped to the range
+        {PBM_GETPOS, 0, 0, 4},
+        {PBM_SETPOS, WPARAM(-3), 0, 4},
+        {PBM_GETPOS, 0, 0, 0},
+        {PBM_DELTAPOS, 3, 0, 0},
+        {PBM_GETPOS, 0, 0, 3},
+        {PBM_SETRANGE32, 0, 0, MAKELONG(0, 4)},
+        {PBM_GETPOS, 0, 0, 0},
+        {PBM_SETRANGE32, 10, 20, MAKELONG(0, 0)},
+        {PBM_GETPOS, 0, 0, 10},
+        {PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range), 20},
+        {CCM_SETBKCOLOR, 0, 0, static_cast<LRESULT>(CLR_DEFAULT)},
+        {CCM_SETBKCOLOR, 0, static_cast<LPARAM>(0xFF00000F), 0},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        EXPECT_EQ(SendMessageW(bar, r.message, r.wParam, r.lParam), r.expected) << "row " << i;
+    }
+    EXPECT_EQ(range.iLow, 10);
+    EXPECT_EQ(range.iHigh, 20);
+    EXPECT_TRUE(takeNotes().empty()); // a progress bar reports nothing
+}
+
+TEST_F(ProgressTest, FillsInProportionAtOnce) {
+    for (DWORD style : {DWORD{0}, PBS_SMOOTH}) {
+        HWND bar = create(PROGRESS_CLASSW, nullptr, style, 10, 10, 202, 12);
+        SendMessageW(bar, PBM_SETRANGE32, 0, 4);
+        SendMessageW(bar, CCM_SETBKCOLOR, 0, RGB(255, 255, 255));
+        SendMessageW(bar, PBM_SETPOS, 2, 0); // no pump: painted by the message itself
+        COLORREF bar0 = GetSysColor(COLOR_HIGHLIGHT);
+        EXPECT_EQ(pixel(bar, 3, 6), bar0) << "style " << style;
+        EXPECT_EQ(pixel(bar, 150, 6), RGB(255, 255, 255)) << "style " << style;
+        SendMessageW(bar, PBM_SETPOS, 4, 0);
+        EXPECT_EQ(pixel(bar, 198, 6), bar0) << "style " << style;
+        DestroyWindow(bar);
+    }
+}
+
+TEST_F(ProgressTest, VerticalFillsFromTheBottom) {
+    HWND bar = create(PROGRESS_CLASSW, nullptr, PBS_VERTICAL | PBS_SMOOTH, 10, 10, 12, 102);
+    SendMessageW(bar, PBM_SETRANGE32, 0, 10);
+    SendMessageW(bar, CCM_SETBKCOLOR, 0, RGB(0, 0, 0));
+    SendMessageW(bar, PBM_SETPOS, 5, 0);
+    EXPECT_EQ(pixel(bar, 6, 95), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(pixel(bar, 6, 10), RGB(0, 0, 0));
+}
+
+} // namespace

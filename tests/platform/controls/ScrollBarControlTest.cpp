@@ -1,0 +1,59 @@
+// The scroll-bar control: the window manager's SB_CTL calls reach it, and a click on
+// an arrow, on the track and a drag of the thumb report to the parent in order.
+#include "ControlFixture.h"
+
+namespace {
+
+class ScrollBarTest : public ControlFixture {
+  protected:
+    static LPARAM from(HWND h) { return reinterpret_cast<LPARAM>(h); }
+};
+
+TEST_F(ScrollBarTest, ControlCallsAreForwarded) {
+    HWND bar = create(WC_SCROLLBARW, nullptr, SBS_VERT, 10, 10, 13, 100);
+    SCROLLINFO set{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 50, 10, 45, 0};
+    EXPECT_EQ(SetScrollInfo(bar, SB_CTL, &set, TRUE), 41); // clamped to max - page + 1
+    SCROLLINFO got{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(bar, SB_CTL, &got));
+    EXPECT_EQ(got.nMax, 50);
+    EXPECT_EQ(got.nPage, 10u);
+    EXPECT_EQ(got.nPos, 41);
+    EXPECT_EQ(SetScrollPos(bar, SB_CTL, 3, TRUE), 41);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 3);
+    EXPECT_EQ(SendMessageW(bar, SBM_SETPOS, static_cast<WPARAM>(-5), 0), 3);
+    EXPECT_EQ(SendMessageW(bar, SBM_GETPOS, 0, 0), 0);
+}
+
+TEST_F(ScrollBarTest, ClicksAndDragReportInOrder) {
+    HWND bar = create(WC_SCROLLBARW, nullptr, SBS_VERT, 10, 10, 13, 130);
+    SCROLLINFO set{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 0, 0};
+    SetScrollInfo(bar, SB_CTL, &set, TRUE);
+    display->click(16, 135); // the down arrow
+    pump();
+    EXPECT_EQ(takeNotes(), (std::vector<Note>{{WM_VSCROLL, SB_LINEDOWN, 0, from(bar)},
+                                              {WM_VSCROLL, SB_ENDSCROLL, 0, from(bar)}}));
+    display->click(16, 100); // the track below the thumb
+    pump();
+    EXPECT_EQ(takeNotes(), (std::vector<Note>{{WM_VSCROLL, SB_PAGEDOWN, 0, from(bar)},
+                                              {WM_VSCROLL, SB_ENDSCROLL, 0, from(bar)}}));
+    display->press(16, 26); // the thumb, at the top of the track
+    display->move(16, 80);
+    display->release(16, 80);
+    pump();
+    std::vector<Note> notes = takeNotes();
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(notes[0].low, SB_THUMBTRACK);
+    EXPECT_GT(notes[0].high, 0);
+    EXPECT_EQ(notes[1], (Note{WM_VSCROLL, SB_THUMBPOSITION, notes[0].high, from(bar)}));
+    EXPECT_EQ(notes[2].low, SB_ENDSCROLL);
+}
+
+TEST_F(ScrollBarTest, HorizontalReportsHorizontalScrolls) {
+    HWND bar = create(WC_SCROLLBARW, nullptr, SBS_HORZ, 10, 10, 100, 13);
+    display->click(12, 16);
+    pump();
+    EXPECT_EQ(takeNotes(), (std::vector<Note>{{WM_HSCROLL, SB_LINELEFT, 0, from(bar)},
+                                              {WM_HSCROLL, SB_ENDSCROLL, 0, from(bar)}}));
+}
+
+} // namespace
