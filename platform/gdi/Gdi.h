@@ -265,9 +265,9 @@ constexpr UINT DI_NORMAL = 0x0003;
 // "ICON0" (or the numeric id 0 and 1 through MAKEINTRESOURCE) is the program's own
 // icon. Any instance is accepted, since the icon is built into the program.
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
-// The program's icon is the only icon of any program file; index 0 of any existing file
-// gives it at 32x32 (large) and 16x16 (small). Returns the number of icons extracted;
-// with both out pointers null and index -1, the number of icons in the file.
+// The program's icon is the only icon of any program file: index 0 of an executable file
+// gives it at 32x32 (large) and 16x16 (small); other files have no icons. Returns the number of
+// icons extracted; with both out pointers null and index -1, the number of icons in the file.
 UINT ExtractIconExW(LPCWSTR file, int index, HICON* large, HICON* small, UINT count);
 BOOL DestroyIcon(HICON icon);
 // Draws the icon scaled to cx by cy (0 for its own size), blended over what is there.

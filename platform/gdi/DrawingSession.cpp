@@ -1,0 +1,138 @@
+// Building the clip of one drawing call and reporting what it touched.
+#include "platform/gdi/DrawingSession.h"
+
+#include <algorithm>
+
+bool rectEmpty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+RECT rectIntersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    return rectEmpty(r) ? RECT{0, 0, 0, 0} : r;
+}
+
+RECT rectUnion(const RECT& a, const RECT& b) {
+    if (rectEmpty(a))
+        return b;
+    if (rectEmpty(b))
+        return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+LONG clampCoordinate(std::int64_t v) {
+    return static_cast<LONG>(std::clamp<std::int64_t>(v, -coordinateLimit, coordinateLimit));
+}
+
+RECT rectNormal(const RECT& r) {
+    LONG left = clampCoordinate(r.left), right = clampCoordinate(r.right);
+    LONG top = clampCoordinate(r.top), bottom = clampCoordinate(r.bottom);
+    return {std::min(left, right), std::min(top, bottom), std::max(left, right),
+            std::max(top, bottom)};
+}
+
+void setColour(cairo_t* cr, COLORREF colour) {
+    cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0,
+                         GetBValue(colour) / 255.0);
+}
+
+namespace {
+
+cairo_rectangle_int_t toCairo(const RECT& r) {
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+RECT moved(const RECT& r, POINT by) {
+    return {clampCoordinate(std::int64_t(r.left) + by.x),
+            clampCoordinate(std::int64_t(r.top) + by.y),
+            clampCoordinate(std::int64_t(r.right) + by.x),
+            clampCoordinate(std::int64_t(r.bottom) + by.y)};
+}
+
+bool isImage(cairo_surface_t* surface) {
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    cairo_format_t format = cairo_image_surface_get_format(surface);
+    return format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24;
+}
+
+} // namespace
+
+DrawingSession::DrawingSession(DeviceContext& dc) : target(dc.target()) {
+    cairo_surface_t* image = target->targetSurface();
+    if (image == nullptr || !isImage(image))
+        return;
+    origin = target->targetOrigin();
+    buildRegion(dc, image);
+    if (cairo_region_is_empty(region))
+        return;
+    surface = image;
+    context = cairo_create(surface);
+    for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(region, i, &r);
+        cairo_rectangle(context, r.x, r.y, r.width, r.height);
+    }
+    cairo_clip(context);
+    cairo_translate(context, origin.x, origin.y);
+    cairo_set_antialias(context, CAIRO_ANTIALIAS_NONE);
+}
+
+void DrawingSession::buildRegion(DeviceContext& dc, cairo_surface_t* image) {
+    RECT bounds{0, 0, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)};
+    RECT allowed = rectIntersect(bounds, target->targetClip());
+    if (dc.paintClip())
+        allowed = rectIntersect(allowed, moved(rectNormal(*dc.paintClip()), origin));
+    const DcState& state = dc.state();
+    if (state.clip)
+        allowed = rectIntersect(allowed, moved(*state.clip, origin));
+    cairo_rectangle_int_t area = toCairo(allowed);
+    region = cairo_region_create_rectangle(&area);
+    for (const RECT& hole : state.excluded) {
+        cairo_rectangle_int_t cut = toCairo(moved(hole, origin));
+        cairo_region_subtract_rectangle(region, &cut);
+    }
+}
+
+DrawingSession::~DrawingSession() {
+    if (context != nullptr) {
+        cairo_destroy(context);
+        cairo_surface_flush(surface);
+    }
+    if (region != nullptr)
+        cairo_region_destroy(region);
+    if (!rectEmpty(drawn))
+        target->targetDrawn(drawn);
+}
+
+void DrawingSession::touched(const RECT& rect) {
+    if (!active())
+        return;
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(region, &extents);
+    RECT limit{extents.x, extents.y, extents.x + extents.width, extents.y + extents.height};
+    drawn = rectUnion(drawn, rectIntersect(moved(rectNormal(rect), origin), limit));
+}
+
+bool DrawingSession::drawable(int x, int y) const {
+    return active() && cairo_region_contains_point(region, x + origin.x, y + origin.y);
+}
+
+std::uint32_t* DrawingSession::pixel(int x, int y) const {
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    return reinterpret_cast<std::uint32_t*>(data + (y + origin.y) * stride) + (x + origin.x);
+}
+
+void DrawingSession::fillRect(const RECT& rect, COLORREF colour) {
+    RECT r = rectNormal(rect);
+    if (!active() || rectEmpty(r))
+        return;
+    setColour(context, colour);
+    cairo_rectangle(context, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_fill(context);
+    touched(r);
+}

@@ -1,0 +1,51 @@
+// One drawing call's hold on the pixels: it asks the context's target for the image,
+// origin and clip, combines them with the context's own clips into a cairo clip, and
+// reports the area the call touched to the target when it ends. Shapes are drawn without
+// antialiasing; text brings its own options. Nothing here knows what is being drawn.
+#pragma once
+
+#include "platform/gdi/DeviceContext.h"
+
+#include <cairo.h>
+
+class DrawingSession {
+  public:
+    explicit DrawingSession(DeviceContext& dc);
+    ~DrawingSession();
+    DrawingSession(const DrawingSession&) = delete;
+    DrawingSession& operator=(const DrawingSession&) = delete;
+
+    // False when there is no image or nothing of it may be drawn: every call then only
+    // pretends to draw.
+    bool active() const { return context != nullptr; }
+    // User space is the context's coordinates, clipped.
+    cairo_t* cr() const { return context; }
+    // Notes that the call drew inside this rectangle (context coordinates).
+    void touched(const RECT& rect);
+    // Whether a pixel of the context may be drawn.
+    bool drawable(int x, int y) const;
+    // The surface pixel behind a context pixel (after cairo_surface_flush).
+    std::uint32_t* pixel(int x, int y) const;
+    void fillRect(const RECT& rect, COLORREF colour);
+
+  private:
+    void buildRegion(DeviceContext& dc, cairo_surface_t* surface);
+
+    DrawingTarget* target;
+    cairo_surface_t* surface = nullptr;
+    cairo_t* context = nullptr;
+    cairo_region_t* region = nullptr;
+    POINT origin{0, 0};
+    RECT drawn{0, 0, 0, 0};
+};
+
+// Rectangle helpers shared by the drawing calls.
+bool rectEmpty(const RECT& r);
+RECT rectIntersect(const RECT& a, const RECT& b);
+RECT rectUnion(const RECT& a, const RECT& b);
+// Coordinates beyond this are pulled in to it, so that no sum can overflow.
+constexpr std::int64_t coordinateLimit = 1 << 24;
+LONG clampCoordinate(std::int64_t v);
+// A rectangle with left <= right and top <= bottom, inside the coordinate limit.
+RECT rectNormal(const RECT& r);
+void setColour(cairo_t* cr, COLORREF colour);

@@ -1,0 +1,112 @@
+// Three-dimensional edges in the handheld's classic look and the dotted focus frame.
+// An edge is up to two one-pixel rings; each ring paints its top and left sides in one
+// colour and its bottom and right sides, which own the two far corners, in another.
+#include "platform/core/CoreServices.h"
+#include "platform/gdi/DrawingSession.h"
+
+#include <algorithm>
+
+namespace {
+
+struct RingColours {
+    COLORREF topLeft;
+    COLORREF bottomRight;
+};
+
+RingColours outerColours(UINT edge, UINT flags) {
+    if (flags & BF_MONO)
+        return {GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_WINDOWFRAME)};
+    if (flags & BF_FLAT)
+        return {GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW)};
+    if (edge & BDR_RAISEDOUTER)
+        return {GetSysColor((flags & BF_SOFT) ? COLOR_BTNHIGHLIGHT : COLOR_3DLIGHT),
+                GetSysColor(COLOR_3DDKSHADOW)};
+    return {GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT)};
+}
+
+RingColours innerColours(UINT edge, UINT flags) {
+    if (flags & BF_MONO)
+        return {GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOW)};
+    if (flags & BF_FLAT)
+        return {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNFACE)};
+    if (edge & BDR_RAISEDINNER)
+        return {GetSysColor((flags & BF_SOFT) ? COLOR_3DLIGHT : COLOR_BTNHIGHLIGHT),
+                GetSysColor(COLOR_BTNSHADOW)};
+    return {GetSysColor((flags & BF_SOFT) ? COLOR_BTNSHADOW : COLOR_3DDKSHADOW),
+            GetSysColor(COLOR_3DLIGHT)};
+}
+
+// Paints one ring on the flagged sides of r and returns what lies inside it.
+RECT ring(DrawingSession& session, RECT r, UINT flags, RingColours colours) {
+    if (rectEmpty(r))
+        return r;
+    if (flags & BF_TOP)
+        session.fillRect({r.left, r.top, r.right - 1, r.top + 1}, colours.topLeft);
+    if (flags & BF_LEFT)
+        session.fillRect({r.left, r.top, r.left + 1, r.bottom - 1}, colours.topLeft);
+    if (flags & BF_BOTTOM)
+        session.fillRect({r.left, r.bottom - 1, r.right, r.bottom}, colours.bottomRight);
+    if (flags & BF_RIGHT)
+        session.fillRect({r.right - 1, r.top, r.right, r.bottom}, colours.bottomRight);
+    RECT inside{r.left + ((flags & BF_LEFT) ? 1 : 0), r.top + ((flags & BF_TOP) ? 1 : 0),
+                r.right - ((flags & BF_RIGHT) ? 1 : 0), r.bottom - ((flags & BF_BOTTOM) ? 1 : 0)};
+    inside.right = std::max(inside.right, inside.left);
+    inside.bottom = std::max(inside.bottom, inside.top);
+    return inside;
+}
+
+} // namespace
+
+BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) {
+    DeviceContext* context = DeviceContext::find(dc);
+    if (context == nullptr || rect == nullptr)
+        return FALSE;
+    RECT r = rectNormal(*rect);
+    {
+        DrawingSession session(*context);
+        if (edge & BDR_OUTER)
+            r = ring(session, r, flags, outerColours(edge, flags));
+        if (edge & BDR_INNER)
+            r = ring(session, r, flags, innerColours(edge, flags));
+        if (flags & BF_MIDDLE)
+            session.fillRect(r, GetSysColor((flags & BF_MONO) ? COLOR_WINDOW : COLOR_BTNFACE));
+    }
+    if (flags & BF_ADJUST)
+        *rect = r;
+    return TRUE;
+}
+
+BOOL DrawFocusRect(HDC dc, const RECT* rect) {
+    DeviceContext* context = DeviceContext::find(dc);
+    if (context == nullptr || rect == nullptr)
+        return FALSE;
+    // A frame far larger than any image is pulled in, which bounds the walk below.
+    constexpr LONG limit = 1 << 16;
+    RECT r = rectNormal(*rect);
+    r = {std::clamp(r.left, -limit, limit), std::clamp(r.top, -limit, limit),
+         std::clamp(r.right, -limit, limit), std::clamp(r.bottom, -limit, limit)};
+    DrawingSession session(*context);
+    if (!session.active() || rectEmpty(r))
+        return TRUE;
+    cairo_t* cr = session.cr();
+    // Every other pixel of the frame, in a checkerboard so corners line up.
+    auto dot = [&](LONG x, LONG y) {
+        if (((x + y) & 1) == 0)
+            cairo_rectangle(cr, x, y, 1, 1);
+    };
+    for (LONG x = r.left; x < r.right; ++x) {
+        dot(x, r.top);
+        if (r.bottom - 1 > r.top)
+            dot(x, r.bottom - 1);
+    }
+    for (LONG y = r.top + 1; y < r.bottom - 1; ++y) {
+        dot(r.left, y);
+        if (r.right - 1 > r.left)
+            dot(r.right - 1, y);
+    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    session.touched(r);
+    return TRUE;
+}

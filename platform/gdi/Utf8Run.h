@@ -1,0 +1,24 @@
+// A run of UTF-16 text turned into the UTF-8 that pango lays out, with the byte offset
+// of every UTF-16 position, so that per-character extents can be asked for by the
+// caller's indices. A lone surrogate becomes U+FFFD.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Utf8Run {
+  public:
+    Utf8Run(const char16_t* text, std::size_t count);
+
+    const std::string& bytes() const { return utf8; }
+    // Byte offset of UTF-16 position i (0..count). The inside of a surrogate pair maps to
+    // the end of the pair, so a prefix never splits a character.
+    int byteAt(std::size_t i) const { return offsets[i]; }
+    std::size_t units() const { return offsets.size() - 1; }
+
+  private:
+    void append(char32_t c);
+
+    std::string utf8;
+    std::vector<int> offsets;
+};
