@@ -1,0 +1,263 @@
+// Real echoes over real ICMP sockets, each in a forked child and, where it matters, in
+// a network namespace the test creates: loopback through the raw and the datagram
+// socket, a timeout, an unreachable route, foreign echo traffic beside ours, and a
+// start-up without permission. Traffic goes to 127.0.0.1 and to an address that only
+// exists as an unreachable route inside the test's own namespace.
+#include "net/EchoRoutine.h"
+#include "net/PingElement.h"
+#include "platform/core/CoreServices.h"
+#include "platform/sockets/StackHooks.h"
+#include "platform/sockets/Winsock.h"
+#include "tests/net/ElementProbe.h"
+#include "tests/net/NamespaceChild.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct PingRun {
+    int startup = -1;
+    IcmpSocketKind kind = IcmpSocketKind::None;
+    int errors = 0;
+    int firstError = 0;
+    int replies = 0;
+    bool repliesFromLoopback = false;
+    int replySize = -1;
+    int roundTripTime = -1;
+    long elapsedMs = 0;
+    DWORD lastError = 0;
+};
+
+// Pings each host once through the element and the real stack.
+PingRun pingHosts(std::initializer_list<const char16_t*> hosts) {
+    PingRun run;
+    WSADATA data;
+    run.startup = WSAStartup(0x0101, &data);
+    run.kind = currentIcmpSocketKind();
+    LiveDispatch live;
+    PingElement element;
+    element.dataSize = 32;
+    ElementProbe probe;
+    probe.wire(element, false);
+    auto start = Clock::now();
+    for (const char16_t* host : hosts) {
+        DataValue value = makeString(host);
+        PingElement::ping(&element, &value, 0);
+    }
+    run.lastError = GetLastError();
+    run.elapsedMs = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    run.errors = static_cast<int>(probe.errors.size());
+    run.firstError = probe.errors.empty() ? 0 : probe.errors[0];
+    run.replies = static_cast<int>(probe.replies.size());
+    run.repliesFromLoopback = !probe.replies.empty();
+    for (const std::u16string& text : probe.replies) {
+        run.repliesFromLoopback = run.repliesFromLoopback && text == u"127.0.0.1";
+    }
+    run.replySize = element.replySize;
+    run.roundTripTime = element.roundTripTime;
+    return run;
+}
+
+void expectLoopbackReplies(const PingRun& run) {
+    EXPECT_EQ(run.errors, 0) << "first error " << run.firstError;
+    EXPECT_EQ(run.replies, 2);
+    EXPECT_TRUE(run.repliesFromLoopback);
+    EXPECT_EQ(run.replySize, 32);
+    EXPECT_GE(run.roundTripTime, 0);
+    EXPECT_LT(run.roundTripTime, 1000);
+}
+
+#define SKIP_UNLESS_RAN(status)                                                                    \
+    do {                                                                                           \
+        ASSERT_TRUE((status).reported) << (status).message;                                        \
+        if ((status).skipped) {                                                                    \
+            GTEST_SKIP() << (status).message;                                                      \
+        }                                                                                          \
+    } while (0)
+
+NamespaceSetup freshNamespace(bool datagram) {
+    NamespaceSetup setup;
+    setup.pingGroupOpen = datagram;
+    return setup;
+}
+
+} // namespace
+
+TEST(LoopbackEcho, InTheTestsOwnNamespace) {
+    NamespaceSetup same;
+    same.fresh = false;
+    PingRun run;
+    ChildStatus status = inNamespace(same, run, [] {
+        return pingHosts({u"127.0.0.1", u"localhost"});
+    });
+    SKIP_UNLESS_RAN(status);
+    if (run.startup != 0) {
+        GTEST_SKIP() << "no ICMP socket may be opened here (start-up error " << run.startup << ")";
+    }
+    expectLoopbackReplies(run);
+}
+
+TEST(LoopbackEcho, ThroughTheRawSocket) {
+    PingRun run;
+    ChildStatus status = inNamespace(freshNamespace(false), run, [] {
+        return pingHosts({u"127.0.0.1", u"localhost"});
+    });
+    SKIP_UNLESS_RAN(status);
+    if (run.startup != 0) {
+        GTEST_SKIP() << "neither root nor CAP_NET_RAW in the namespace";
+    }
+    EXPECT_EQ(run.kind, IcmpSocketKind::Raw);
+    expectLoopbackReplies(run);
+}
+
+TEST(LoopbackEcho, ThroughTheDatagramSocket) {
+    PingRun run;
+    ChildStatus status = inNamespace(freshNamespace(true), run, [] {
+        return pingHosts({u"127.0.0.1", u"localhost"});
+    });
+    SKIP_UNLESS_RAN(status);
+    ASSERT_EQ(run.startup, 0);
+    EXPECT_EQ(run.kind, IcmpSocketKind::Datagram);
+    expectLoopbackReplies(run);
+}
+
+class LoopbackEchoBySocket : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LoopbackEchoBySocket, UnansweredEchoTimesOutAfterFiveSeconds) {
+    NamespaceSetup setup = freshNamespace(GetParam());
+    setup.ignoreEchoes = true;
+    PingRun run;
+    ChildStatus status = inNamespace(setup, run, [] { return pingHosts({u"127.0.0.1"}); });
+    SKIP_UNLESS_RAN(status);
+    if (run.startup != 0) {
+        GTEST_SKIP() << "no ICMP socket may be opened in the namespace";
+    }
+    EXPECT_EQ(run.firstError, 3);
+    EXPECT_EQ(run.replies, 0);
+    EXPECT_EQ(run.lastError, IP_REQ_TIMED_OUT);
+    EXPECT_GE(run.elapsedMs, 4990);
+    EXPECT_LT(run.elapsedMs, 6000);
+    EXPECT_EQ(run.roundTripTime, 0);
+}
+
+TEST_P(LoopbackEchoBySocket, UnreachableRouteFailsAtOnceWithoutReply) {
+    NamespaceSetup setup = freshNamespace(GetParam());
+    setup.unreachable = "192.0.2.1";
+    PingRun run;
+    ChildStatus status = inNamespace(setup, run, [] { return pingHosts({u"192.0.2.1"}); });
+    SKIP_UNLESS_RAN(status);
+    if (run.startup != 0) {
+        GTEST_SKIP() << "no ICMP socket may be opened in the namespace";
+    }
+    EXPECT_EQ(run.firstError, 3);
+    EXPECT_EQ(run.errors, 1);
+    EXPECT_EQ(run.replies, 0);
+    EXPECT_EQ(run.lastError, DWORD(WSAEHOSTUNREACH));
+    EXPECT_LT(run.elapsedMs, 1000);
+}
+
+namespace {
+
+struct TrafficRun {
+    int startup = -1;
+    bool loadRan = false;
+    int echoes = 0;
+    int ours = 0;
+    int wrong = 0;
+};
+
+pid_t startLoad() {
+    char* argv[] = {const_cast<char*>("ping"),      const_cast<char*>("-q"),
+                    const_cast<char*>("-i"),        const_cast<char*>("0.002"),
+                    const_cast<char*>("-c"),        const_cast<char*>("3000"),
+                    const_cast<char*>("127.0.0.1"), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t load = -1;
+    if (posix_spawnp(&load, "ping", &actions, nullptr, argv, environ) != 0) {
+        load = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return load;
+}
+
+// One echo whose payload names its call, so that a reply to anyone else's request
+// (or to one of our earlier ones) cannot pass for it.
+bool echoIsOurs(int call) {
+    std::uint8_t payload[32];
+    for (int i = 0; i < 32; ++i) {
+        payload[i] = static_cast<std::uint8_t>(call * 7 + i);
+    }
+    alignas(8) std::uint8_t reply[sizeof(EchoReply) + 32];
+    std::uint16_t count =
+        sendEcho(openEchoHandle(), 0x0100007F, payload, 32, nullptr, reply, sizeof reply, 1000);
+    const auto* record = reinterpret_cast<const EchoReply*>(reply);
+    return count == 1 && record->address == 0x0100007F && record->status == 0 &&
+           record->dataSize == 32 && std::memcmp(record->data, payload, 32) == 0;
+}
+
+TrafficRun echoBesideLoad() {
+    TrafficRun run;
+    WSADATA data;
+    run.startup = WSAStartup(0x0101, &data);
+    pid_t load = startLoad();
+    if (run.startup != 0 || load < 0) {
+        return run;
+    }
+    usleep(100000); // let the load get going
+    for (int call = 0; call < 400; ++call) {
+        ++run.echoes;
+        (echoIsOurs(call) ? run.ours : run.wrong) += 1;
+        usleep(1000); // the load's replies pile up meanwhile, to be read past next time
+    }
+    int status = 0;
+    run.loadRan = waitpid(load, &status, WNOHANG) == 0;
+    kill(load, SIGTERM);
+    waitpid(load, &status, 0);
+    return run;
+}
+
+} // namespace
+
+TEST_P(LoopbackEchoBySocket, ForeignEchoTrafficIsNeitherTakenForOursNorHidesOurs) {
+    TrafficRun run;
+    ChildStatus status = inNamespace(freshNamespace(GetParam()), run, echoBesideLoad);
+    SKIP_UNLESS_RAN(status);
+    if (run.startup != 0) {
+        GTEST_SKIP() << "no ICMP socket may be opened in the namespace";
+    }
+    ASSERT_TRUE(run.loadRan) << "the ping load did not run beside our echoes";
+    EXPECT_EQ(run.echoes, 400);
+    EXPECT_EQ(run.ours, 400);
+    EXPECT_EQ(run.wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Socket, LoopbackEchoBySocket, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Datagram") : std::string("Raw");
+                         });
+
+TEST(LoopbackEcho, StartupWithoutPermissionFiresCode1) {
+    NamespaceSetup setup;
+    setup.dropRawCapability = true;
+    PingRun run;
+    ChildStatus status = inNamespace(setup, run, [] { return pingHosts({u"127.0.0.1"}); });
+    SKIP_UNLESS_RAN(status);
+    if (run.startup == 0) {
+        GTEST_SKIP() << "an ICMP socket could still be opened without CAP_NET_RAW";
+    }
+    EXPECT_EQ(run.startup, WSAEACCES);
+    EXPECT_EQ(run.firstError, 1);
+    EXPECT_EQ(run.replies, 0);
+}
