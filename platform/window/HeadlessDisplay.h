@@ -15,7 +15,7 @@
 
 struct HeadlessStep {
     enum class Kind { Press, Release, Move, Text, Key, Close, Wait, Snapshot };
-    Kind kind;
+    Kind kind = Kind::Wait;
     HWND top = nullptr; // null: the main window
     int x = 0;
     int y = 0;

@@ -1,0 +1,207 @@
+// Invalidation spreads in painter's order and paints happen one window at a time, so a
+// window that paints over another always has that other paint again after it. Bounded
+// loops only: painting now gives up after a few rounds per window, so a window that
+// invalidates itself while it paints cannot hang the caller.
+#include "platform/window/Painting.h"
+
+#include "platform/window/RectMath.h"
+#include "platform/window/WindowGeometry.h"
+#include "platform/window/WindowSystem.h"
+
+#include <algorithm>
+
+namespace painting {
+
+std::vector<HWND> paintOrder(HWND top) {
+    std::vector<HWND> out;
+    std::vector<HWND> pending{top};
+    while (!pending.empty()) {
+        HWND h = pending.back();
+        pending.pop_back();
+        WindowRecord* r = findWindow(h);
+        if (r == nullptr)
+            continue;
+        out.push_back(h);
+        // children are topmost first; the lowest must come out of the stack first
+        pending.insert(pending.end(), r->children.begin(), r->children.end());
+    }
+    return out;
+}
+
+namespace {
+
+void markWindow(WindowRecord& w, const RECT& imageRect) {
+    RECT whole = rectIntersect(geometry::visibleInImage(w.handle, true), imageRect);
+    if (rectEmpty(whole))
+        return;
+    RECT client = rectIntersect(geometry::visibleInImage(w.handle, false), imageRect);
+    if (!rectEmpty(client)) {
+        POINT o = geometry::clientOriginInImage(w.handle);
+        RECT local = rectOffset(client, -o.x, -o.y);
+        w.invalidRect = w.invalid ? rectUnion(w.invalidRect, local) : local;
+        w.invalid = true;
+        w.erase = true;
+    }
+    if (client.left != whole.left || client.top != whole.top || client.right != whole.right ||
+        client.bottom != whole.bottom)
+        w.frameDirty = true;
+}
+
+} // namespace
+
+void invalidateFrom(HWND w, const RECT& imageRect, bool includeSelf) {
+    if (rectEmpty(imageRect))
+        return;
+    std::vector<HWND> order = paintOrder(geometry::topLevelOf(w));
+    auto start = std::find(order.begin(), order.end(), w);
+    if (start == order.end())
+        return;
+    if (!includeSelf)
+        ++start;
+    for (auto it = start; it != order.end(); ++it) {
+        if (WindowRecord* r = findWindow(*it))
+            markWindow(*r, imageRect);
+    }
+}
+
+void invalidateWhole(HWND w) {
+    WindowRecord* r = findWindow(w);
+    if (r == nullptr)
+        return;
+    r->frameDirty = true;
+    invalidateFrom(w, geometry::visibleInImage(w, true), true);
+}
+
+void invalidateUncovered(HWND w, const RECT& oldImageRect) {
+    WindowRecord* r = findWindow(w);
+    if (r == nullptr || rectEmpty(oldImageRect))
+        return;
+    if (r->parent != nullptr)
+        invalidateFrom(r->parent, oldImageRect, true);
+}
+
+bool needsPaint(const WindowRecord& r) {
+    if (!r.invalid && !r.frameDirty)
+        return false;
+    return !rectEmpty(geometry::visibleInImage(r.handle, true));
+}
+
+HWND nextToPaint(HWND onlyWindow) {
+    // Frames are redrawn along the way; a bound keeps a window that dirties its own
+    // frame while drawing it from spinning here.
+    for (int round = 0; round < 64; ++round) {
+        HWND frame = nullptr;
+        for (HWND top : std::vector<HWND>(windowSystem().topLevels)) {
+            for (HWND h : paintOrder(top)) {
+                WindowRecord* r = findWindow(h);
+                if (r == nullptr || !needsPaint(*r))
+                    continue;
+                if (onlyWindow != nullptr && h != onlyWindow)
+                    continue;
+                if (r->frameDirty) {
+                    frame = h;
+                    break;
+                }
+                if (r->invalid)
+                    return h;
+            }
+            if (frame != nullptr)
+                break;
+        }
+        if (frame == nullptr)
+            return nullptr;
+        paintFrame(frame);
+    }
+    return nullptr;
+}
+
+void paintFrame(HWND w) {
+    WindowRecord* r = findWindow(w);
+    if (r == nullptr)
+        return;
+    r->frameDirty = false;
+    SendMessageW(w, WM_NCPAINT, 1, 0);
+}
+
+bool anythingToPaint() {
+    for (HWND top : windowSystem().topLevels) {
+        for (HWND h : paintOrder(top)) {
+            WindowRecord* r = findWindow(h);
+            if (r != nullptr && needsPaint(*r))
+                return true;
+        }
+    }
+    return false;
+}
+
+void paintNow(HWND top) {
+    std::size_t rounds = 4 * paintOrder(top).size() + 16;
+    for (std::size_t i = 0; i < rounds; ++i) {
+        HWND next = nullptr;
+        for (HWND h : paintOrder(top)) {
+            WindowRecord* r = findWindow(h);
+            if (r != nullptr && needsPaint(*r)) {
+                next = h;
+                break;
+            }
+        }
+        if (next == nullptr)
+            break;
+        WindowRecord* r = findWindow(next);
+        if (r->frameDirty)
+            paintFrame(next);
+        r = findWindow(next);
+        if (r == nullptr || !r->invalid)
+            continue;
+        unsigned begun = r->beginPaintCount;
+        SendMessageW(next, WM_PAINT, 0, 0);
+        r = findWindow(next);
+        if (r != nullptr && r->beginPaintCount == begun)
+            r->invalid = false; // a procedure that never begins painting must not spin
+    }
+    presentAll();
+}
+
+void noteDrawn(HWND top, const RECT& imageRect) {
+    WindowRecord* t = findWindow(top);
+    if (t == nullptr || rectEmpty(imageRect))
+        return;
+    t->presentRect = t->presentPending ? rectUnion(t->presentRect, imageRect) : imageRect;
+    t->presentPending = true;
+}
+
+void presentAll() {
+    for (HWND top : std::vector<HWND>(windowSystem().topLevels)) {
+        WindowRecord* t = findWindow(top);
+        if (t == nullptr || !t->presentPending)
+            continue;
+        t->presentPending = false;
+        RECT dirty = t->presentRect;
+        windowSystem().backend().present(top, dirty);
+    }
+}
+
+void syncImage(HWND top) {
+    WindowRecord* t = findWindow(top);
+    if (t == nullptr || t->parent != nullptr)
+        return;
+    SIZE s = geometry::imageSize(*t);
+    if (t->image != nullptr && cairo_image_surface_get_width(t->image) == s.cx &&
+        cairo_image_surface_get_height(t->image) == s.cy)
+        return;
+    releaseImage(*t);
+    t->image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s.cx, s.cy);
+    cairo_t* cr = cairo_create(t->image);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    noteDrawn(top, RECT{0, 0, s.cx, s.cy});
+}
+
+void releaseImage(WindowRecord& top) {
+    if (top.image != nullptr)
+        cairo_surface_destroy(top.image);
+    top.image = nullptr;
+}
+
+} // namespace painting

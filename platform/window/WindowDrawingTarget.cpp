@@ -1,0 +1,43 @@
+// Device contexts draw straight into the top-level window's backing image, clipped to
+// what of the window is visible and, while the window paints, to what it paints.
+#include "platform/window/WindowDrawingTarget.h"
+
+#include "platform/window/Painting.h"
+#include "platform/window/RectMath.h"
+#include "platform/window/WindowGeometry.h"
+#include "platform/window/WindowSystem.h"
+
+cairo_surface_t* WindowDrawingTarget::targetSurface() {
+    WindowRecord* top = findWindow(geometry::topLevelOf(window));
+    return top == nullptr ? nullptr : top->image;
+}
+
+POINT WindowDrawingTarget::targetOrigin() {
+    if (part == Part::WholeWindow)
+        return geometry::windowOriginInImage(window);
+    return geometry::clientOriginInImage(window);
+}
+
+RECT WindowDrawingTarget::targetClip() {
+    WindowRecord* w = findWindow(window);
+    if (w == nullptr)
+        return RECT{0, 0, 0, 0};
+    RECT clip = geometry::visibleInImage(window, part == Part::WholeWindow);
+    if (part != Part::WholeWindow && w->painting) {
+        POINT o = geometry::clientOriginInImage(window);
+        clip = rectIntersect(clip, rectOffset(w->paintRect, o.x, o.y));
+    }
+    return clip;
+}
+
+void WindowDrawingTarget::targetDrawn(const RECT& imageRect) {
+    WindowRecord* w = findWindow(window);
+    if (w == nullptr)
+        return;
+    RECT drawn = rectIntersect(imageRect, geometry::visibleInImage(window, true));
+    if (rectEmpty(drawn))
+        return;
+    painting::noteDrawn(geometry::topLevelOf(window), drawn);
+    if (!w->painting)
+        painting::invalidateFrom(window, drawn, false);
+}

@@ -1,0 +1,86 @@
+// The handle table: a handle is (generation << 16) | (slot + 1). Freed slots are reused
+// oldest first, so a generation wraps only after thousands of windows in one slot; the
+// value stays below 2^31, so it survives a trip through a 32-bit integer.
+#include "platform/window/WindowSystem.h"
+
+#include "platform/window/HeadlessDisplay.h"
+
+#include <cstdint>
+
+namespace {
+
+HWND makeHandle(std::size_t slot, unsigned generation) {
+    std::uintptr_t value = (static_cast<std::uintptr_t>(generation & 0x7FFF) << 16) | (slot + 1);
+    return reinterpret_cast<HWND>(value);
+}
+
+} // namespace
+
+WindowSystem& windowSystem() {
+    static WindowSystem* instance = new WindowSystem();
+    return *instance;
+}
+
+WindowRecord* WindowSystem::find(HWND window) {
+    auto value = reinterpret_cast<std::uintptr_t>(window);
+    std::size_t slot = (value & 0xFFFF);
+    if (slot == 0 || (value >> 31) != 0 || slot > slots.size())
+        return nullptr;
+    Slot& s = slots[slot - 1];
+    if (!s.record || (s.generation & 0x7FFF) != ((value >> 16) & 0x7FFF))
+        return nullptr;
+    return s.record.get();
+}
+
+WindowRecord* WindowSystem::allocate() {
+    std::size_t slot;
+    if (!freeSlots.empty()) {
+        slot = freeSlots.front();
+        freeSlots.pop_front();
+    } else if (slots.size() < maximumWindows) {
+        slot = slots.size();
+        slots.emplace_back();
+    } else {
+        return nullptr;
+    }
+    Slot& s = slots[slot];
+    s.generation = (s.generation + 1) & 0x7FFF;
+    if (s.generation == 0)
+        s.generation = 1;
+    s.record = std::make_unique<WindowRecord>();
+    s.record->handle = makeHandle(slot, s.generation);
+    return s.record.get();
+}
+
+void WindowSystem::release(HWND window) {
+    if (find(window) == nullptr)
+        return;
+    std::size_t slot = (reinterpret_cast<std::uintptr_t>(window) & 0xFFFF) - 1;
+    slots[slot].record.reset();
+    freeSlots.push_back(slot);
+}
+
+std::vector<HWND> WindowSystem::allWindows() {
+    std::vector<HWND> out;
+    std::vector<HWND> pending(topLevels.rbegin(), topLevels.rend());
+    while (!pending.empty()) {
+        HWND h = pending.back();
+        pending.pop_back();
+        WindowRecord* r = find(h);
+        if (r == nullptr)
+            continue;
+        out.push_back(h);
+        pending.insert(pending.end(), r->children.rbegin(), r->children.rend());
+    }
+    return out;
+}
+
+DisplayBackend& WindowSystem::backend() {
+    if (!display)
+        display = std::make_unique<HeadlessDisplay>();
+    return *display;
+}
+
+void WindowSystem::setBackend(std::unique_ptr<DisplayBackend> backend) {
+    display = std::move(backend);
+}

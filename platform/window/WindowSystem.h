@@ -1,0 +1,75 @@
+// The process-wide state of the window manager: the table of windows behind the handles,
+// the registered classes, the queues and timers, focus, activation and capture, the
+// display backend and the clipboard. One thread uses it; nothing here is locked.
+// Handles are slot numbers with a generation, so a stale handle finds nothing.
+#pragma once
+
+#include "platform/window/Clipboard.h"
+#include "platform/window/DisplayBackend.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/TimerList.h"
+#include "platform/window/WindowRecord.h"
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <vector>
+
+// What the input side remembers between events: buttons and keys that are down, the
+// last press (for double clicks), the pointer, and a scroll bar being dragged.
+struct InputState {
+    WPARAM buttons = 0;
+    unsigned char keys[256] = {};
+    POINT pointer{};
+    DWORD time = 0;
+    HWND lastPressWindow = nullptr;
+    UINT lastPressMessage = 0;
+    POINT lastPressPoint{};
+    std::chrono::steady_clock::time_point lastPressTime{};
+    HWND scrollWindow = nullptr; // the window whose scroll bar the pointer holds
+    int scrollBar = 0;
+    int scrollPart = 0;
+};
+
+class WindowSystem {
+  public:
+    static constexpr std::size_t maximumWindows = 65534;
+
+    WindowRecord* find(HWND window);
+    // A new record with a fresh handle, or null when the table is full.
+    WindowRecord* allocate();
+    void release(HWND window);
+    // Every live window, top-level ones first, each followed by its subtree.
+    std::vector<HWND> allWindows();
+
+    DisplayBackend& backend();
+    void setBackend(std::unique_ptr<DisplayBackend> backend);
+
+    std::vector<HWND> topLevels; // creation order
+    std::vector<std::unique_ptr<WindowClass>> classes;
+    ATOM nextAtom = 0xC000;
+    MessageQueue queue;
+    TimerList timers;
+    Clipboard clipboard;
+    InputState input;
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    HWND capture = nullptr;
+
+  private:
+    struct Slot {
+        std::unique_ptr<WindowRecord> record;
+        unsigned generation = 0;
+    };
+    std::vector<Slot> slots;
+    std::deque<std::size_t> freeSlots;
+    std::unique_ptr<DisplayBackend> display;
+};
+
+// The one instance. It is never destroyed, so nothing depends on the order in which
+// the process tears down its statics.
+WindowSystem& windowSystem();
+
+inline WindowRecord* findWindow(HWND window) {
+    return windowSystem().find(window);
+}
