@@ -126,6 +126,10 @@ timespec untilDeadline(Clock::time_point now, Clock::time_point deadline) {
 
 // 0 when the wait ended (answered or timed out), else an errno.
 int awaitAnswer(Wait& w) {
+    // On loopback the reply is usually queued before sendto returns: look before waiting.
+    if (drainPackets(w)) {
+        return 0;
+    }
     for (;;) {
         Clock::time_point now = Clock::now();
         if (now >= w.deadline) {
@@ -154,7 +158,8 @@ int awaitAnswer(Wait& w) {
 }
 
 int sendRequest(Wait& w, const std::uint8_t* payload, std::size_t payloadSize) {
-    std::vector<std::uint8_t> packet(IcmpHeaderSize + payloadSize);
+    std::vector<std::uint8_t>& packet = w.socket.sendBuffer();
+    packet.resize(IcmpHeaderSize + payloadSize);
     std::size_t length = buildEchoRequest(packet.data(), packet.size(), w.expect.identifier,
                                           w.expect.sequence, payload, payloadSize);
     sockaddr_in to{};

@@ -39,6 +39,8 @@ class IcmpSocket {
 
     std::uint8_t* receiveBuffer() { return buffer.data(); }
     std::size_t receiveBufferSize() const { return buffer.size(); }
+    // Kept between echoes, so that sending allocates nothing in the common case.
+    std::vector<std::uint8_t>& sendBuffer() { return outgoing; }
 
   private:
     int openDatagram();
@@ -51,4 +53,5 @@ class IcmpSocket {
     std::uint16_t nextSequence;
     bool optionsApplied = false;
     std::vector<std::uint8_t> buffer;
+    std::vector<std::uint8_t> outgoing;
 };
