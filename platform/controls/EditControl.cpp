@@ -237,11 +237,12 @@ void scrollMessage(HWND window, EditState& s, WPARAM wParam) {
         break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
-        // The 16-bit position of the message is too small for a long log; the bar's
-        // own track position is not.
-        SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, HIWORD(wParam)};
-        GetScrollInfo(window, SB_VERT, &info);
-        view.setFirstLine(info.nTrackPos);
+        int line = HIWORD(wParam);
+        // A log longer than the message's 16 bits takes the bar's own track position.
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+        if (s.model.text().lineCount() > 0xFFFF && GetScrollInfo(window, SB_VERT, &info))
+            line = info.nTrackPos;
+        view.setFirstLine(line);
         break;
     }
     default:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/controls/CommonControls.h"
+#include "platform/core/CoreServices.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/window/HeadlessDisplay.h"
 #include "platform/window/WindowServices.h"
@@ -39,6 +40,7 @@ class ControlFixture : public ::testing::Test {
     HeadlessDisplay* display = nullptr;
     HWND parent = nullptr;
 
+  public:
     // What the parent answers to WM_CTLCOLOR* (null: nothing, the default).
     static HBRUSH colorReply;
     static std::vector<Note> notes;

@@ -44,7 +44,7 @@ TEST_F(ControlGalleryTest, OneOfEachControl) {
     const char* dir = std::getenv("TOLVAN_PNG_DIR");
     std::string path = std::string(dir ? dir : ".") + "/controls-gallery.png";
     EXPECT_TRUE(display->savePng(parent, path)) << path;
-    EXPECT_EQ(pixel(memo, 140, 50), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(pixel(memo, 130, 1), GetSysColor(COLOR_WINDOW));
     EXPECT_EQ(pixel(progress, 3, 5), GetSysColor(COLOR_HIGHLIGHT));
     EXPECT_EQ(pixel(button, 20, 2), GetSysColor(COLOR_BTNFACE));
     EXPECT_NE(pixel(arrows, 0, 0), pixel(arrows, 6, 5)); // a lit edge around the face

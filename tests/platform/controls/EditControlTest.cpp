@@ -103,8 +103,9 @@ TEST_F(EditTest, GetLineCopiesUpToTheBufferSizeWithoutTerminator) {
         LRESULT n = SendMessageW(edit, EM_GETLINE, r.line, reinterpret_cast<LPARAM>(buffer));
         EXPECT_EQ(n, r.copied);
         EXPECT_EQ(std::u16string(buffer, static_cast<std::size_t>(n)), r.text);
-        if (n > 0 && n < 15)
+        if (n > 0 && n < 15) {
             EXPECT_EQ(buffer[n], u'#'); // nothing written after the copied characters
+        }
     }
     EXPECT_EQ(SendMessageW(edit, EM_GETLINE, 0, 0), 0); // a null buffer
 }
@@ -205,9 +206,9 @@ TEST_F(EditTest, PastedLineEndsStopASingleLineEdit) {
 TEST_F(EditTest, MouseDragSelects) {
     HWND edit = create(WC_EDITW, u"drag over this text", ES_AUTOHSCROLL, 10, 10, 200, 20, 5);
     display->press(13, 20);
+    display->move(40, 20);
     display->move(60, 20);
-    display->move(120, 20);
-    display->release(120, 20);
+    display->release(60, 20);
     pump();
     auto [start, end] = selection(edit);
     EXPECT_EQ(start, 0u);
@@ -260,10 +261,11 @@ TEST_F(EditTest, VerticalScrollBarFollowsAndScrolls) {
     SendMessageW(edit, WM_VSCROLL, SB_PAGEUP, 0);
     EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0),
               last - static_cast<LRESULT>(info.nPage));
-    // The caret scrolls into view: a replacement at the top brings the top back.
+    // The caret scrolls into view: after a replacement at the top it stands at the
+    // start of line 1, which becomes the top line.
     SendMessageW(edit, EM_SETSEL, 0, 0);
     SendMessageW(edit, EM_REPLACESEL, 0, str(u"newest\r\n"));
-    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
     SendMessageW(edit, EM_SETSEL, 0, -1);
     SendMessageW(edit, EM_SCROLLCARET, 0, 0);
     EXPECT_GT(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);

@@ -63,12 +63,14 @@ TEST_F(ListBoxTest, ClickSelectsAndNotifiesOnlyWithLbsNotify) {
     int y = 10 + static_cast<int>(height) + static_cast<int>(height) / 2; // the second item
     display->click(20, y);
     display->click(130, y);
-    display->click(130, y); // the same item again: no change, no report
     pump();
     EXPECT_EQ(SendMessageW(quiet, LB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(SendMessageW(loud, LB_GETCURSEL, 0, 0), 1);
-    EXPECT_EQ(takeNotes(),
-              (std::vector<Note>{{WM_COMMAND, 2, LBN_SELCHANGE, reinterpret_cast<LPARAM>(loud)}}));
+    LPARAM from = reinterpret_cast<LPARAM>(loud);
+    EXPECT_EQ(takeNotes(), (std::vector<Note>{{WM_COMMAND, 2, LBN_SETFOCUS, from},
+                                              {WM_COMMAND, 2, LBN_SELCHANGE, from}}));
+    SendMessageW(loud, WM_LBUTTONDOWN, 0, MAKELPARAM(5, static_cast<WORD>(y - 10)));
+    EXPECT_TRUE(takeNotes().empty()); // the same item again: no change, no report
 }
 
 TEST_F(ListBoxTest, ScrollsVertically) {

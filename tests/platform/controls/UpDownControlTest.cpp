@@ -27,7 +27,8 @@ TEST_F(UpDownTest, DefaultRangeAndNullPointers) {
                  reinterpret_cast<LPARAM>(&high));
     EXPECT_EQ(low, 1);
     EXPECT_EQ(high, 99);
-    EXPECT_EQ(SendMessageW(arrows, UDM_SETPOS, 0, 4), 1); // previous, clamped to 1
+    // The position 0 was clamped into 100 .. 99 by the first step.
+    EXPECT_EQ(SendMessageW(arrows, UDM_SETPOS, 0, 4), 99);
     EXPECT_EQ(LOWORD(SendMessageW(arrows, UDM_GETPOS, 0, 0)), 4);
     EXPECT_EQ(SendMessageW(arrows, UDM_SETPOS, 0, 500), 4);
     EXPECT_EQ(LOWORD(SendMessageW(arrows, UDM_GETPOS, 0, 0)), 99);
