@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in build-fuzz and runs each on its seed corpus.
+#   short (default): a fixed number of runs per target, for CI.
+#   long: a fixed time per target (FUZZ_SECONDS, default 600), all targets in parallel.
+# Exits non-zero when a target crashes, naming it; its crash file lands in
+# build-fuzz/artifacts/<target>/. Installs nothing: scripts/install-deps.sh lists
+# clang-14 and libclang-rt-14-dev.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode="${1:-short}"
+case "$mode" in
+short | long) ;;
+*)
+    echo "usage: $0 [short|long]" >&2
+    exit 2
+    ;;
+esac
+
+if ! command -v clang++-14 >/dev/null; then
+    echo "run-fuzzers: clang++-14 is missing (Debian packages clang-14, libclang-rt-14-dev)" >&2
+    exit 1
+fi
+
+build=build-fuzz
+sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" \
+    -DTOLVAN_FUZZ=ON -DTOLVAN_SANITIZE=OFF >/dev/null
+
+# Every target whose source is in the build; the edit control's only once its libraries are.
+targets=(fuzz_wstring fuzz_formatter fuzz_values fuzz_icmp)
+if ninja -C "$build" -t targets all 2>/dev/null | grep -q '^fuzz_edit:'; then
+    targets+=(fuzz_edit)
+fi
+ninja -C "$build" "${targets[@]}"
+
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+# Runs one target; its log goes to build-fuzz/logs/<target>.log.
+run_one() {
+    local target="$1"
+    local corpus="fuzz/corpus/$target"
+    local work="$build/corpus/$target"
+    local artifacts="$build/artifacts/$target/"
+    mkdir -p "$work" "$artifacts" "$build/logs"
+    local limit
+    if [ "$mode" = short ]; then
+        limit="-runs=${FUZZ_RUNS:-20000}"
+    else
+        limit="-max_total_time=${FUZZ_SECONDS:-600}"
+    fi
+    # New inputs go to the scratch corpus; the committed seeds stay as they are.
+    "$build/fuzz/$target" "$limit" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$artifacts" -print_final_stats=1 \
+        "$work" "$corpus" >"$build/logs/$target.log" 2>&1
+}
+
+failed=()
+if [ "$mode" = short ]; then
+    for target in "${targets[@]}"; do
+        if ! run_one "$target"; then
+            failed+=("$target")
+        fi
+    done
+else
+    declare -A pids
+    for target in "${targets[@]}"; do
+        run_one "$target" &
+        pids[$target]=$!
+    done
+    for target in "${targets[@]}"; do
+        if ! wait "${pids[$target]}"; then
+            failed+=("$target")
+        fi
+    done
+fi
+
+for target in "${targets[@]}"; do
+    stats=$(grep -E '^#[0-9]+.*(DONE|cov:)' "$build/logs/$target.log" | tail -n 1 || true)
+    echo "run-fuzzers: $target: ${stats:-no stats}"
+done
+if [ "${#failed[@]}" -gt 0 ]; then
+    for target in "${failed[@]}"; do
+        echo "run-fuzzers: $target FAILED; see $build/logs/$target.log and $build/artifacts/$target/" >&2
+        grep -E 'ERROR|SUMMARY|check failed|runtime error' "$build/logs/$target.log" | head -n 5 >&2 || true
+    done
+    exit 1
+fi
+echo "run-fuzzers: all targets passed ($mode)"
