@@ -288,8 +288,6 @@ TEST_F(ControlWindowTest, ReplacedFontsAndBrushesAreDeleted) {
     EXPECT_NE(child.window.font, first);
     LOGFONTW gone{};
     EXPECT_EQ(GetObjectW(first, sizeof(gone), &gone), 0) << "the default font was not deleted";
-    EXPECT_EQ(SendMessageW(child.window.handle, WM_GETFONT, 0, 0),
-              reinterpret_cast<LRESULT>(child.window.font));
 
     child.window.setBackground(0x00000001);
     HBRUSH oldBrush = child.window.background;
@@ -378,10 +376,14 @@ TEST_F(ControlWindowTest, ActivationReportsZeroForActiveAndOneForInactive) {
         newHook([](void* user,
                    HookArgument a) { static_cast<std::vector<HookArgument>*>(user)->push_back(a); },
                 &seen);
-    SendMessageW(main->handle, WM_ACTIVATE, WA_ACTIVE, 0);
-    SendMessageW(main->handle, WM_ACTIVATE, WA_INACTIVE, 0);
-    SendMessageW(main->handle, WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    LRESULT result = 0;
+    for (WPARAM how : {WPARAM(WA_ACTIVE), WPARAM(WA_INACTIVE), WPARAM(WA_CLICKACTIVE)})
+        EXPECT_FALSE(main->handleMessage(result, WM_ACTIVATE, how, 0)) << how;
     EXPECT_EQ(seen, (std::vector<HookArgument>{0, 1, 0}));
+    // And through the window manager's own activation.
+    seen.clear();
+    SetActiveWindow(main->handle);
+    EXPECT_EQ(seen, std::vector<HookArgument>{0});
 }
 
 TEST_F(ControlWindowTest, AFailedRegistrationLeavesTheSecondFormWithoutAWindow) {

@@ -136,13 +136,14 @@ TEST_F(FormScenarioTest, ScriptedInputThroughTheRealLoopReachesEveryElement) {
     POINT log = centre(*memo);
     display->click(log.x, log.y);
     display->click(hostBox.x, hostBox.y);
-    display->close();
+    // No close step: the loop returns when the script has run out, and the windows stay
+    // for the checks below.
     {
         Watchdog watchdog(std::chrono::seconds(30));
         form->run();
     }
 
-    EXPECT_FALSE(IsWindow(form->window->handle)) << "the close step ended the loop";
+    EXPECT_EQ(display->pendingSteps(), 0u);
     ASSERT_FALSE(events.fired.empty());
     EXPECT_EQ(events.fired[0].index, 0) << "onStart comes first";
     EXPECT_EQ(events.at(0).size(), 1u);

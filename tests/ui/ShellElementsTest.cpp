@@ -46,8 +46,9 @@ TEST_F(ShellElementsTest, ApplyShowsTheButtonForEveryValueButTheIntegerZero) {
         EXPECT_EQ(shellState().lastFullScreenWindow, form->window->handle);
         EXPECT_EQ(shellState().lastFullScreenFlags, row.flags)
             << narrow(text(row.value.asString()));
+        EXPECT_EQ(shellState().window(form->window->handle).sipButtonShown,
+                  row.flags == SHFS_SHOWSIPBUTTON);
     }
-    EXPECT_FALSE(shellState().window(form->window->handle).sipButtonShown);
     EXPECT_EQ(shellState().fullScreenCalls, 4);
 }
 

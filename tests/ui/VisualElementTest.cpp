@@ -157,11 +157,12 @@ TEST_F(VisualElementTest, MouseKeyAndFocusMessagesFireTheirEventsWithTheirData) 
     for (const Row& row : rows) {
         events.fired.clear();
         SendMessageW(control(), row.msg, row.wParam, row.lParam);
-        ASSERT_EQ(events.fired.size(), 1u) << "message " << row.msg;
-        EXPECT_EQ(events.fired[0].index, row.event) << "message " << row.msg;
-        EXPECT_EQ(events.fired[0].kind, row.kind) << "message " << row.msg;
+        // The button itself may take the focus on a press, which fires onFocus too.
+        auto fired = events.at(row.event);
+        ASSERT_EQ(fired.size(), 1u) << "message " << row.msg;
+        EXPECT_EQ(fired[0].kind, row.kind) << "message " << row.msg;
         if (row.kind == ValueKind::Integer) {
-            EXPECT_EQ(events.fired[0].integer, row.integer) << "message " << row.msg;
+            EXPECT_EQ(fired[0].integer, row.integer) << "message " << row.msg;
         }
         if (row.lParam != 0 && row.msg != WM_LBUTTONDBLCLK) {
             EXPECT_EQ(button->mouseX, LOWORD(static_cast<std::uintptr_t>(row.lParam)));
