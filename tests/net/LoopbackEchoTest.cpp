@@ -167,6 +167,60 @@ TEST_P(LoopbackEchoBySocket, UnreachableRouteFailsAtOnceWithoutReply) {
 
 namespace {
 
+struct ErrorRun {
+    int startup = -1;
+    std::uint16_t count = 99;
+    DWORD lastError = 0;
+    std::uint32_t status = 0;
+    std::uint32_t reporter = 0;
+    long elapsedMs = 0;
+    std::uint16_t countAfter = 99;
+};
+
+// An echo with a TTL of 1 to the address behind the hop: the hop's "time exceeded",
+// which quotes our request, must come back as the status, never as a reply.
+ErrorRun echoWithTtlOne() {
+    ErrorRun run;
+    WSADATA data;
+    run.startup = WSAStartup(0x0101, &data);
+    std::uint8_t payload[32] = {};
+    alignas(8) std::uint8_t reply[sizeof(EchoReply) + 32];
+    EchoOptions options{1, 0, 0, 0, nullptr};
+    std::uint32_t beyond = 0x0200090A; // 10.9.0.2
+    auto start = Clock::now();
+    run.count = sendEcho(1, beyond, payload, 32, &options, reply, sizeof reply, 3000);
+    run.lastError = GetLastError();
+    run.elapsedMs = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    const auto* record = reinterpret_cast<const EchoReply*>(reply);
+    run.status = record->status;
+    run.reporter = record->address;
+    // The option was for that echo alone: the next one to loopback is answered.
+    run.countAfter = sendEcho(1, 0x0100007F, payload, 32, nullptr, reply, sizeof reply, 3000);
+    return run;
+}
+
+} // namespace
+
+TEST_P(LoopbackEchoBySocket, AnIcmpErrorAboutOurRequestIsItsStatusNotAReply) {
+    NamespaceSetup setup = freshNamespace(GetParam());
+    setup.forwardingHop = true;
+    ErrorRun run;
+    ChildStatus status = inNamespace(setup, run, echoWithTtlOne);
+    SKIP_UNLESS_RAN(status);
+    if (run.startup != 0) {
+        GTEST_SKIP() << "no ICMP socket may be opened in the namespace";
+    }
+    EXPECT_EQ(run.count, 0);
+    EXPECT_EQ(run.lastError, IP_TTL_EXPIRED_TRANSIT);
+    EXPECT_EQ(run.status, IP_TTL_EXPIRED_TRANSIT);
+    EXPECT_EQ(run.reporter, 0x0100090Au); // 10.9.0.1
+    EXPECT_LT(run.elapsedMs, 1000);
+    EXPECT_EQ(run.countAfter, 1);
+}
+
+namespace {
+
 struct TrafficRun {
     int startup = -1;
     bool loadRan = false;

@@ -67,6 +67,29 @@ bool dropRawCapability() {
     return syscall(SYS_capset, &header, data) == 0;
 }
 
+bool runAll(std::initializer_list<const char*> commands) {
+    for (const char* command : commands) {
+        if (std::system(command) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A packet for 10.9.0.2 leaves by va, comes back in by vb (a static neighbour entry
+// names vb's address), and is forwarded: with a TTL of 1 the namespace answers it with
+// "time exceeded" from 10.9.0.1.
+bool forwardingHop() {
+    return runAll({"ip link add va type veth peer name vb",
+                   "ip link set vb address 02:00:00:00:00:02", "ip addr add 10.9.0.1/24 dev va",
+                   "ip link set va up", "ip link set vb up",
+                   "ip neigh add 10.9.0.2 lladdr 02:00:00:00:00:02 dev va"}) &&
+           writeFile("/proc/sys/net/ipv4/ip_forward", "1") &&
+           writeFile("/proc/sys/net/ipv4/conf/all/rp_filter", "0") &&
+           writeFile("/proc/sys/net/ipv4/conf/vb/rp_filter", "0") &&
+           writeFile("/proc/sys/net/ipv4/conf/vb/accept_local", "1");
+}
+
 bool configure(const NamespaceSetup& setup, std::string* whyNot) {
     if (!loopbackUp()) {
         *whyNot = "cannot bring loopback up in the new namespace";
@@ -89,6 +112,10 @@ bool configure(const NamespaceSetup& setup, std::string* whyNot) {
             *whyNot = "cannot add an unreachable route with ip(8)";
             return false;
         }
+    }
+    if (setup.forwardingHop && !forwardingHop()) {
+        *whyNot = "cannot set up a veth pair with forwarding in the namespace";
+        return false;
     }
     return true;
 }

@@ -14,7 +14,13 @@ struct NamespaceSetup {
     bool ignoreEchoes = false;         // net.ipv4.icmp_echo_ignore_all = 1
     const char* unreachable = nullptr; // an address with an "unreachable" route
     bool dropRawCapability = false;
+    // 10.9.0.1 on one end of a veth pair; 10.9.0.2 lies behind its other end, where the
+    // namespace forwards it back out: a router one hop away, in the namespace itself.
+    bool forwardingHop = false;
 };
+
+constexpr const char* HopAddress = "10.9.0.1";
+constexpr const char* BeyondHopAddress = "10.9.0.2";
 
 // In the child: enters and sets up the namespace. False, with the reason, when this
 // system does not allow it.
