@@ -11,10 +11,6 @@
 
 namespace {
 
-// A log that has grown past this is not loaded at all: the control could not show it
-// usefully, and reading it whole would tie the user-interface thread up for too long.
-constexpr DWORD kMaxLoadBytes = 64u * 1024u * 1024u;
-
 // The name beside the target that a save writes first; a failed save leaves it behind
 // only if even deleting it fails.
 const char16_t* const kTemporarySuffix = u".tmp";
@@ -76,7 +72,7 @@ bool TextList::loadable(const WString& name) {
         return false;
     std::fclose(stream);
     DWORD size = fileSize(name);
-    return size != INVALID_FILE_SIZE && size <= kMaxLoadBytes;
+    return size != INVALID_FILE_SIZE && size <= maxLoadBytes;
 }
 
 void TextList::load(const WString& name) {
@@ -85,7 +81,7 @@ void TextList::load(const WString& name) {
         return;
     // A folder opens for reading here but holds no lines.
     DWORD size = isDirectory(name) ? INVALID_FILE_SIZE : fileSize(name);
-    if (size != INVALID_FILE_SIZE && size <= kMaxLoadBytes) {
+    if (size != INVALID_FILE_SIZE && size <= maxLoadBytes) {
         auto* bytes = static_cast<char*>(heapAllocate(size + 1));
         // The file may have shrunk since its size was taken: only what was read counts.
         std::size_t got = std::fread(bytes, 1, size, stream);

@@ -9,6 +9,11 @@
 
 class TextList {
   public:
+    // A larger file is not loaded at all. The lines go into the control one by one, at
+    // about half a second per MiB here, so the bound keeps the user-interface thread's
+    // pause to a few seconds; a log the tool writes itself stays far below it.
+    static constexpr DWORD maxLoadBytes = 8u * 1024u * 1024u;
+
     explicit TextList(HWND controlHandle);
 
     // A reference to the list's one line buffer, valid until the next getLine.

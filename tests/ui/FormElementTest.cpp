@@ -3,6 +3,7 @@
 // the window is gone.
 #include "UiFixture.h"
 
+#include "platform/gdi/Gdi.h"
 #include "ui/MessageLoop.h"
 
 #include <algorithm>
@@ -180,13 +181,28 @@ TEST_F(FormElementTest, RunWithAFailedWindowStillRunsTheStartHandlers) {
     EXPECT_EQ(events.at(9).size(), 1u);
 }
 
-TEST_F(FormElementTest, TheWindowGetsItsIcons) {
+TEST_F(FormElementTest, WithoutAnIconTheWindowGetsTheProgramFilesFirstIcon) {
     FormElement* f = makeForm();
     auto* w = static_cast<FormWindow*>(f->window);
+    ASSERT_NE(w->largeIcon, nullptr);
+    ASSERT_NE(w->smallIcon, nullptr);
     EXPECT_EQ(SendMessageW(w->handle, WM_GETICON, ICON_BIG, 0),
               reinterpret_cast<LRESULT>(w->largeIcon));
     EXPECT_EQ(SendMessageW(w->handle, WM_GETICON, ICON_SMALL, 0),
               reinterpret_cast<LRESULT>(w->smallIcon));
+}
+
+TEST_F(FormElementTest, TheApplicationsIconServesForBothSizes) {
+    HICON icon = LoadIconW(instanceHandle(), u"ICON0");
+    ASSERT_NE(icon, nullptr);
+    auto* f = keep<FormElement>();
+    f->borderStyle = 4;
+    f->icon = icon;
+    f->init();
+    auto* w = static_cast<FormWindow*>(f->window);
+    EXPECT_EQ(w->largeIcon, icon);
+    EXPECT_EQ(SendMessageW(w->handle, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(icon));
+    EXPECT_EQ(SendMessageW(w->handle, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(icon));
 }
 
 } // namespace

@@ -124,6 +124,11 @@ TEST_F(FormScenarioTest, ScriptedInputThroughTheRealLoopReachesEveryElement) {
     memo->onFocus = newLink(memo, &MemoElement::save, 5);
     memo->onFocusLost = events.link(5);
     host->onChange = events.link(2);
+    button->onMouseDown = events.link(3);
+    button->onMouseUp = events.link(4);
+    host->onMouseDown = events.link(6);
+    host->onKeyDown = events.link(7);
+    host->onKeyUp = events.link(8);
     arrows->onChange = newLink(count, &EditElement::setText, 0);
     count->onChange = newLink(progress, &ProgressElement::setMaximum, 1);
 
@@ -132,6 +137,8 @@ TEST_F(FormScenarioTest, ScriptedInputThroughTheRealLoopReachesEveryElement) {
     POINT hostBox = centre(*host);
     display->click(hostBox.x, hostBox.y);
     display->type(u"lo");
+    display->key(VK_LEFT);
+    display->click(hostBox.x, hostBox.y, nullptr, 2);
     display->click(arrows->left + arrows->width / 2, arrows->top + 3);
     POINT log = centre(*memo);
     display->click(log.x, log.y);
@@ -152,6 +159,24 @@ TEST_F(FormScenarioTest, ScriptedInputThroughTheRealLoopReachesEveryElement) {
     for (std::int32_t i = 0; i < memo->textList->count(); ++i)
         lines.push_back(text(memo->textList->getLine(i)));
     EXPECT_EQ(lines, std::vector<std::u16string>{u"pressed"}) << "the click added the line";
+
+    // The press and the release on the button, left button, at the point inside it.
+    ASSERT_EQ(events.at(3).size(), 1u);
+    EXPECT_EQ(events.at(3)[0].integer, 1);
+    ASSERT_EQ(events.at(4).size(), 1u);
+    EXPECT_EQ(events.at(4)[0].integer, 1);
+    EXPECT_EQ(button->mouseX, ping.x - button->left);
+    EXPECT_EQ(button->mouseY, ping.y - button->top);
+    // Presses on the host box: left, right, and the last left one.
+    auto hostPresses = events.at(6);
+    ASSERT_EQ(hostPresses.size(), 3u);
+    EXPECT_EQ(hostPresses[0].integer, 1);
+    EXPECT_EQ(hostPresses[1].integer, 2);
+    EXPECT_EQ(hostPresses[2].integer, 1);
+    ASSERT_EQ(events.at(7).size(), 1u);
+    EXPECT_EQ(events.at(7)[0].integer, int(VK_LEFT));
+    ASSERT_EQ(events.at(8).size(), 1u);
+    EXPECT_EQ(events.at(8)[0].integer, int(VK_LEFT));
 
     auto typed = events.at(2);
     ASSERT_EQ(typed.size(), 2u);

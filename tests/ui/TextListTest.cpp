@@ -281,7 +281,7 @@ TEST_F(TextListTest, LoadOfWhatCannotBeReadAddsNothing) {
     fs::create_directories(folder);
     fs::path huge = inFolder(uniqueName("huge"));
     { std::ofstream touch(huge); }
-    fs::resize_file(huge, 65ull * 1024 * 1024); // sparse: past the load limit
+    fs::resize_file(huge, TextList::maxLoadBytes + 1ull); // sparse: just past the bound
     fs::path beyond32 = inFolder(uniqueName("beyond32"));
     { std::ofstream touch(beyond32); }
     fs::resize_file(beyond32, (1ull << 32) + 10);
