@@ -18,7 +18,9 @@ void noDispatch(const Link* link, DataValue* value);
 // Calls the link's handler and then follows the value's chain while ContinueFlag is set.
 void fireChain(const Link* link, DataValue* value);
 // Hands the value to whatever the hook holds.
-void dispatch(const Link* link, DataValue* value);
+inline void dispatch(const Link* link, DataValue* value) {
+    DispatchHook(link, value);
+}
 
 // Fire a temporary value of one's own.
 void fireInteger(const Link* link, std::int32_t n);
@@ -27,9 +29,39 @@ void fireReal(const Link* link, float x);
 void fireEmpty(const Link* link);
 
 // A handler's last act: set the handed value and have the firing loop continue with L
-// once the handler has returned.
-void tailInteger(DataValue* v, const Link* L, std::int32_t n);
-void tailReal(DataValue* v, const Link* L, float x);
-void tailString(DataValue* v, const Link* L, const WString& s);
-void tailEmpty(DataValue* v, const Link* L);
-void tailCopy(DataValue* v, const Link* L, const DataValue& src);
+// once the handler has returned. They are inline because they sit on the firing path:
+// one call per step of a chain of elements, which would otherwise cost more than the
+// step itself.
+inline void tailInteger(DataValue* v, const Link* L, std::int32_t n) {
+    v->integer = n;
+    v->setKindByte(
+        static_cast<std::uint8_t>(static_cast<std::uint8_t>(ValueKind::Integer) | ContinueFlag));
+    v->chain = L;
+}
+
+inline void tailReal(DataValue* v, const Link* L, float x) {
+    v->real = x;
+    v->setKindByte(
+        static_cast<std::uint8_t>(static_cast<std::uint8_t>(ValueKind::Real) | ContinueFlag));
+    v->chain = L;
+}
+
+inline void tailString(DataValue* v, const Link* L, const WString& s) {
+    v->string.assign(s);
+    v->setKindByte(
+        static_cast<std::uint8_t>(static_cast<std::uint8_t>(ValueKind::String) | ContinueFlag));
+    v->chain = L;
+}
+
+inline void tailEmpty(DataValue* v, const Link* L) {
+    v->setKindByte(
+        static_cast<std::uint8_t>(static_cast<std::uint8_t>(ValueKind::None) | ContinueFlag));
+    v->chain = L;
+}
+
+inline void tailCopy(DataValue* v, const Link* L, const DataValue& src) {
+    *v = src;
+    // The flag is added modulo 256, so a source that already carries it loses it.
+    v->setKindByte(static_cast<std::uint8_t>(v->kindByte() + ContinueFlag));
+    v->chain = L;
+}

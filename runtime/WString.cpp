@@ -1,6 +1,7 @@
 // The string itself: construction, copying, and the in-place edits with their exact
 // buffer rules (append and insertAt always reallocate, deleteRange never, assign only to
-// grow). Text/number conversions live in TextConversions.cpp.
+// grow), over a small per-thread cache of short buffers. Text/number conversions live in
+// TextConversions.cpp.
 #include "runtime/WString.h"
 
 #include "platform/core/CoreServices.h"
@@ -8,7 +9,68 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
+
+// String buffers come from a small per-thread cache in front of the heap. Every value
+// that is built and dropped on the firing path (each firing of one's own value, each
+// copy a hub hands on) allocates and releases a one-character empty string, and the
+// general heap made that most of the cost of a firing. Each block carries its capacity
+// in a header in front of the characters, so a released buffer goes back to the list
+// for its exact size: a string still gets exactly the characters it asks for, and only
+// blocks made here are ever handed back here.
+struct BlockHeader {
+    std::int64_t capacity; // In characters, the terminator included; 8 bytes keep the
+                           // characters aligned as the heap aligns them.
+};
+
+constexpr std::int32_t cachedCapacity = 16; // Characters; longer buffers go to the heap.
+constexpr int blocksPerCapacity = 8;
+
+// A stack of free blocks per capacity rather than a list threaded through the blocks:
+// taking or returning one touches no block, which keeps the firing path short.
+struct BufferCache {
+    BlockHeader* blocks[cachedCapacity + 1][blocksPerCapacity];
+    std::uint8_t held[cachedCapacity + 1];
+    bool armed;  // The drain at thread exit is registered.
+    bool closed; // The thread is ending: release straight to the heap.
+};
+
+// Trivially destructible, so it stays usable while the thread's other objects (and, on
+// the main thread, the static ones after them) release their strings.
+constinit thread_local BufferCache cache{};
+
+// Under AddressSanitizer the characters of a cached block are poisoned, so that a string
+// used after its release is still caught although the heap never sees the block go.
+void poison([[maybe_unused]] BlockHeader* block) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_POISON_MEMORY_REGION(block + 1, static_cast<std::size_t>(block->capacity) * 2);
+#endif
+}
+
+void unpoison([[maybe_unused]] BlockHeader* block) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_UNPOISON_MEMORY_REGION(block + 1, static_cast<std::size_t>(block->capacity) * 2);
+#endif
+}
+
+void drainCache() {
+    for (std::int32_t c = 1; c <= cachedCapacity; ++c) {
+        while (cache.held[c] > 0) {
+            BlockHeader* block = cache.blocks[c][--cache.held[c]];
+            unpoison(block);
+            heapRelease(block);
+        }
+    }
+    cache.closed = true;
+}
+
+struct CacheDrain {
+    ~CacheDrain() { drainCache(); }
+};
 
 // A buffer for n characters and the terminator. A length past the 32-bit range cannot
 // be represented, so it is treated as the heap running out.
@@ -16,7 +78,32 @@ char16_t* newBuffer(std::int64_t n) {
     if (n > INT32_MAX - 1) {
         return static_cast<char16_t*>(heapAllocate(SIZE_MAX));
     }
-    return static_cast<char16_t*>(heapAllocate(static_cast<std::size_t>(n + 1) * 2));
+    const std::int64_t capacity = n + 1;
+    BlockHeader* block;
+    if (capacity <= cachedCapacity && cache.held[capacity] > 0) {
+        block = cache.blocks[capacity][--cache.held[capacity]];
+        unpoison(block);
+    } else {
+        block = static_cast<BlockHeader*>(
+            heapAllocate(sizeof(BlockHeader) + static_cast<std::size_t>(capacity) * 2));
+        block->capacity = capacity;
+    }
+    return reinterpret_cast<char16_t*>(block + 1);
+}
+
+void releaseBuffer(char16_t* text) {
+    BlockHeader* block = reinterpret_cast<BlockHeader*>(text) - 1;
+    const std::int64_t capacity = block->capacity;
+    if (capacity > cachedCapacity || cache.held[capacity] == blocksPerCapacity || cache.closed) {
+        heapRelease(block);
+        return;
+    }
+    if (!cache.armed) {
+        cache.armed = true;
+        thread_local CacheDrain drain;
+    }
+    cache.blocks[capacity][cache.held[capacity]++] = block;
+    poison(block);
 }
 
 char16_t* copyOf(const char16_t* text, std::int32_t n) {
@@ -45,7 +132,7 @@ WString::WString(WString&& other) noexcept : text(other.text), count(other.count
 }
 
 WString::~WString() {
-    heapRelease(text);
+    releaseBuffer(text);
 }
 
 WString& WString::operator=(const WString& other) {
@@ -55,7 +142,7 @@ WString& WString::operator=(const WString& other) {
 
 WString& WString::operator=(WString&& other) noexcept {
     if (this != &other) {
-        heapRelease(text);
+        releaseBuffer(text);
         text = other.text;
         count = other.count;
         other.text = copyOf(emptyText, 0);
@@ -71,7 +158,7 @@ void WString::assign(const char16_t* other) {
     std::int32_t n = wideLength(other);
     if (n > count) {
         char16_t* grown = copyOf(other, n);
-        heapRelease(text);
+        releaseBuffer(text);
         text = grown;
     } else {
         // The source may lie inside this very buffer, so move rather than copy.
@@ -82,7 +169,20 @@ void WString::assign(const char16_t* other) {
 }
 
 void WString::assign(const WString& other) {
-    assign(other.text);
+    // The source holds its length, so it is not measured again; and another string never
+    // shares this buffer, so only the string itself can overlap it.
+    if (&other == this) {
+        return;
+    }
+    const std::int32_t n = other.count;
+    if (n > count) {
+        char16_t* grown = copyOf(other.text, n);
+        releaseBuffer(text);
+        text = grown;
+    } else {
+        std::memcpy(text, other.text, static_cast<std::size_t>(n + 1) * 2);
+    }
+    count = n;
 }
 
 void WString::append(const WString& other) {
@@ -90,7 +190,7 @@ void WString::append(const WString& other) {
     std::memcpy(joined, text, static_cast<std::size_t>(count) * 2);
     std::memcpy(joined + count, other.text, static_cast<std::size_t>(other.count) * 2);
     joined[count + other.count] = 0;
-    heapRelease(text);
+    releaseBuffer(text);
     text = joined;
     count += other.count;
 }
@@ -123,7 +223,7 @@ void WString::insertAt(std::int32_t index, const WString& other) {
     std::memcpy(joined + index, other.text, static_cast<std::size_t>(other.count) * 2);
     std::memcpy(joined + index + other.count, text + index,
                 static_cast<std::size_t>(count - index + 1) * 2);
-    heapRelease(text);
+    releaseBuffer(text);
     text = joined;
     count += other.count;
 }
@@ -162,7 +262,7 @@ WString WString::substring(std::int32_t pos, std::int32_t n) const {
     if (n > count - pos + 1) {
         n = count - pos + 1;
     }
-    heapRelease(result.text);
+    releaseBuffer(result.text);
     result.text = copyOf(text + pos - 1, n);
     result.count = n;
     return result;

@@ -1,10 +1,13 @@
 // The text type: construction, the clamping rules of positions and indices, the buffer
-// rules of the in-place edits, and the replace and split operations.
+// rules of the in-place edits, the replace and split operations, and buffers that are
+// handed back and used again, also across threads.
 #include "runtime/WString.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -65,6 +68,15 @@ TEST(WString, AssignShorterKeepsBufferAndLongerReallocates) {
     // A text that lies inside the string's own buffer.
     s.assign(s.chars() + 2);
     EXPECT_EQ(text(s), u"cd");
+    // From another string: a text no longer than the current one keeps the buffer.
+    const char16_t* kept = s.chars();
+    s.assign(WString(u"z"));
+    EXPECT_EQ(s.chars(), kept);
+    EXPECT_EQ(text(s), u"z");
+    s.assign(WString());
+    EXPECT_EQ(s.chars(), kept);
+    EXPECT_TRUE(s.isEmpty());
+    EXPECT_EQ(s.chars()[0], 0);
 }
 
 TEST(WString, AppendAndInsertMayTakeThemselves) {
@@ -201,6 +213,55 @@ TEST(WString, ConcatAndEqualsLeaveTheirInputs) {
     EXPECT_TRUE(textEquals(WString(), WString(u"")));
     EXPECT_EQ(wideLength(u"hello"), 5);
     EXPECT_EQ(wideLength(nullptr), 0);
+}
+
+// Strings of every short length are made, partly released and made again, so released
+// buffers come back into use: each string must still hold its own text in a buffer no
+// other live string has.
+TEST(WStringBuffers, ReusedBuffersAreNeverShared) {
+    std::vector<WString> live;
+    std::vector<std::u16string> expected;
+    for (int round = 0; round < 4; ++round) {
+        for (int n = 0; n < 24; ++n) {
+            std::u16string t(static_cast<std::size_t>(n), static_cast<char16_t>(u'a' + round));
+            live.emplace_back(t.c_str());
+            expected.push_back(t);
+        }
+        for (std::size_t i = live.size(); i-- > 0;) {
+            if (i % 3 == static_cast<std::size_t>(round % 3)) {
+                live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+                expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+    }
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        EXPECT_EQ(text(live[i]), expected[i]);
+        for (std::size_t j = i + 1; j < live.size(); ++j) {
+            EXPECT_NE(live[i].chars(), live[j].chars());
+        }
+    }
+}
+
+// A string made on one thread may be released on another, both ways, and a thread that
+// ends gives its spare buffers back (the leak checker of the sanitizer build sees it).
+TEST(WStringBuffers, StringsMayCrossThreads) {
+    std::vector<WString> fromWorker;
+    std::vector<WString> toWorker(20, WString(u"main"));
+    std::thread worker([&] {
+        for (int i = 0; i < 20; ++i) {
+            fromWorker.emplace_back(u"worker");
+            WString scratch(u"gone");
+        }
+        toWorker.clear();
+    });
+    worker.join();
+    ASSERT_EQ(fromWorker.size(), 20u);
+    for (const WString& s : fromWorker) {
+        EXPECT_EQ(text(s), u"worker");
+    }
+    fromWorker.clear();
+    WString after(u"worker");
+    EXPECT_EQ(text(after), u"worker");
 }
 
 } // namespace
