@@ -38,6 +38,7 @@ ninja -C "$build" "${targets[@]}"
 
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
 
 # Runs one target; its log goes to build-fuzz/logs/<target>.log.
 run_one() {
