@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz and runs each on its seed corpus.
 #   short (default): a fixed number of runs per target, for CI.
-#   long: a fixed time per target (FUZZ_SECONDS, default 600), all targets in parallel.
+#   long: a fixed time per target (FUZZ_SECONDS, default 600), all targets in parallel,
+#     FUZZ_FORK worker processes each (default 1).
 # Exits non-zero when a target crashes, naming it; its crash file lands in
 # build-fuzz/artifacts/<target>/. Installs nothing: scripts/install-deps.sh lists
 # clang-14 and libclang-rt-14-dev.
@@ -52,9 +53,13 @@ run_one() {
         limit="-runs=${FUZZ_RUNS:-20000}"
     else
         limit="-max_total_time=${FUZZ_SECONDS:-600}"
+        # FUZZ_FORK=n runs n worker processes per target in long mode.
+        if [ "${FUZZ_FORK:-1}" -gt 1 ]; then
+            limit="$limit -fork=$FUZZ_FORK"
+        fi
     fi
     # New inputs go to the scratch corpus; the committed seeds stay as they are.
-    "$build/fuzz/$target" "$limit" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+    "$build/fuzz/$target" $limit -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$artifacts" -print_final_stats=1 \
         "$work" "$corpus" >"$build/logs/$target.log" 2>&1
 }
