@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -229,21 +230,32 @@ struct TrafficRun {
     int wrong = 0;
 };
 
-pid_t startLoad() {
-    char* argv[] = {const_cast<char*>("ping"),      const_cast<char*>("-q"),
-                    const_cast<char*>("-i"),        const_cast<char*>("0.002"),
-                    const_cast<char*>("-c"),        const_cast<char*>("3000"),
-                    const_cast<char*>("127.0.0.1"), nullptr};
+// Starts the system's ping as a load generator, its output discarded. -1 on failure.
+pid_t startLoad(std::initializer_list<const char*> arguments) {
+    std::vector<char*> argv{const_cast<char*>("ping")};
+    for (const char* argument : arguments) {
+        argv.push_back(const_cast<char*>(argument));
+    }
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t load = -1;
-    if (posix_spawnp(&load, "ping", &actions, nullptr, argv, environ) != 0) {
+    if (posix_spawnp(&load, "ping", &actions, nullptr, argv.data(), environ) != 0) {
         load = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
     return load;
+}
+
+// True when the load was still running; it is ended either way.
+bool stopLoad(pid_t load) {
+    int status = 0;
+    bool running = waitpid(load, &status, WNOHANG) == 0;
+    kill(load, SIGTERM);
+    waitpid(load, &status, 0);
+    return running;
 }
 
 // One echo whose payload names its call, so that a reply to anyone else's request
@@ -265,7 +277,7 @@ TrafficRun echoBesideLoad() {
     TrafficRun run;
     WSADATA data;
     run.startup = WSAStartup(0x0101, &data);
-    pid_t load = startLoad();
+    pid_t load = startLoad({"-q", "-i", "0.002", "-c", "3000", "127.0.0.1"});
     if (run.startup != 0 || load < 0) {
         return run;
     }
@@ -275,10 +287,7 @@ TrafficRun echoBesideLoad() {
         (echoIsOurs(call) ? run.ours : run.wrong) += 1;
         usleep(1000); // the load's replies pile up meanwhile, to be read past next time
     }
-    int status = 0;
-    run.loadRan = waitpid(load, &status, WNOHANG) == 0;
-    kill(load, SIGTERM);
-    waitpid(load, &status, 0);
+    run.loadRan = stopLoad(load);
     return run;
 }
 
@@ -295,6 +304,61 @@ TEST_P(LoopbackEchoBySocket, ForeignEchoTrafficIsNeitherTakenForOursNorHidesOurs
     EXPECT_EQ(run.echoes, 400);
     EXPECT_EQ(run.ours, 400);
     EXPECT_EQ(run.wrong, 0);
+}
+
+namespace {
+
+struct DeadlineRun {
+    int startup = -1;
+    bool loadRan = false;
+    int timedOut = 0;
+    long shortestMs = 1000000;
+    long longestMs = 0;
+};
+
+// Unanswered echoes to loopback while a load provokes a stream of "time exceeded"
+// errors that quote someone else's requests.
+DeadlineRun waitAmidForeignErrors() {
+    DeadlineRun run;
+    WSADATA data;
+    run.startup = WSAStartup(0x0101, &data);
+    pid_t load = startLoad({"-q", "-t", "1", "-i", "0.002", "-c", "2000", BeyondHopAddress});
+    if (run.startup != 0 || load < 0) {
+        return run;
+    }
+    usleep(100000);
+    std::uint8_t payload[32] = {};
+    alignas(8) std::uint8_t reply[sizeof(EchoReply) + 32];
+    for (int i = 0; i < 3; ++i) {
+        auto start = Clock::now();
+        std::uint16_t count =
+            sendEcho(1, 0x0100007F, payload, 32, nullptr, reply, sizeof reply, 300);
+        long ms = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+        run.timedOut += count == 0 && GetLastError() == IP_REQ_TIMED_OUT;
+        run.shortestMs = std::min(run.shortestMs, ms);
+        run.longestMs = std::max(run.longestMs, ms);
+    }
+    run.loadRan = stopLoad(load);
+    return run;
+}
+
+} // namespace
+
+TEST_P(LoopbackEchoBySocket, ForeignErrorsNeverStretchTheWait) {
+    NamespaceSetup setup = freshNamespace(GetParam());
+    setup.ignoreEchoes = true;
+    setup.forwardingHop = true;
+    DeadlineRun run;
+    ChildStatus status = inNamespace(setup, run, waitAmidForeignErrors);
+    SKIP_UNLESS_RAN(status);
+    if (run.startup != 0) {
+        GTEST_SKIP() << "no ICMP socket may be opened in the namespace";
+    }
+    ASSERT_TRUE(run.loadRan) << "the ping load did not run beside our echoes";
+    EXPECT_EQ(run.timedOut, 3);
+    EXPECT_GE(run.shortestMs, 299);
+    EXPECT_LT(run.longestMs, 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(Socket, LoopbackEchoBySocket, ::testing::Values(false, true),
