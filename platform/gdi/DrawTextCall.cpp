@@ -61,6 +61,24 @@ std::vector<PlacedRow> paint(DeviceContext& context, const FontFace& font, const
     return placed;
 }
 
+// DT_CALCRECT keeps the top-left corner and sets the other one. Without word breaks the
+// box grows or shrinks to the widest line; with them it keeps its width unless a single
+// word is wider.
+int measureInto(const FontFace& font, const std::u16string& text, UINT format, RECT& rect) {
+    RECT corner = rectNormal({rect.left, rect.top, rect.left, rect.top});
+    int given = static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t(rect.right) - rect.left, 0, coordinateLimit));
+    TextBlock block(font, text, format, given);
+    int width = block.width();
+    if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE))
+        width = std::max(width, given);
+    rect.left = corner.left;
+    rect.top = corner.top;
+    rect.right = corner.left + width;
+    rect.bottom = corner.top + block.height();
+    return block.height();
+}
+
 } // namespace
 
 int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
@@ -68,18 +86,10 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
     if (context == nullptr || rect == nullptr || (text == nullptr && count != 0))
         return 0;
     std::shared_ptr<const FontFace> font = context->font();
+    if (format & DT_CALCRECT)
+        return measureInto(*font, callText(text, count), format, *rect);
     RECT box = rectNormal(*rect);
     TextBlock block(*font, callText(text, count), format, box.right - box.left);
-    if (format & DT_CALCRECT) {
-        // Without word breaks the box grows or shrinks to the widest line; with them it
-        // keeps its width unless a single word is wider.
-        int width = block.width();
-        if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE))
-            width = std::max<int>(width, box.right - box.left);
-        rect->right = box.left + width;
-        rect->bottom = box.top + block.height();
-        return block.height();
-    }
     std::vector<PlacedRow> placed = paint(*context, *font, block, box, format);
     if (drawnTextWatched()) {
         // Copied first: a hook may release the context it is told about.

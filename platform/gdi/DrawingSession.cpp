@@ -128,8 +128,15 @@ std::uint32_t* DrawingSession::pixel(int x, int y) const {
 }
 
 void DrawingSession::fillRect(const RECT& rect, COLORREF colour) {
-    RECT r = rectNormal(rect);
-    if (!active() || rectEmpty(r))
+    if (!active())
+        return;
+    // Only the part that can show is handed to cairo, whose coordinates are limited.
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(region, &extents);
+    RECT visible{extents.x - origin.x, extents.y - origin.y, extents.x + extents.width - origin.x,
+                 extents.y + extents.height - origin.y};
+    RECT r = rectIntersect(rectNormal(rect), visible);
+    if (rectEmpty(r))
         return;
     setColour(context, colour);
     cairo_rectangle(context, r.left, r.top, r.right - r.left, r.bottom - r.top);

@@ -44,7 +44,7 @@ bool rectEmpty(const RECT& r);
 RECT rectIntersect(const RECT& a, const RECT& b);
 RECT rectUnion(const RECT& a, const RECT& b);
 // Coordinates beyond this are pulled in to it, so that no sum can overflow.
-constexpr std::int64_t coordinateLimit = 1 << 24;
+constexpr std::int64_t coordinateLimit = 1 << 22; // well inside cairo's fixed point
 LONG clampCoordinate(std::int64_t v);
 // A rectangle with left <= right and top <= bottom, inside the coordinate limit.
 RECT rectNormal(const RECT& r);

@@ -97,22 +97,24 @@ FontFace::~FontFace() {
 }
 
 // Either cellHeight (ascent + descent) or emHeight (the character height) is given.
+// Ascent and descent come from the face's proportions, rounded as the handheld rounds
+// them, rather than from hinted metrics, which round each of them up.
 void FontFace::measure(int cellHeight, int emHeight) {
     PangoContext* context = sharedContext();
-    double em = emHeight;
-    if (cellHeight > 0) {
-        FaceMetrics probe = metricsAt(context, description, probeEm);
-        double ratio =
-            probe.ascent + probe.descent > 0 ? (probe.ascent + probe.descent) / probeEm : 1.0;
-        em = cellHeight / ratio;
-    }
+    FaceMetrics probe = metricsAt(context, description, probeEm);
+    double cellRatio =
+        probe.ascent + probe.descent > 0 ? (probe.ascent + probe.descent) / probeEm : 1.0;
+    double ascentRatio = probe.ascent > 0 ? probe.ascent / probeEm : 0.8;
+    double em = cellHeight > 0 ? cellHeight / cellRatio : emHeight;
+    int cell = cellHeight > 0 ? cellHeight : static_cast<int>(std::lround(em * cellRatio));
     FaceMetrics sized = metricsAt(context, description, em);
     TEXTMETRICW& tm = textMetrics;
-    tm.tmAscent = std::lround(sized.ascent);
-    tm.tmDescent = std::lround(sized.descent);
-    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmHeight = std::max(cell, 1);
+    tm.tmAscent = std::clamp<LONG>(std::lround(em * ascentRatio), 1, tm.tmHeight);
+    tm.tmDescent = tm.tmHeight - tm.tmAscent;
     tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - std::lround(em));
-    tm.tmExternalLeading = std::max<LONG>(0, std::lround(sized.height) - tm.tmHeight);
+    double gap = (probe.height - probe.ascent - probe.descent) / probeEm;
+    tm.tmExternalLeading = std::max<LONG>(0, std::lround(em * gap));
     // lfWidth asks for an average character width: the face is squeezed or stretched
     // sideways, within reason, since pango has no width axis for these faces.
     if (spec.lfWidth > 0 && sized.averageWidth > 0)
@@ -220,6 +222,9 @@ void FontFace::draw(cairo_t* cr, double x, double y, const Utf8Run& run, int und
     cairo_translate(cr, 0, textMetrics.tmAscent - baseline);
     cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0,
                          GetBValue(colour) / 255.0);
+    // Underlines and strike-outs are thin rectangles that pango fills with cairo; they
+    // are antialiased like the glyphs, or a line thinner than a pixel could vanish.
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
     g_object_unref(layout);
