@@ -1,6 +1,7 @@
 // A small program for the display tests and the first-frame benchmark: a fixed main
 // window with three children that paint themselves with GDI and write every click, key,
 // character, activation and close they receive to standard output, one line each.
+#include "platform/core/CoreServices.h"
 #include "platform/entry/WinMain.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/window/WindowServices.h"

@@ -45,7 +45,7 @@ class DisplayDemo : public ::testing::Test {
             std::vector<std::string>{"DISPLAY=" + server_->display(), "TOLVAN_DISPLAY="}, output_,
             errors_);
         ASSERT_TRUE(demo_->started());
-        ASSERT_TRUE(received("ready", 10000)) << "stderr: " << readFile(errors_);
+        ASSERT_TRUE(received("ready ", 10000, false)) << "stderr: " << readFile(errors_);
         probe_ = std::make_unique<X11Probe>(server_->display());
         ASSERT_TRUE(probe_->connected());
         ASSERT_TRUE(
@@ -61,9 +61,13 @@ class DisplayDemo : public ::testing::Test {
         unlink(errors_.c_str());
     }
 
-    bool received(const std::string& line, int timeoutMs = 5000) {
-        return eventually([&] { return readFile(output_).find(line + "\n") != std::string::npos; },
-                          timeoutMs);
+    // Whether the program wrote a line that starts with the text (the whole line, when
+    // whole is set).
+    bool received(const std::string& start, int timeoutMs = 5000, bool whole = true) {
+        const std::string wanted = "\n" + start + (whole ? "\n" : "");
+        return eventually(
+            [&] { return ("\n" + readFile(output_)).find(wanted) != std::string::npos; },
+            timeoutMs);
     }
 
     void xdotool(std::vector<std::string> arguments) {
@@ -113,7 +117,7 @@ TEST_F(DisplayDemo, ClicksKeysAndTheCloseButtonReachTheProgram) {
     EXPECT_TRUE(received("rclick right 40 20")) << readFile(output_);
 
     probe_->sendCloseRequest(window_);
-    EXPECT_TRUE(received("close")) << readFile(output_);
+    EXPECT_TRUE(received("close Tolvan display demo")) << readFile(output_);
     EXPECT_EQ(demo_->waitFor(5000), 0) << "stderr: " << readFile(errors_);
     EXPECT_TRUE(received("exit", 0));
 }

@@ -1,13 +1,14 @@
 // The X11 backend inside the test process, with the real window manager: what the X
 // side shows of a window (title, size limits, place, visibility, pixels), how X events
 // come back as messages, the bounded wait, and the clipboard between two connections.
+// GoogleTest comes before Xlib, whose None and Bool macros would break its headers.
+#include <gtest/gtest.h>
+
 #include "platform/display/X11Display.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/window/WindowServices.h"
 #include "tests/platform/display/X11Probe.h"
 #include "tests/platform/display/XvfbServer.h"
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -82,6 +83,10 @@ class X11DisplayTest : public ::testing::Test {
 
     unsigned long xWindow(HWND window) { return display_->windowOf(window); }
 
+    // Waits until the server has carried out every request of the backend: requests of
+    // two clients have no order between them, so the probe's own round trip is not enough.
+    void settle() { XSync(display_->connection(), False); }
+
     // Pumps the program's messages until the condition holds or the time is up.
     bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000) {
         const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -105,11 +110,11 @@ class X11DisplayTest : public ::testing::Test {
 
 TEST_F(X11DisplayTest, TitleFollowsTheWindowTextInUtf8AndLegacyForm) {
     HWND window = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, u"Ping \u00e5\u00e4\u00f6 \u20ac");
-    probe_->sync();
+    settle();
     EXPECT_EQ(probe_->utf8Property(xWindow(window), "_NET_WM_NAME"), "Ping åäö €");
     EXPECT_EQ(probe_->legacyName(xWindow(window)), "Ping åäö €");
     SetWindowTextW(window, u"second");
-    probe_->sync();
+    settle();
     EXPECT_EQ(probe_->utf8Property(xWindow(window), "_NET_WM_NAME"), "second");
     EXPECT_EQ(probe_->legacyName(xWindow(window)), "second");
 }
@@ -128,7 +133,7 @@ TEST_F(X11DisplayTest, OnlyASizeableFrameCanBeResizedByTheDesktop) {
         HWND window = create(row.style);
         RECT client{};
         GetClientRect(window, &client);
-        probe_->sync();
+        settle();
         const std::vector<int> limits = probe_->sizeLimits(xWindow(window));
         if (row.fixed) {
             EXPECT_EQ(limits,
@@ -142,7 +147,7 @@ TEST_F(X11DisplayTest, OnlyASizeableFrameCanBeResizedByTheDesktop) {
         SetWindowPos(window, nullptr, 0, 0, 0, 0,
                      SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
         GetClientRect(window, &client);
-        probe_->sync();
+        settle();
         EXPECT_EQ(probe_->sizeLimits(xWindow(window))[2], client.right) << std::hex << row.style;
         DestroyWindow(window);
     }
@@ -150,10 +155,10 @@ TEST_F(X11DisplayTest, OnlyASizeableFrameCanBeResizedByTheDesktop) {
 
 TEST_F(X11DisplayTest, PlaceSizeAndVisibilityFollowTheWindow) {
     HWND window = create(WS_OVERLAPPED | WS_CAPTION, u"placed", 100, 80);
-    probe_->sync();
+    settle();
     EXPECT_FALSE(probe_->viewable(xWindow(window)));
     ShowWindow(window, SW_SHOW);
-    probe_->sync();
+    settle();
     EXPECT_TRUE(probe_->viewable(xWindow(window)));
     auto expectPlace = [&](const char* when) {
         POINT origin{0, 0};
@@ -161,7 +166,7 @@ TEST_F(X11DisplayTest, PlaceSizeAndVisibilityFollowTheWindow) {
         RECT client{};
         GetClientRect(window, &client);
         int x = 0, y = 0, width = 0, height = 0;
-        probe_->sync();
+        settle();
         ASSERT_TRUE(probe_->geometry(xWindow(window), x, y, width, height));
         EXPECT_EQ(x, origin.x) << when;
         EXPECT_EQ(y, origin.y) << when;
@@ -172,7 +177,7 @@ TEST_F(X11DisplayTest, PlaceSizeAndVisibilityFollowTheWindow) {
     SetWindowPos(window, nullptr, 150, 120, 260, 190, SWP_NOZORDER);
     expectPlace("moved and sized");
     ShowWindow(window, SW_HIDE);
-    probe_->sync();
+    settle();
     EXPECT_FALSE(probe_->viewable(xWindow(window)));
     DestroyWindow(window);
     EXPECT_EQ(display_->windowOf(window), 0u);

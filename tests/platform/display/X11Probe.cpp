@@ -171,7 +171,3 @@ void X11Probe::sendButton(unsigned long window, int button, bool press, int px, 
     XSendEvent(x(display_), window, False, mask, &event);
     XFlush(x(display_));
 }
-
-void X11Probe::sync() {
-    XSync(x(display_), False);
-}

@@ -30,7 +30,6 @@ class X11Probe {
     void sendCloseRequest(unsigned long window);
     // A synthetic button or key event straight to the window (no server-side input).
     void sendButton(unsigned long window, int button, bool press, int x, int y);
-    void sync();
 
   private:
     void* display_ = nullptr;

@@ -9,18 +9,18 @@
 
 namespace {
 
-struct Run {
+struct ProbeRun {
     int exitCode = -1;
     std::string output;
     std::string errors;
 };
 
-Run runProbe(const std::vector<std::string>& environment,
-             const std::vector<std::string>& arguments = {}) {
+ProbeRun runProbe(const std::vector<std::string>& environment,
+                  const std::vector<std::string>& arguments = {}) {
     const std::string base = "/tmp/tolvan-entry-" + std::to_string(getpid());
     std::vector<std::string> argv = {ENTRY_PROBE_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    Run run;
+    ProbeRun run;
     {
         ChildProcess probe(argv, environment, base + ".out", base + ".err");
         run.exitCode = probe.waitFor(10000);
@@ -53,7 +53,7 @@ TEST(Entry, WithoutAUsableDisplayItStopsBeforeWinMain) {
          "cannot use the input script \"/nonexistent/tolvan-script.txt\""},
     };
     for (const Refusal& refusal : refusals) {
-        const Run run = runProbe(refusal.environment);
+        const ProbeRun run = runProbe(refusal.environment);
         EXPECT_EQ(run.exitCode, 1) << refusal.name;
         EXPECT_NE(run.errors.find(std::string("tolvan: ") + refusal.message), std::string::npos)
             << refusal.name << ": " << run.errors;
@@ -62,7 +62,7 @@ TEST(Entry, WithoutAUsableDisplayItStopsBeforeWinMain) {
 }
 
 TEST(Entry, HeadlessStartsWinMainWithTheCommandLineAndReturnsItsResult) {
-    const Run run =
+    const ProbeRun run =
         runProbe({"DISPLAY=", "TOLVAN_DISPLAY=headless", "TOLVAN_SCRIPT="}, {"one", "two words"});
     EXPECT_EQ(run.exitCode, 7) << run.errors;
     EXPECT_EQ(run.output,
@@ -75,7 +75,7 @@ TEST(Entry, X11IsTheDefaultWhenADisplayOpens) {
     }
     XvfbServer server;
     ASSERT_TRUE(server.running());
-    const Run run = runProbe({"DISPLAY=" + server.display(), "TOLVAN_DISPLAY="});
+    const ProbeRun run = runProbe({"DISPLAY=" + server.display(), "TOLVAN_DISPLAY="});
     EXPECT_EQ(run.exitCode, 7) << run.errors;
     EXPECT_EQ(run.output, "WinMain instance=1 previous=0 show=1 backend=other line=[]\n");
 }
