@@ -1,0 +1,18 @@
+// The program's entry point and its whole life cycle: build the graph, hand control to
+// the main form's message loop, tear the graph down when the loop ends. The command
+// line and the show command are ignored; the program has no options.
+#include "platform/entry/WinMain.h"
+#include "app/Application.h"
+#include "ui/Instance.h"
+
+int WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPWSTR /*commandLine*/,
+            int /*showCommand*/) {
+    setInstanceHandle(instance);
+    currentApplication = new Application();
+    currentApplication->mainForm->run();
+    if (currentApplication != nullptr) {
+        delete currentApplication;
+        currentApplication = nullptr;
+    }
+    return 0;
+}

@@ -1,0 +1,209 @@
+// Runs the program in a forked child and reads its report back through a pipe; see
+// ProgramRun.h.
+#include "tests/app/ProgramRun.h"
+
+#include "platform/controls/CommonControls.h"
+#include "platform/controls/SystemControls.h"
+#include "platform/core/CoreServices.h"
+#include "platform/entry/WinMain.h"
+#include "platform/shell/Shell.h"
+#include "platform/window/WindowServices.h"
+#include "runtime/Dispatch.h"
+#include "ui/FormElement.h"
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::string toUtf8(const std::u16string& text) {
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(bytes > 0 ? bytes : 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), bytes, nullptr, nullptr);
+    out.resize(out.find('\0'));
+    return out;
+}
+
+std::u16string windowText(HWND window) {
+    int length = GetWindowTextLengthW(window);
+    std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+    GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+struct FoundChildren {
+    HWND memo = nullptr;
+    HWND progress = nullptr;
+    HWND countBox = nullptr;
+    HWND hostBox = nullptr;
+};
+
+// The memo's style word is replaced after creation, so the three edit boxes are told
+// apart by where they stand: the log above, the count box left of the host box.
+BOOL collectChild(HWND child, LPARAM context) {
+    auto* found = reinterpret_cast<FoundChildren*>(context);
+    char16_t name[64] = {};
+    GetClassNameW(child, name, 64);
+    std::u16string className(name);
+    RECT box{};
+    GetWindowRect(child, &box);
+    if (className == u"EDIT") {
+        if (box.bottom - box.top > 40) {
+            found->memo = child;
+        } else if (box.right - box.left < 40) {
+            found->countBox = child;
+        } else {
+            found->hostBox = child;
+        }
+    } else if (className == u"msctls_progress32") {
+        found->progress = child;
+    }
+    return TRUE;
+}
+
+std::vector<std::string> splitLines(const std::u16string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(u"\r\n", start);
+        if (end == std::u16string::npos) {
+            lines.push_back(toUtf8(text.substr(start)));
+            break;
+        }
+        lines.push_back(toUtf8(text.substr(start, end - start)));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// Runs in the child: the program, then a look at what its windows show.
+std::string runAndDescribe(const std::function<void(HeadlessDisplay&)>& script) {
+    registerSystemControls();
+    auto display = std::make_unique<HeadlessDisplay>();
+    script(*display);
+    setDisplayBackend(std::move(display));
+    static char16_t commandLine[] = u"";
+    int exitCode = WinMain(reinterpret_cast<HINSTANCE>(&runAndDescribe), nullptr, commandLine, 5);
+
+    std::ostringstream out;
+    out << "exit=" << exitCode << "\n";
+    out << "inert=" << (DispatchHook == noDispatch ? 1 : 0) << "\n";
+    HWND main = FindWindowW(u"kvWindow", nullptr);
+    FoundChildren found;
+    if (main != nullptr) {
+        EnumChildWindows(main, collectChild, reinterpret_cast<LPARAM>(&found));
+    }
+    if (found.memo != nullptr) {
+        for (const std::string& line : splitLines(windowText(found.memo))) {
+            out << "log=" << line << "\n";
+        }
+    }
+    if (found.progress != nullptr) {
+        PBRANGE range{};
+        SendMessageW(found.progress, PBM_GETRANGE, 0, reinterpret_cast<LPARAM>(&range));
+        out << "position=" << SendMessageW(found.progress, PBM_GETPOS, 0, 0) << "\n";
+        out << "maximum=" << range.iHigh << "\n";
+    }
+    if (found.countBox != nullptr && found.hostBox != nullptr) {
+        out << "count=" << toUtf8(windowText(found.countBox)) << "\n";
+        out << "host=" << toUtf8(windowText(found.hostBox)) << "\n";
+    }
+    ShellState shell = shellState();
+    out << "sipCalls=" << shell.sipPreferenceCalls << "\n";
+    out << "sipUp=" << (shell.sipUp ? 1 : 0) << "\n";
+    out << "sipButton=" << (shell.window(mainWindow).sipButtonShown ? 1 : 0) << "\n";
+    out << "done=1\n";
+    return out.str();
+}
+
+void parseReport(const std::string& text, ProgramReport& report) {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            continue;
+        }
+        std::string key = line.substr(0, eq);
+        std::string value = line.substr(eq + 1);
+        if (key == "exit")
+            report.exitCode = std::stoi(value);
+        else if (key == "inert")
+            report.deliveryInertAfterwards = value == "1";
+        else if (key == "log")
+            report.logLines.push_back(value);
+        else if (key == "position")
+            report.progressPosition = std::stoi(value);
+        else if (key == "maximum")
+            report.progressMaximum = std::stoi(value);
+        else if (key == "count")
+            report.countText = value;
+        else if (key == "host")
+            report.hostText = value;
+        else if (key == "sipCalls")
+            report.sipPreferenceCalls = std::stoi(value);
+        else if (key == "sipUp")
+            report.sipUp = value == "1";
+        else if (key == "sipButton")
+            report.sipButtonShown = value == "1";
+        else if (key == "done")
+            report.finished = true;
+    }
+}
+
+std::string readAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+} // namespace
+
+ProgramReport runProgram(const std::function<void(HeadlessDisplay&)>& script, int watchdogSeconds) {
+    int reportPipe[2];
+    ProgramReport report;
+    // Standard error goes to a file, so a long report there can never fill a pipe that
+    // nobody reads yet.
+    char errorPath[] = "/tmp/tolvan-run-stderr-XXXXXX";
+    int errorFile = mkstemp(errorPath);
+    if (errorFile < 0 || pipe(reportPipe) != 0) {
+        return report;
+    }
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        close(reportPipe[0]);
+        dup2(errorFile, STDERR_FILENO);
+        alarm(static_cast<unsigned>(watchdogSeconds));
+        std::string text = runAndDescribe(script);
+        ssize_t written = write(reportPipe[1], text.data(), text.size());
+        _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
+    }
+    close(reportPipe[1]);
+    std::string text = readAll(reportPipe[0]);
+    close(reportPipe[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    lseek(errorFile, 0, SEEK_SET);
+    report.childErrors = readAll(errorFile);
+    close(errorFile);
+    unlink(errorPath);
+    parseReport(text, report);
+    return report;
+}
+
+std::string programFolderPath() {
+    char path[4096] = {};
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string full(path, n > 0 ? static_cast<std::size_t>(n) : 0);
+    return full.substr(0, full.rfind('/') + 1);
+}
