@@ -156,15 +156,34 @@ void paintCheckMark(HDC dc, const RECT& box, bool radio) {
     DeleteObject(brush);
 }
 
+// A round, sunken well: a shadow ring, then the window colour inside.
+void paintRadioCircle(HDC dc, const RECT& box, bool pushed) {
+    HBRUSH well = CreateSolidBrush(GetSysColor(pushed ? COLOR_BTNFACE : COLOR_WINDOW));
+    HPEN rim = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    HGDIOBJ oldBrush = SelectObject(dc, well), oldPen = SelectObject(dc, rim);
+    Ellipse(dc, box.left, box.top, box.right, box.bottom);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(rim);
+    DeleteObject(well);
+}
+
 void paintCheck(HWND window, HDC dc, const ButtonState& s, const std::u16string& text, bool radio) {
     RECT all = clientRect(window);
     FillRect(dc, &all, parentBrush(window, dc, WM_CTLCOLORBTN, COLOR_BTNFACE));
     int size = 13, top = (all.top + all.bottom - size) / 2;
     RECT box{all.left, top, all.left + size, top + size};
-    RECT inside = drawSunkenFrame(dc, box);
-    fillSysColor(dc, inside, s.pushed ? COLOR_BTNFACE : COLOR_WINDOW);
-    if (s.check == BST_CHECKED)
-        paintCheckMark(dc, inside, radio);
+    if (radio) {
+        paintRadioCircle(dc, box, s.pushed);
+        if (s.check == BST_CHECKED)
+            paintCheckMark(dc, RECT{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2},
+                           true);
+    } else {
+        RECT inside = drawSunkenFrame(dc, box);
+        fillSysColor(dc, inside, s.pushed ? COLOR_BTNFACE : COLOR_WINDOW);
+        if (s.check == BST_CHECKED)
+            paintCheckMark(dc, inside, false);
+    }
     RECT label{box.right + 4, all.top, all.right, all.bottom};
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, textColor(window));

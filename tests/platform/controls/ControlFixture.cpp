@@ -58,6 +58,7 @@ void ControlFixture::SetUp() {
 }
 
 void ControlFixture::TearDown() {
+    DestroyWindow(parent); // the controls see WM_NCDESTROY and free their records
     resetWindowServices();
     display = nullptr;
 }

@@ -26,8 +26,10 @@ TEST_F(ControlGalleryTest, OneOfEachControl) {
     HWND arrows = create(UPDOWN_CLASSW, nullptr, 0, 24, 70, 12, 20, 4);
     HWND host = create(WC_EDITW, u"127.0.0.1", ES_AUTOHSCROLL | WS_BORDER, 40, 70, 120, 20, 5);
     HWND button = create(WC_BUTTONW, u"Ping", BS_PUSHBUTTON, 164, 70, 40, 20, 6);
-    create(WC_BUTTONW, u"Log", BS_AUTOCHECKBOX, 4, 96, 60, 18, 7);
-    create(WC_BUTTONW, u"One", BS_AUTORADIOBUTTON, 64, 96, 50, 18, 8);
+    HWND check = create(WC_BUTTONW, u"Log", BS_AUTOCHECKBOX, 4, 96, 60, 18, 7);
+    HWND radio = create(WC_BUTTONW, u"One", BS_AUTORADIOBUTTON, 64, 96, 50, 18, 8);
+    SendMessageW(check, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(radio, BM_SETCHECK, BST_CHECKED, 0);
     create(WC_STATICW, u"Label text", 0, 120, 98, 110, 16, 9);
     create(WC_BUTTONW, u"Group", BS_GROUPBOX, 4, 116, 110, 40, 10);
     HWND bar = create(WC_SCROLLBARW, nullptr, SBS_HORZ, 120, 120, 110, 13, 11);
