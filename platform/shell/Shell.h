@@ -7,7 +7,7 @@
 #include "platform/core/WinTypes.h"
 #include "platform/shell/ShellState.h"
 
-enum SIPSTATE {
+enum SIPSTATE : int {
     SIP_UP = 0,
     SIP_DOWN = 1,
     SIP_FORCEDOWN = 2,
