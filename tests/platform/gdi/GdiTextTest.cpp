@@ -163,6 +163,50 @@ TEST(GdiText, TextIsDrawnInsideItsCellInTheTextColour) {
     EXPECT_GE(target.drawn.back().right, ink.right);
 }
 
+// The ink rows of a text drawn in a style, to compare styles with plain text.
+std::vector<int> inkRows(const LOGFONTW& spec) {
+    GdiTestTarget target(120, 30);
+    FontDc font(target, spec);
+    SetBkMode(font.dc, TRANSPARENT);
+    TextOutW(font.dc, 2, 2, u"ammo", 4);
+    std::vector<int> rows(30, 0);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 120; ++x)
+            rows[y] += target.at(x, y) != white;
+    return rows;
+}
+
+TEST(GdiText, UnderlineStrikeOutAndItalicShowInThePixels) {
+    LOGFONTW plain = fontOf(u"Arial", 20);
+    std::vector<int> base = inkRows(plain);
+    auto longestRow = [&](const std::vector<int>& rows, int from, int to) {
+        int best = 0;
+        for (int y = from; y < to; ++y)
+            best = std::max(best, rows[y]);
+        return best;
+    };
+    TEXTMETRICW tm{};
+    {
+        GdiTestTarget target(4, 4);
+        FontDc font(target, plain);
+        tm = font.metrics();
+    }
+    int baseline = 2 + tm.tmAscent;
+    LOGFONTW under = plain;
+    under.lfUnderline = 1;
+    std::vector<int> underlined = inkRows(under);
+    EXPECT_GT(longestRow(underlined, baseline, 30), longestRow(base, baseline, 30) + 20)
+        << "a line below the baseline";
+    LOGFONTW struck = plain;
+    struck.lfStrikeOut = 1;
+    std::vector<int> strikeRows = inkRows(struck);
+    EXPECT_GT(longestRow(strikeRows, 2, baseline), longestRow(base, 2, baseline))
+        << "a line across";
+    LOGFONTW italic = plain;
+    italic.lfItalic = 1;
+    EXPECT_NE(inkRows(italic), base);
+}
+
 TEST(GdiText, OpaqueModeFillsTheCellWithTheBackgroundColour) {
     GdiTestTarget target(60, 30);
     FontDc font(target, fontOf(u"Arial", 16));
