@@ -86,8 +86,8 @@ std::unique_ptr<X11Display> X11Display::open(const char* displayName, std::strin
 }
 
 X11Display::X11Display(Display* display)
-    : connection_(display), display_(display), inputMethod_(openInputMethod(display)),
-      atoms_(display), image_(display, DefaultScreen(display)), clipboard_(display, atoms_),
+    : connection_(display), display_(display), atoms_(display),
+      image_(display, DefaultScreen(display)), clipboard_(display, atoms_),
       input_(display, atoms_.wmProtocols, atoms_.wmDeleteWindow, atoms_.netWmPing) {
     XSetErrorHandler(ignoreError);
     XSetIOErrorHandler(connectionLost);
@@ -103,7 +103,7 @@ void X11Display::topLevelCreated(HWND top) {
         return;
     }
     const TopLevelLook look = readTopLevelLook(top, nullptr);
-    auto topLevel = std::make_unique<X11TopLevel>(display_, atoms_, inputMethod_.get(), look);
+    auto topLevel = std::make_unique<X11TopLevel>(display_, atoms_, look);
     byWindow_[topLevel->window()] = top;
     topLevels_[top] = std::move(topLevel);
     XFlush(display_);
@@ -197,7 +197,7 @@ bool X11Display::dispatch(XEvent& event) {
     case ConfigureNotify:
         return moved(top, event.xconfigure);
     default:
-        return input_.deliver(top, event, topLevels_.at(top)->inputContext());
+        return input_.deliver(top, event, inputContextFor(top, event.type));
     }
 }
 
@@ -230,6 +230,20 @@ void X11Display::noteTime(const XEvent& event) {
     default:
         break;
     }
+}
+
+XIM X11Display::inputMethod() {
+    if (!inputMethodTried_) {
+        inputMethodTried_ = true;
+        inputMethod_.reset(openInputMethod(display_));
+    }
+    return inputMethod_.get();
+}
+
+XIC X11Display::inputContextFor(HWND top, int eventType) {
+    const bool typing = eventType == KeyPress || eventType == KeyRelease || eventType == FocusIn ||
+                        eventType == FocusOut;
+    return typing ? topLevels_.at(top)->inputContext(inputMethod()) : nullptr;
 }
 
 HWND X11Display::topLevelOf(Window window) const {

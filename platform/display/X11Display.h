@@ -49,6 +49,8 @@ class X11Display : public DisplayBackend {
     bool moved(HWND top, const XConfigureEvent& event);
     void noteTime(const XEvent& event);
     HWND topLevelOf(Window window) const;
+    XIM inputMethod();
+    XIC inputContextFor(HWND top, int eventType);
 
     struct CloseDisplay {
         void operator()(Display* display) const { XCloseDisplay(display); }
@@ -60,7 +62,9 @@ class X11Display : public DisplayBackend {
     // Declared first, so the connection outlives every member that talks to the server.
     std::unique_ptr<Display, CloseDisplay> connection_;
     Display* display_;
+    // Opened at the first key or focus event: it costs more than the rest of start-up.
     std::unique_ptr<std::remove_pointer_t<XIM>, CloseInputMethod> inputMethod_;
+    bool inputMethodTried_ = false;
     X11Atoms atoms_;
     X11Image image_;
     X11Clipboard clipboard_;

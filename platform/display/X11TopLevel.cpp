@@ -32,17 +32,9 @@ XIC createInputContext(XIM inputMethod, Window window) {
 
 } // namespace
 
-X11TopLevel::X11TopLevel(Display* display, const X11Atoms& atoms, XIM inputMethod,
-                         const TopLevelLook& look)
+X11TopLevel::X11TopLevel(Display* display, const X11Atoms& atoms, const TopLevelLook& look)
     : display_(display), atoms_(atoms) {
     createWindow(look);
-    inputContext_ = createInputContext(inputMethod, window_);
-    if (inputContext_ != nullptr) {
-        // The input method may need events (for compose sequences) beyond our own.
-        long filtered = 0;
-        XGetICValues(inputContext_, XNFilterEvents, &filtered, nullptr);
-        XSelectInput(display_, window_, inputEvents | filtered);
-    }
     shown_ = look;
     shown_.title.clear();
     shown_.icon.clear();
@@ -58,6 +50,21 @@ X11TopLevel::~X11TopLevel() {
     }
     XDestroyWindow(display_, window_);
     XFlush(display_);
+}
+
+XIC X11TopLevel::inputContext(XIM inputMethod) {
+    if (inputContextTried_) {
+        return inputContext_;
+    }
+    inputContextTried_ = true;
+    inputContext_ = createInputContext(inputMethod, window_);
+    if (inputContext_ != nullptr) {
+        // The input method may need events (for compose sequences) beyond our own.
+        long filtered = 0;
+        XGetICValues(inputContext_, XNFilterEvents, &filtered, nullptr);
+        XSelectInput(display_, window_, inputEvents | filtered);
+    }
+    return inputContext_;
 }
 
 void X11TopLevel::createWindow(const TopLevelLook& look) {

@@ -10,14 +10,14 @@
 
 class X11TopLevel {
   public:
-    X11TopLevel(Display* display, const X11Atoms& atoms, XIM inputMethod, const TopLevelLook& look);
+    X11TopLevel(Display* display, const X11Atoms& atoms, const TopLevelLook& look);
     ~X11TopLevel();
     X11TopLevel(const X11TopLevel&) = delete;
     X11TopLevel& operator=(const X11TopLevel&) = delete;
 
     Window window() const { return window_; }
-    // The input context for text, or null when the display has no input method.
-    XIC inputContext() const { return inputContext_; }
+    // The input context for text, made on first use; null without an input method.
+    XIC inputContext(XIM inputMethod);
     const TopLevelLook& shown() const { return shown_; }
     void apply(const TopLevelLook& look);
     // The desktop moved the window to (x, y) on the screen; true when that is news.
@@ -34,5 +34,6 @@ class X11TopLevel {
     const X11Atoms& atoms_;
     Window window_ = 0;
     XIC inputContext_ = nullptr;
+    bool inputContextTried_ = false;
     TopLevelLook shown_;
 };

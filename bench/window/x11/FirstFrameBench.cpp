@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -98,8 +99,14 @@ double timeOneRun(Display* display, const char* program) {
     XSync(display, True); // forget the events of the previous run
     char* argv[] = {const_cast<char*>(program), nullptr};
     const auto start = Clock::now();
+    // The programs' own output would only clutter the report.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    if (posix_spawn(&child, program, nullptr, nullptr, argv, environ) != 0) {
+    const int spawned = posix_spawn(&child, program, &quiet, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) {
         return -1;
     }
     const auto deadline = start + runTimeout;
