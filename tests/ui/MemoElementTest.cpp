@@ -194,6 +194,38 @@ TEST_F(MemoElementTest, SaveWritesTheFileNamedByTheFileNameInTheProgramsFolder) 
     EXPECT_FALSE(fs::exists(exeFolder() / "other-name.txt"));
 }
 
+TEST_F(MemoElementTest, PingLogRoundTripsThroughTheProgramsFolderWhateverTheCurrentFolder) {
+    fs::path target = exeFolder() / "PingLog.txt";
+    cleanup.push_back(target);
+    cleanup.push_back(exeFolder() / "PingLog.txt.tmp");
+    fs::path elsewhere = fs::temp_directory_path() / ("UiMemo-cwd-" + std::to_string(getpid()));
+    fs::create_directories(elsewhere);
+    cleanup.push_back(elsewhere);
+    memo->fileName.assign(u"PingLog.txt");
+    memo->insertAtTop = 0;
+    memo->init();
+    deliver();
+    const Lines original = {u" Packs: sent[4] recieved[4] lost[0]", u"",
+                            u"h\u00e9 \u2713 \U0001F600"};
+    for (const std::u16string& line : original)
+        call(&MemoElement::add, makeString(line.c_str()));
+
+    fs::path previous = fs::current_path();
+    fs::current_path(elsewhere);
+    call(&MemoElement::save, DataValue());
+    call(&MemoElement::clear, DataValue());
+    call(&MemoElement::load, DataValue());
+    fs::current_path(previous);
+
+    std::ifstream in(target, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes,
+              " Packs: sent[4] recieved[4] lost[0]\n\nh\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80\n");
+    EXPECT_FALSE(fs::exists(elsewhere / "PingLog.txt"));
+    EXPECT_FALSE(fs::exists(exeFolder() / "PingLog.txt.tmp"));
+    EXPECT_EQ(lines(), original);
+}
+
 TEST_F(MemoElementTest, SaveAndLoadTakeTheNameFromTheLinkFirst) {
     std::string name = fileIn("linked");
     Provider source;

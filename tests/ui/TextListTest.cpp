@@ -223,23 +223,6 @@ TEST_F(TextListTest, FileNameOperations) {
     EXPECT_TRUE(fileExists(programFolder()));
 }
 
-TEST_F(TextListTest, SaveWritesEachLineAndALineFeedInUtf8IntoTheProgramsFolder) {
-    fs::path target = inFolder("PingLog.txt");
-    fs::path elsewhere = fs::temp_directory_path() / uniqueName("cwd");
-    fs::create_directories(elsewhere);
-    cleanup.push_back(elsewhere);
-    fs::path previous = fs::current_path();
-    fs::current_path(elsewhere);
-    lines().addLine(WString(u" Packs: sent[4]"));
-    lines().addLine(WString(u""));
-    lines().addLine(WString(u"h\u00e9 \u2713 \U0001F600"));
-    lines().save(WString(u"PingLog.txt"));
-    fs::current_path(previous);
-    EXPECT_EQ(readBytes(target), " Packs: sent[4]\n\nh\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80\n");
-    EXPECT_FALSE(fs::exists(elsewhere / "PingLog.txt"));
-    EXPECT_FALSE(fs::exists(exeFolder() / "PingLog.txt.tmp"));
-}
-
 TEST_F(TextListTest, AnEmptyListSavesAnEmptyFile) {
     std::string name = uniqueName("empty");
     fs::path target = inFolder(name);
