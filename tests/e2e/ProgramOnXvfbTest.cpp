@@ -1,0 +1,139 @@
+// The built program itself on a real X server (Xvfb), driven by xdotool the way a person
+// drives it: click the host box, type, click "Ping", tap the log, and read "PingLog.txt"
+// beside the program. A screenshot after the run is kept as a test artefact.
+#include "tests/e2e/WindowShot.h"
+#include "tests/platform/display/ChildProcess.h"
+#include "tests/platform/display/X11Probe.h"
+#include "tests/platform/display/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const std::string title = " Tolvan v1.9 [vYTE]";
+
+bool eventually(const std::function<bool()>& condition, int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        result.push_back(line);
+    }
+    return result;
+}
+
+class ProgramOnXvfb : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!XvfbServer::installed()) {
+            GTEST_SKIP() << "Xvfb is not installed, so there is no X server to test against";
+        }
+        ASSERT_TRUE(programOnPath("xdotool")) << "xdotool is needed to drive the X server";
+        // A folder of its own, so the log the program writes beside itself is this test's.
+        folder_ =
+            std::filesystem::temp_directory_path() / ("tolvan-x11-run-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder_);
+        std::filesystem::copy_file(TOLVAN_PROGRAM_PATH, folder_ / "tolvan",
+                                   std::filesystem::copy_options::overwrite_existing);
+        server_ = std::make_unique<XvfbServer>();
+        ASSERT_TRUE(server_->running()) << "Xvfb did not start";
+        program_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{(folder_ / "tolvan").string()},
+            std::vector<std::string>{"DISPLAY=" + server_->display(), "TOLVAN_DISPLAY="},
+            (folder_ / "out.txt").string(), (folder_ / "err.txt").string());
+        ASSERT_TRUE(program_->started());
+        probe_ = std::make_unique<X11Probe>(server_->display());
+        ASSERT_TRUE(probe_->connected());
+        ASSERT_TRUE(eventually([&] { return (window_ = probe_->findWindow(title)) != 0; }, 10000))
+            << readFile((folder_ / "err.txt").string());
+        ASSERT_TRUE(eventually([&] { return probe_->viewable(window_); }, 5000));
+    }
+
+    void TearDown() override {
+        probe_.reset();
+        program_.reset();
+        server_.reset();
+        if (!folder_.empty()) {
+            std::filesystem::remove_all(folder_);
+        }
+    }
+
+    void clickAt(int x, int y) {
+        xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x),
+                 std::to_string(y)});
+        xdotool({"click", "1"});
+    }
+
+    void xdotool(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "xdotool");
+        std::string ignored;
+        ASSERT_EQ(runProgram(arguments, {"DISPLAY=" + server_->display()}, 10000, ignored), 0)
+            << arguments[1];
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<XvfbServer> server_;
+    std::unique_ptr<ChildProcess> program_;
+    std::unique_ptr<X11Probe> probe_;
+    unsigned long window_ = 0;
+};
+
+TEST_F(ProgramOnXvfb, APersonPingsLoopbackAndTapsTheLogToSaveIt) {
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(probe_->geometry(window_, x, y, width, height));
+    EXPECT_LE(width, 220);
+    EXPECT_LE(height, 150);
+
+    clickAt(100, 106); // the host box
+    xdotool({"type", "--delay", "20", "127.0.0.1"});
+    clickAt(195, 106); // "Ping"
+    const std::string logPath = (folder_ / "PingLog.txt").string();
+    std::vector<std::string> saved;
+    // The run blocks the program for as long as it takes; tap the log until it is saved.
+    bool complete = eventually(
+        [&] {
+            clickAt(100, 40);
+            saved = lines(readFile(logPath));
+            return saved.size() == 6 || (saved.size() == 1 && saved[0].find("code#1") != 0);
+        },
+        20000);
+    ASSERT_TRUE(complete) << readFile(logPath) << readFile((folder_ / "err.txt").string());
+    if (saved.size() == 1 && saved[0].find("code#1") != std::string::npos) {
+        GTEST_SKIP() << "no permission for ICMP sockets here";
+    }
+    EXPECT_TRUE(
+        std::regex_match(saved[0], std::regex(R"( Times: min\[\d+\] max\[\d+\] avg\[\d+\])")))
+        << saved[0];
+    EXPECT_EQ(saved[1], " Packs: sent[4] recieved[4] lost[0]");
+    for (int i = 2; i < 6; ++i) {
+        EXPECT_TRUE(std::regex_match(saved[i], std::regex(R"( 127\.0\.0\.1: size=32 time=\d+)")))
+            << saved[i];
+    }
+
+    const std::string shot = std::string(TOLVAN_ARTEFACT_DIR) + "/tolvan-after-run.png";
+    EXPECT_TRUE(saveWindowShot(server_->display(), window_, shot)) << shot;
+
+    probe_->sendCloseRequest(window_);
+    EXPECT_EQ(program_->waitFor(10000), 0) << readFile((folder_ / "err.txt").string());
+}
+
+} // namespace
