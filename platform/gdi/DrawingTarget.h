@@ -38,7 +38,8 @@ DrawingTarget* deviceContextTarget(HDC dc);
 bool saveSurfacePng(cairo_surface_t* surface, const char* path);
 
 // A record of one text drawn, for tests that check what a control shows without
-// looking at pixels. Position is the reference point in the context's coordinates.
+// looking at pixels. The position is in the context's coordinates: the reference point
+// given to TextOutW or ExtTextOutW, or the top-left corner of each DrawTextW line.
 struct DrawnText {
     HDC dc;
     DrawingTarget* target;

@@ -98,7 +98,8 @@ FontFace::~FontFace() {
 
 // Either cellHeight (ascent + descent) or emHeight (the character height) is given.
 // Ascent and descent come from the face's proportions, rounded as the handheld rounds
-// them, rather than from hinted metrics, which round each of them up.
+// them, rather than from hinted metrics, which round each of them up. The description
+// is left at the size found, which is the size every layout uses.
 void FontFace::measure(int cellHeight, int emHeight) {
     PangoContext* context = sharedContext();
     FaceMetrics probe = metricsAt(context, description, probeEm);
@@ -107,7 +108,6 @@ void FontFace::measure(int cellHeight, int emHeight) {
     double ascentRatio = probe.ascent > 0 ? probe.ascent / probeEm : 0.8;
     double em = cellHeight > 0 ? cellHeight / cellRatio : emHeight;
     int cell = cellHeight > 0 ? cellHeight : static_cast<int>(std::lround(em * cellRatio));
-    FaceMetrics sized = metricsAt(context, description, em);
     TEXTMETRICW& tm = textMetrics;
     tm.tmHeight = std::max(cell, 1);
     tm.tmAscent = std::clamp<LONG>(std::lround(em * ascentRatio), 1, tm.tmHeight);
@@ -115,11 +115,17 @@ void FontFace::measure(int cellHeight, int emHeight) {
     tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - std::lround(em));
     double gap = (probe.height - probe.ascent - probe.descent) / probeEm;
     tm.tmExternalLeading = std::max<LONG>(0, std::lround(em * gap));
-    // lfWidth asks for an average character width: the face is squeezed or stretched
-    // sideways, within reason, since pango has no width axis for these faces.
-    if (spec.lfWidth > 0 && sized.averageWidth > 0)
-        scaleX = std::clamp(spec.lfWidth / sized.averageWidth, minScale, maxScale);
-    tm.tmAveCharWidth = std::lround(sized.averageWidth * scaleX);
+    measureWidths(metricsAt(context, description, em).averageWidth);
+    describeStyle();
+}
+
+// lfWidth asks for an average character width: the face is squeezed or stretched
+// sideways, within reason, since pango has no width axis for these faces.
+void FontFace::measureWidths(double naturalAverage) {
+    TEXTMETRICW& tm = textMetrics;
+    if (spec.lfWidth > 0 && naturalAverage > 0)
+        scaleX = std::clamp(spec.lfWidth / naturalAverage, minScale, maxScale);
+    tm.tmAveCharWidth = std::lround(naturalAverage * scaleX);
     std::u16string ascii;
     for (char16_t c = 0x20; c < 0x7F; ++c)
         ascii += c;
@@ -131,6 +137,10 @@ void FontFace::measure(int cellHeight, int emHeight) {
         tm.tmMaxCharWidth = std::max<LONG>(tm.tmMaxCharWidth, w - previous);
         previous = w;
     }
+}
+
+void FontFace::describeStyle() {
+    TEXTMETRICW& tm = textMetrics;
     tm.tmWeight = spec.lfWeight == 0 ? FW_NORMAL : spec.lfWeight;
     tm.tmItalic = spec.lfItalic ? 1 : 0;
     tm.tmUnderlined = spec.lfUnderline ? 1 : 0;

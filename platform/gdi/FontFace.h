@@ -36,6 +36,8 @@ class FontFace {
   private:
     PangoLayout* makeLayout(const Utf8Run& run, int underlineAt) const;
     void measure(int cellHeight, int emHeight);
+    void measureWidths(double naturalAverage);
+    void describeStyle();
     static PangoContext* sharedContext();
 
     LOGFONTW spec;
