@@ -42,12 +42,12 @@ void ControlWindow::attach() {
 }
 
 void ControlWindow::applyDefaultFont() {
-    LOGFONTW spec{};
-    spec.lfHeight = 14;
-    spec.lfWeight = FW_NORMAL;
-    spec.lfCharSet = 204;
-    wcscpy(spec.lfFaceName, u"Times New Roman");
-    setFont(CreateFontIndirectW(&spec));
+    LOGFONTW logFont{};
+    logFont.lfHeight = 14;
+    logFont.lfWeight = FW_NORMAL;
+    logFont.lfCharSet = 204;
+    wcscpy(logFont.lfFaceName, u"Times New Roman");
+    setFont(CreateFontIndirectW(&logFont));
 }
 
 void ControlWindow::setFont(HFONT newFont) {

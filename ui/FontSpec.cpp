@@ -11,21 +11,21 @@ FontSpec::FontSpec(const WString& faceName, std::uint8_t fontSize, std::uint8_t 
     : face(faceName), size(fontSize), style(fontStyle), charset(fontCharset) {}
 
 HFONT FontSpec::createFont() const {
-    LOGFONTW spec{};
-    spec.lfHeight = size + 6;
-    spec.lfWidth = size / 2 + 1;
+    LOGFONTW logFont{};
+    logFont.lfHeight = size + 6;
+    logFont.lfWidth = size / 2 + 1;
     if (style & FontBold)
-        spec.lfWeight = FW_BOLD;
+        logFont.lfWeight = FW_BOLD;
     if (style & FontItalic)
-        spec.lfItalic = 1;
+        logFont.lfItalic = 1;
     if (style & FontUnderline)
-        spec.lfUnderline = 1;
+        logFont.lfUnderline = 1;
     if (style & FontStrikeOut)
-        spec.lfStrikeOut = 1;
-    spec.lfCharSet = charset;
+        logFont.lfStrikeOut = 1;
+    logFont.lfCharSet = charset;
     // The face field holds 31 characters and the terminator; a longer face is cut.
-    constexpr std::size_t capacity = sizeof(spec.lfFaceName) / sizeof(spec.lfFaceName[0]);
-    wcsncpy(spec.lfFaceName, face.chars(), capacity - 1);
-    spec.lfFaceName[capacity - 1] = 0;
-    return CreateFontIndirectW(&spec);
+    constexpr std::size_t capacity = sizeof(logFont.lfFaceName) / sizeof(logFont.lfFaceName[0]);
+    wcsncpy(logFont.lfFaceName, face.chars(), capacity - 1);
+    logFont.lfFaceName[capacity - 1] = 0;
+    return CreateFontIndirectW(&logFont);
 }

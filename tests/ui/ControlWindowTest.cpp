@@ -282,9 +282,9 @@ TEST_F(ControlWindowTest, BackgroundColoursResolveSystemColoursByTheirLowByte) {
 TEST_F(ControlWindowTest, ReplacedFontsAndBrushesAreDeleted) {
     Wrapped& child = *keep<Wrapped>(main);
     HFONT first = child.window.font;
-    LOGFONTW spec{};
-    spec.lfHeight = 20;
-    child.window.setFont(CreateFontIndirectW(&spec));
+    LOGFONTW logFont{};
+    logFont.lfHeight = 20;
+    child.window.setFont(CreateFontIndirectW(&logFont));
     EXPECT_NE(child.window.font, first);
     LOGFONTW gone{};
     EXPECT_EQ(GetObjectW(first, sizeof(gone), &gone), 0) << "the default font was not deleted";
@@ -299,12 +299,12 @@ TEST_F(ControlWindowTest, ReplacedFontsAndBrushesAreDeleted) {
 
 TEST_F(ControlWindowTest, TheDefaultFontIsFourteenPixelTimesNewRoman) {
     Wrapped& child = *keep<Wrapped>(main);
-    LOGFONTW spec{};
-    ASSERT_NE(GetObjectW(child.window.font, sizeof(spec), &spec), 0);
-    EXPECT_EQ(spec.lfHeight, 14);
-    EXPECT_EQ(spec.lfWeight, FW_NORMAL);
-    EXPECT_EQ(spec.lfCharSet, 204);
-    EXPECT_EQ(std::u16string(spec.lfFaceName), u"Times New Roman");
+    LOGFONTW logFont{};
+    ASSERT_NE(GetObjectW(child.window.font, sizeof(logFont), &logFont), 0);
+    EXPECT_EQ(logFont.lfHeight, 14);
+    EXPECT_EQ(logFont.lfWeight, FW_NORMAL);
+    EXPECT_EQ(logFont.lfCharSet, 204);
+    EXPECT_EQ(std::u16string(logFont.lfFaceName), u"Times New Roman");
 }
 
 TEST_F(ControlWindowTest, StyleTextVisibilityAndPlacementOperations) {

@@ -10,9 +10,9 @@
 namespace {
 
 LOGFONTW fontOf(HFONT font) {
-    LOGFONTW spec{};
-    EXPECT_NE(GetObjectW(font, sizeof(spec), &spec), 0);
-    return spec;
+    LOGFONTW logFont{};
+    EXPECT_NE(GetObjectW(font, sizeof(logFont), &logFont), 0);
+    return logFont;
 }
 
 TEST(FontSpecTest, CellSizeWeightStyleBitsFaceAndCharset) {
@@ -34,8 +34,8 @@ TEST(FontSpecTest, CellSizeWeightStyleBitsFaceAndCharset) {
         {8, 15, 0, 14, 5, 700, 1, 1, 1}, {255, 0, 0, 261, 128, 0, 0, 0, 0},
     };
     for (const Row& row : rows) {
-        FontSpec spec(WString(u"MS Sans Serif"), row.size, row.style, row.charset);
-        HFONT font = spec.createFont();
+        FontSpec description(WString(u"MS Sans Serif"), row.size, row.style, row.charset);
+        HFONT font = description.createFont();
         ASSERT_NE(font, nullptr);
         LOGFONTW made = fontOf(font);
         EXPECT_EQ(made.lfHeight, row.height) << int(row.size);
@@ -53,8 +53,8 @@ TEST(FontSpecTest, CellSizeWeightStyleBitsFaceAndCharset) {
 TEST(FontSpecTest, AFaceLongerThanTheFieldIsCutToThirtyOneCharacters) {
     resetWindowServices();
     std::u16string longFace(40, u'x');
-    FontSpec spec(WString(longFace.c_str()), 8, 0, 1);
-    HFONT font = spec.createFont();
+    FontSpec description(WString(longFace.c_str()), 8, 0, 1);
+    HFONT font = description.createFont();
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(std::u16string(fontOf(font).lfFaceName), std::u16string(31, u'x'));
     DeleteObject(font);
