@@ -229,3 +229,24 @@ TEST_F(WindowTest, VisibilityFollowsTheParentChain) {
     EXPECT_FALSE(GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE);
     EXPECT_EQ(GetActiveWindow(), top);
 }
+
+TEST_F(WindowTest, ChildDestroyedDuringItsOwnMessageGetsNothingMore) {
+    HWND top = makeTop();
+    HWND child = makeChild(top, 0, 0, 50, 50);
+    handler = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (h == child && m == WM_LBUTTONDOWN) {
+            PostMessageW(child, WM_USER, 0, 0);
+            DestroyWindow(child);
+            EXPECT_EQ(SendMessageW(child, WM_USER + 1, 0, 0), 0);
+        }
+        return false;
+    };
+    display->click(10, 10, top);
+    runLoop();
+    std::vector<UINT> ids = messageIdsTo(child);
+    EXPECT_EQ(ids.back(), WM_NCDESTROY);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), WM_USER), 0);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), WM_LBUTTONUP), 0);
+    EXPECT_TRUE(IsWindow(top));
+    EXPECT_EQ(GetWindow(top, GW_CHILD), nullptr);
+}
