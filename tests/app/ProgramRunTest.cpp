@@ -113,12 +113,15 @@ TEST(ProgramRun, FourRepliesFromLoopbackThenStatisticsAndTheSavedLog) {
 TEST(ProgramRun, TappingTheHostBoxEmptiesItAndRaisesTheInputPanel) {
     ProgramReport report = runProgram([](HeadlessDisplay& display) {
         typeHost(display, u"abc");
-        display.click(logX, logY);
+        // Away to the count box (which raises the panel too) and back; tapping the log
+        // would save it over the one another test is reading.
+        display.click(countX, countY);
         display.click(hostX, hostY);
     });
     ASSERT_TRUE(report.finished) << report.childErrors;
     EXPECT_EQ(report.hostText, "");
-    EXPECT_EQ(report.sipPreferenceCalls, 2);
+    EXPECT_EQ(report.countText, "4");
+    EXPECT_EQ(report.sipPreferenceCalls, 3);
     EXPECT_TRUE(report.sipUp);
 }
 
