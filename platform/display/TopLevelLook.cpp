@@ -50,7 +50,9 @@ TopLevelLook readTopLevelLook(HWND top, const TopLevelLook* previous) {
     GetClientRect(top, &client);
     look.width = std::max<int>(client.right - client.left, 1);
     look.height = std::max<int>(client.bottom - client.top, 1);
-    look.sizeable = (static_cast<DWORD>(GetWindowLongW(top, GWL_STYLE)) & WS_THICKFRAME) != 0;
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(top, GWL_STYLE));
+    look.sizeable = (style & WS_THICKFRAME) != 0;
+    look.captioned = (style & WS_CAPTION) == WS_CAPTION;
     look.visible = IsWindowVisible(top) != FALSE;
     look.bigIcon = iconOf(top, ICON_BIG);
     look.smallIcon = iconOf(top, ICON_SMALL);

@@ -15,6 +15,7 @@ struct TopLevelLook {
     int width = 1;
     int height = 1;
     bool sizeable = false;
+    bool captioned = true; // without a caption the desktop draws no title bar either
     bool visible = false;
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;

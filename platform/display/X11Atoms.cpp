@@ -1,30 +1,37 @@
-// Interns every atom with one XInternAtoms call; the order of the names matches the
-// order of the fields they fill.
+// Interns every atom with one XInternAtoms call, from a table that pairs each name with
+// the field it fills.
 #include "platform/display/X11Atoms.h"
 
+#include <iterator>
+
 X11Atoms::X11Atoms(Display* display) {
-    char* names[] = {
-        const_cast<char*>("WM_PROTOCOLS"),
-        const_cast<char*>("WM_DELETE_WINDOW"),
-        const_cast<char*>("_NET_WM_PING"),
-        const_cast<char*>("_NET_WM_NAME"),
-        const_cast<char*>("_NET_WM_ICON_NAME"),
-        const_cast<char*>("_NET_WM_ICON"),
-        const_cast<char*>("_NET_WM_PID"),
-        const_cast<char*>("UTF8_STRING"),
-        const_cast<char*>("CLIPBOARD"),
-        const_cast<char*>("TARGETS"),
-        const_cast<char*>("INCR"),
-        const_cast<char*>("TOLVAN_CLIPBOARD"),
+    struct Entry {
+        const char* name;
+        Atom* field;
     };
-    Atom* fields[] = {&wmProtocols,   &wmDeleteWindow, &netWmPing, &netWmName,
-                      &netWmIconName, &netWmIcon,      &netWmPid,  &utf8String,
-                      &clipboard,     &targets,        &incr,      &clipboardTransfer};
-    constexpr int count = sizeof(names) / sizeof(names[0]);
-    static_assert(count == sizeof(fields) / sizeof(fields[0]));
+    const Entry entries[] = {
+        {"WM_PROTOCOLS", &wmProtocols},
+        {"WM_DELETE_WINDOW", &wmDeleteWindow},
+        {"_NET_WM_PING", &netWmPing},
+        {"_NET_WM_NAME", &netWmName},
+        {"_NET_WM_ICON_NAME", &netWmIconName},
+        {"_NET_WM_ICON", &netWmIcon},
+        {"_NET_WM_PID", &netWmPid},
+        {"_MOTIF_WM_HINTS", &motifWmHints},
+        {"UTF8_STRING", &utf8String},
+        {"CLIPBOARD", &clipboard},
+        {"TARGETS", &targets},
+        {"INCR", &incr},
+        {"TOLVAN_CLIPBOARD", &clipboardTransfer},
+    };
+    constexpr int count = static_cast<int>(std::size(entries));
+    char* names[count];
+    for (int i = 0; i < count; ++i) {
+        names[i] = const_cast<char*>(entries[i].name); // Xlib only reads them
+    }
     Atom atoms[count] = {};
     XInternAtoms(display, names, count, False, atoms);
     for (int i = 0; i < count; ++i) {
-        *fields[i] = atoms[i];
+        *entries[i].field = atoms[i];
     }
 }

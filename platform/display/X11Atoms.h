@@ -14,6 +14,7 @@ struct X11Atoms {
     Atom netWmIconName;
     Atom netWmIcon;
     Atom netWmPid;
+    Atom motifWmHints;
     Atom utf8String;
     Atom clipboard;
     Atom targets;

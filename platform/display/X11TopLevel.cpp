@@ -41,6 +41,7 @@ X11TopLevel::X11TopLevel(Display* display, const X11Atoms& atoms, const TopLevel
     shown_.visible = false;
     applyTitle(look.title);
     applyIcon(look.icon);
+    applyDecorations(look.captioned);
     applyVisibility(look.visible);
 }
 
@@ -109,6 +110,9 @@ void X11TopLevel::apply(const TopLevelLook& look) {
     if (look.x != shown_.x || look.y != shown_.y) {
         XMoveWindow(display_, window_, look.x, look.y);
     }
+    if (look.captioned != shown_.captioned) {
+        applyDecorations(look.captioned);
+    }
     if (look.visible != shown_.visible) {
         applyVisibility(look.visible);
     }
@@ -172,6 +176,18 @@ void X11TopLevel::applySizeHints(const TopLevelLook& look) {
         hints.min_height = hints.max_height = hints.height;
     }
     XSetWMNormalHints(display_, window_, &hints);
+}
+
+void X11TopLevel::applyDecorations(bool captioned) {
+    if (captioned) {
+        XDeleteProperty(display_, window_, atoms_.motifWmHints);
+        return;
+    }
+    // The hints every desktop reads for this: flags (decorations given), functions,
+    // decorations (none), input mode, status.
+    const unsigned long hints[5] = {1ul << 1, 0, 0, 0, 0};
+    XChangeProperty(display_, window_, atoms_.motifWmHints, atoms_.motifWmHints, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
 }
 
 void X11TopLevel::applyVisibility(bool visible) {

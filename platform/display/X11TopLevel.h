@@ -28,6 +28,7 @@ class X11TopLevel {
     void applyTitle(const std::u16string& title);
     void applyIcon(const std::vector<unsigned long>& icon);
     void applySizeHints(const TopLevelLook& look);
+    void applyDecorations(bool captioned);
     void applyVisibility(bool visible);
 
     Display* display_;

@@ -153,6 +153,22 @@ TEST_F(X11DisplayTest, OnlyASizeableFrameCanBeResizedByTheDesktop) {
     }
 }
 
+TEST_F(X11DisplayTest, AWindowWithoutCaptionAsksForNoDecorations) {
+    HWND framed = create(WS_OVERLAPPED | WS_CAPTION);
+    HWND bare = create(WS_POPUP);
+    settle();
+    EXPECT_TRUE(probe_->cardinals(xWindow(framed), "_MOTIF_WM_HINTS").empty());
+    const std::vector<unsigned long> hints = probe_->cardinals(xWindow(bare), "_MOTIF_WM_HINTS");
+    ASSERT_EQ(hints.size(), 5u);
+    EXPECT_EQ(hints[0], 2u); // the decorations field is given
+    EXPECT_EQ(hints[2], 0u); // and asks for none
+    SetWindowLongW(framed, GWL_STYLE, WS_OVERLAPPED);
+    SetWindowPos(framed, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    settle();
+    EXPECT_EQ(probe_->cardinals(xWindow(framed), "_MOTIF_WM_HINTS").size(), 5u);
+}
+
 TEST_F(X11DisplayTest, PlaceSizeAndVisibilityFollowTheWindow) {
     HWND window = create(WS_OVERLAPPED | WS_CAPTION, u"placed", 100, 80);
     settle();

@@ -104,7 +104,7 @@ std::vector<unsigned long> X11Probe::cardinals(unsigned long window, const char*
     unsigned char* data = nullptr;
     std::vector<unsigned long> values;
     if (XGetWindowProperty(x(display_), window, XInternAtom(x(display_), property, False), 0,
-                           1 << 20, False, XA_CARDINAL, &type, &format, &count, &after,
+                           1 << 20, False, AnyPropertyType, &type, &format, &count, &after,
                            &data) == Success &&
         format == 32) {
         const auto* longs = reinterpret_cast<const unsigned long*>(data);

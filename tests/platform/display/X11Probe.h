@@ -20,6 +20,7 @@ class X11Probe {
     std::string legacyName(unsigned long window);
     // WM_NORMAL_HINTS: {min width, min height, max width, max height}; zero where unset.
     std::vector<int> sizeLimits(unsigned long window);
+    // A format-32 property's values, whatever its type; empty when it is not there.
     std::vector<unsigned long> cardinals(unsigned long window, const char* property);
     bool viewable(unsigned long window);
     // The window's size and its place on the screen.
