@@ -64,8 +64,9 @@ bool iconImage(HICON icon, int size, std::vector<std::uint32_t>& argb) {
     return image != nullptr && image->pixels(size, argb);
 }
 
-BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT /*step*/, HBRUSH flicker,
+BOOL DrawIconEx(HDC dc, int atX, int atY, HICON icon, int cx, int cy, UINT /*step*/, HBRUSH flicker,
                 UINT /*flags*/) {
+    int x = clampCoordinate(atX), y = clampCoordinate(atY);
     DeviceContext* context = DeviceContext::find(dc);
     std::shared_ptr<const IconImage> image = IconTable::instance().find(icon);
     if (context == nullptr || image == nullptr || cx < 0 || cy < 0)

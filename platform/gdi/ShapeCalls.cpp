@@ -203,6 +203,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
     DrawingSession session(*context);
     if (!session.drawable(x, y))
         return CLR_INVALID;
+    // A drawable pixel lies well inside the coordinate range, so x + 1 cannot overflow.
     session.fillRect({x, y, x + 1, y + 1}, colour & 0x00FFFFFF);
     return colour & 0x00FFFFFF;
 }

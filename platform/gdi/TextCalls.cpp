@@ -28,7 +28,8 @@ void drawSpaced(DrawingSession& session, const FontFace& font, const std::u16str
     for (std::size_t i = 0; i < text.size(); ++i) {
         std::size_t units = (i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF) ? 2 : 1;
         TextLine(font, text.substr(i, units)).draw(session, x, corner.y, colour);
-        x += dx[i] + (units == 2 ? dx[i + 1] : 0);
+        long advance = long(dx[i]) + (units == 2 ? dx[i + 1] : 0);
+        x = clampCoordinate(x + std::clamp<long>(advance, -coordinateLimit, coordinateLimit));
         i += units - 1;
     }
 }
@@ -36,7 +37,7 @@ void drawSpaced(DrawingSession& session, const FontFace& font, const std::u16str
 int spacedWidth(const INT* dx, std::size_t count) {
     long total = 0;
     for (std::size_t i = 0; i < count; ++i)
-        total += dx[i];
+        total += std::clamp<long>(dx[i], -coordinateLimit, coordinateLimit);
     return static_cast<int>(std::clamp<long>(total, 0, coordinateLimit));
 }
 
@@ -45,11 +46,12 @@ void report(HDC dc, DeviceContext& context, POINT at, const std::u16string& text
         reportDrawnText({dc, context.target(), at, text, context.state().textColour});
 }
 
-BOOL textOut(HDC dc, int x, int y, UINT options, const RECT* rect, const std::u16string& text,
+BOOL textOut(HDC dc, int atX, int atY, UINT options, const RECT* rect, const std::u16string& text,
              const INT* dx) {
     DeviceContext* context = DeviceContext::find(dc);
     if (context == nullptr)
         return FALSE;
+    int x = clampCoordinate(atX), y = clampCoordinate(atY);
     std::shared_ptr<const FontFace> font = context->font();
     const DcState& state = context->state();
     TextLine line(*font, text);

@@ -184,4 +184,30 @@ TEST(GdiObjects, BadArgumentsOnAGoodContextFailWithoutDrawing) {
     EXPECT_TRUE(target.drawn.empty());
 }
 
+// Coordinates at the ends of the integer range are pulled in, never overflowed.
+TEST(GdiObjects, ExtremeCoordinatesDrawNothingAndDoNotOverflow) {
+    GdiTestTarget target(8, 8);
+    ScopedDc dc(&target);
+    constexpr int big = 2147483647, small = -2147483647 - 1;
+    INT dx[2] = {big, big};
+    RECT huge{small, small, big, big};
+    POINT far[3] = {{small, small}, {big, small}, {big, big}};
+    EXPECT_TRUE(TextOutW(dc, big, big, u"ab", 2));
+    EXPECT_TRUE(TextOutW(dc, small, small, u"ab", 2));
+    EXPECT_TRUE(ExtTextOutW(dc, big, 0, ETO_CLIPPED, &huge, u"ab", 2, dx));
+    EXPECT_EQ(SetPixel(dc, big, big, 0), CLR_INVALID);
+    EXPECT_TRUE(
+        DrawIconEx(dc, big, big, LoadIconW(nullptr, u"ICON0"), big, big, 0, nullptr, DI_NORMAL));
+    EXPECT_TRUE(Rectangle(dc, small, small, big, big));
+    EXPECT_TRUE(Ellipse(dc, small, small, big, big));
+    EXPECT_TRUE(Polygon(dc, far, 3));
+    EXPECT_TRUE(DrawFocusRect(dc, &huge));
+    EXPECT_TRUE(DrawEdge(dc, &huge, EDGE_RAISED, BF_RECT));
+    EXPECT_GT(DrawTextW(dc, u"a b", -1, &huge, DT_WORDBREAK | DT_CENTER), 0);
+    RECT calc{big, big, small, small};
+    EXPECT_GT(DrawTextW(dc, u"a", -1, &calc, DT_CALCRECT), 0);
+    EXPECT_EQ(IntersectClipRect(dc, small, small, big, big), SIMPLEREGION);
+    EXPECT_EQ(ExcludeClipRect(dc, small, small, big, big), COMPLEXREGION);
+}
+
 } // namespace
