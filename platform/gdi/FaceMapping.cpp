@@ -21,7 +21,6 @@ constexpr FaceAlias aliases[] = {
     {"arial", "Liberation Sans"},
     {"helvetica", "Liberation Sans"},
     {"ms sans serif", "Liberation Sans"},
-    {"microsoft sans serif", "Liberation Sans"},
     {"system", "Liberation Sans"},
     {"tahoma", "DejaVu Sans"},
     {"verdana", "DejaVu Sans"},
