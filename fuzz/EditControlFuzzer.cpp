@@ -132,13 +132,24 @@ LRESULT topProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// The window manager is reset and the classes registered once per process: a reset
+// per input would use up the class atoms, which a reset does not hand back. Each input
+// then gets windows of its own and an empty clipboard.
 Setup freshWindows() {
-    resetWindowServices();
-    registerSystemControls();
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = topProc;
-    wc.lpszClassName = u"FuzzTop";
-    FUZZ_CHECK(RegisterClassW(&wc) != 0);
+    static bool registered = false;
+    if (!registered) {
+        resetWindowServices();
+        registerSystemControls();
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = topProc;
+        wc.lpszClassName = u"FuzzTop";
+        FUZZ_CHECK(RegisterClassW(&wc) != 0);
+        registered = true;
+    }
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
     Setup s;
     s.top = CreateWindowExW(0, u"FuzzTop", u"fuzz", WS_POPUP | WS_VISIBLE, 0, 0, 220, 150, nullptr,
                             nullptr, nullptr, nullptr);
@@ -282,9 +293,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int steps = 0; steps < 48 && in.remaining_bytes() > 0; ++steps) {
         step(s, in);
     }
-    // Destroying the window first lets each edit free its state at WM_NCDESTROY;
-    // resetWindowServices alone forgets the windows without telling them.
-    DestroyWindow(s.top);
-    resetWindowServices();
+    // Destroying the window lets each edit free its state at WM_NCDESTROY;
+    // resetWindowServices would forget the windows without telling them.
+    FUZZ_CHECK(DestroyWindow(s.top));
+    MSG msg;
+    for (int guard = 0; guard < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++guard) {
+    }
     return 0;
 }

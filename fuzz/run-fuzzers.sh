@@ -3,6 +3,7 @@
 #   short (default): a fixed number of runs per target, for CI.
 #   long: a fixed time per target (FUZZ_SECONDS, default 600), all targets in parallel,
 #     FUZZ_FORK worker processes each (default 1).
+# FUZZ_TARGETS narrows the run to some targets.
 # Exits non-zero when a target crashes, naming it; its crash file lands in
 # build-fuzz/artifacts/<target>/. Installs nothing: scripts/install-deps.sh lists
 # clang-14 and libclang-rt-14-dev.
@@ -34,6 +35,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 targets=(fuzz_wstring fuzz_formatter fuzz_values fuzz_icmp)
 if ninja -C "$build" -t targets all 2>/dev/null | grep -q '^fuzz_edit:'; then
     targets+=(fuzz_edit)
+fi
+# FUZZ_TARGETS="fuzz_a fuzz_b" picks some of them.
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+    read -r -a targets <<<"$FUZZ_TARGETS"
 fi
 ninja -C "$build" "${targets[@]}"
 
