@@ -1,0 +1,83 @@
+// Shared pieces of the fault tests: where the controls are, how a child process that
+// runs the program enters a network or a program folder of its own, and how the built
+// program binary is started from a private folder with a headless script. It decides
+// nothing about what a result should be; the tests do.
+#pragma once
+
+#include "tests/app/ProgramRun.h"
+
+#include <string>
+#include <vector>
+
+// Points inside the controls, in the main window's client coordinates.
+namespace spot {
+constexpr int logX = 100, logY = 40;
+constexpr int countX = 14, countY = 106;
+constexpr int upX = 30, upY = 100;
+constexpr int downX = 30, downY = 112;
+constexpr int hostX = 100, hostY = 106;
+constexpr int pingX = 195, pingY = 106;
+} // namespace spot
+
+void typeHost(HeadlessDisplay& display, const std::u16string& host);
+// Puts the text on the clipboard and pastes it into the host box with Ctrl+V: one edit
+// however long the text is. Call it in the child before the program runs.
+void pasteHost(HeadlessDisplay& display, const std::u16string& host);
+void replaceCount(HeadlessDisplay& display, const std::u16string& count);
+
+// In the child, before the program runs: says why the set-up cannot be made here and
+// ends the run at once. The parent reads the reason back with skipReason.
+void refuseInChild(HeadlessDisplay& display, const std::string& reason);
+std::string skipReason(const ProgramReport& report);
+
+// Without permission for ICMP sockets the first line is the code-1 line.
+bool icmpUnavailable(const ProgramReport& report);
+
+// A network namespace with no interface up at all: no name resolves, nothing is routed.
+bool enterNetworkWithoutLoopback(std::string* whyNot);
+// Shows the given folder in place of the program's folder for the calling process only
+// (a private mount namespace), so a test's "PingLog.txt" never meets another test's.
+bool privateProgramFolder(const std::string& folder, std::string* whyNot);
+
+// A fresh folder under the temporary directory, removed with the object.
+class ScratchFolder {
+  public:
+    explicit ScratchFolder(const std::string& purpose);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+struct BinaryRun {
+    bool started = false;
+    bool timedOut = false;
+    int exitCode = -1; // 128 + signal when a signal ended it
+    std::string errors;
+};
+
+struct BinaryOptions {
+    long fileSizeLimit = 0; // RLIMIT_FSIZE in bytes, 0 for none; SIGXFSZ is ignored then
+    int timeoutMs = 60000;
+};
+
+// Starts the program at programPath (its folder is where it saves the log) on the
+// headless display with the script text, and waits for it within the timeout.
+BinaryRun runBinary(const std::string& programPath, const std::string& script,
+                    const BinaryOptions& options = {});
+// Copies the built program into a folder; false when it cannot.
+bool placeProgram(const std::string& folder);
+
+// Takes the test process into a private mount namespace of its own, so that what it
+// mounts is seen by it and its children only and goes away with them.
+bool enterPrivateMounts(std::string* whyNot);
+
+std::string readWholeFile(const std::string& path);
+void writeWholeFile(const std::string& path, const std::string& text);
+// Names in a folder other than those listed.
+std::vector<std::string> otherEntries(const std::string& folder,
+                                      const std::vector<std::string>& known);

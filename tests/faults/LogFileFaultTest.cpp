@@ -1,0 +1,127 @@
+// Saving the log where the save cannot succeed: a read-only program folder, a folder
+// named "PingLog.txt", a file-size limit and a full disk. The built program runs from a
+// folder of its own; it must keep running, end normally, leave the previous log whole
+// and leave no half-written file behind.
+#include "tests/faults/FaultHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+// Two runs, each followed by a tap on the log, then the window is closed. The second
+// run shows that the program still works after a failed save.
+const std::string pingAndSaveTwice = "click 100 106\n"
+                                     "type 127.0.0.1\n"
+                                     "click 195 106\n"
+                                     "click 100 40\n"
+                                     "click 100 106\n"
+                                     "type 127.0.0.1\n"
+                                     "click 195 106\n"
+                                     "click 100 40\n"
+                                     "close\n";
+
+const std::string previousLog = " an earlier log line\n another earlier line\n";
+
+void expectRanAndEnded(const BinaryRun& run) {
+    ASSERT_TRUE(run.started);
+    EXPECT_FALSE(run.timedOut) << run.errors;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+}
+
+TEST(LogFileFaults, AWritableFolderGetsTheLogSoTheOtherCasesMeanSomething) {
+    ScratchFolder folder("writable");
+    ASSERT_TRUE(placeProgram(folder.path()));
+    writeWholeFile(folder / "PingLog.txt", previousLog);
+    BinaryRun run = runBinary(folder / "tolvan", pingAndSaveTwice);
+    expectRanAndEnded(run);
+    std::string saved = readWholeFile(folder / "PingLog.txt");
+    EXPECT_NE(saved, previousLog);
+    EXPECT_TRUE(saved.find(" Packs: sent[4] recieved[4] lost[0]\n") != std::string::npos ||
+                saved.find("code#1") != std::string::npos)
+        << saved;
+    EXPECT_EQ(otherEntries(folder.path(), {"tolvan", "PingLog.txt"}), std::vector<std::string>{});
+}
+
+TEST(LogFileFaults, AFolderNamedLikeTheLogStaysAndTheProgramCarriesOn) {
+    ScratchFolder folder("log-is-folder");
+    ASSERT_TRUE(placeProgram(folder.path()));
+    std::filesystem::create_directory(folder / "PingLog.txt");
+    writeWholeFile(folder / "PingLog.txt/inside", previousLog);
+    BinaryRun run = runBinary(folder / "tolvan", pingAndSaveTwice);
+    expectRanAndEnded(run);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "PingLog.txt"));
+    EXPECT_EQ(readWholeFile(folder / "PingLog.txt/inside"), previousLog);
+    EXPECT_EQ(otherEntries(folder.path(), {"tolvan", "PingLog.txt"}), std::vector<std::string>{});
+}
+
+TEST(LogFileFaults, AReadOnlyFolderKeepsThePreviousLog) {
+    std::string whyNot;
+    if (!enterPrivateMounts(&whyNot)) {
+        GTEST_SKIP() << whyNot;
+    }
+    ScratchFolder folder("read-only");
+    ASSERT_TRUE(placeProgram(folder.path()));
+    writeWholeFile(folder / "PingLog.txt", previousLog);
+    // A read-only bind mount holds even for root, which file modes would not.
+    ASSERT_EQ(mount(folder.path().c_str(), folder.path().c_str(), nullptr, MS_BIND, nullptr), 0)
+        << std::strerror(errno);
+    ASSERT_EQ(
+        mount(nullptr, folder.path().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr),
+        0)
+        << std::strerror(errno);
+    BinaryRun run = runBinary(folder / "tolvan", pingAndSaveTwice);
+    expectRanAndEnded(run);
+    EXPECT_EQ(readWholeFile(folder / "PingLog.txt"), previousLog);
+    EXPECT_EQ(otherEntries(folder.path(), {"tolvan", "PingLog.txt"}), std::vector<std::string>{});
+}
+
+TEST(LogFileFaults, AFileSizeLimitBelowTheLogKeepsThePreviousLog) {
+    ScratchFolder folder("size-limit");
+    ASSERT_TRUE(placeProgram(folder.path()));
+    writeWholeFile(folder / "PingLog.txt", previousLog);
+    BinaryOptions options;
+    options.fileSizeLimit = 40; // every log of a run is longer: the write fails part way
+    BinaryRun run = runBinary(folder / "tolvan", pingAndSaveTwice, options);
+    expectRanAndEnded(run);
+    EXPECT_EQ(readWholeFile(folder / "PingLog.txt"), previousLog);
+    EXPECT_EQ(otherEntries(folder.path(), {"tolvan", "PingLog.txt"}), std::vector<std::string>{});
+}
+
+TEST(LogFileFaults, AFullDiskKeepsThePreviousLog) {
+    std::string whyNot;
+    if (!enterPrivateMounts(&whyNot)) {
+        GTEST_SKIP() << whyNot;
+    }
+    ScratchFolder folder("full-disk");
+    ASSERT_EQ(mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=64k"), 0)
+        << std::strerror(errno);
+    // The program is bound in from outside, so it takes no room on the small disk.
+    writeWholeFile(folder / "tolvan", "");
+    ASSERT_EQ(mount(TOLVAN_PROGRAM_PATH, (folder / "tolvan").c_str(), nullptr, MS_BIND, nullptr), 0)
+        << std::strerror(errno);
+    writeWholeFile(folder / "PingLog.txt", previousLog);
+    {
+        FILE* filler = std::fopen((folder / "filler").c_str(), "wb");
+        ASSERT_NE(filler, nullptr);
+        std::vector<char> block(4096, 'x');
+        for (int i = 0;
+             i < 64 && std::fwrite(block.data(), 1, block.size(), filler) == block.size(); ++i) {
+        }
+        std::fclose(filler);
+    }
+    BinaryRun run = runBinary(folder / "tolvan", pingAndSaveTwice);
+    expectRanAndEnded(run);
+    EXPECT_EQ(readWholeFile(folder / "PingLog.txt"), previousLog);
+    EXPECT_EQ(otherEntries(folder.path(), {"tolvan", "PingLog.txt", "filler"}),
+              std::vector<std::string>{});
+    umount2((folder / "tolvan").c_str(), MNT_DETACH);
+    umount2(folder.path().c_str(), MNT_DETACH);
+}
+
+} // namespace
