@@ -5,6 +5,7 @@
 
 #include "platform/controls/CommonControls.h"
 #include "platform/controls/ControlDrawing.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/controls/ControlState.h"
 
 #include <string>
@@ -237,6 +238,10 @@ LRESULT setCheck(HWND window, ButtonState& s, WPARAM check) {
 }
 
 LRESULT handle(HWND window, ButtonState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto answer = sharedMessage<paint>(
+            window, s, {.font = &s.font, .repaintOnText = true, .repaintOnEnable = true}, message,
+            wParam, lParam))
+        return *answer;
     switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -282,50 +287,12 @@ LRESULT handle(HWND window, ButtonState& s, UINT message, WPARAM wParam, LPARAM 
     case BM_CLICK:
         click(window, s);
         return 0;
-    case WM_SETFONT:
-        s.font = reinterpret_cast<HFONT>(wParam);
-        if (lParam)
-            repaintNow(window);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s.font);
-    case WM_SETTEXT: {
-        LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-        repaintNow(window);
-        return result;
-    }
-    case WM_ENABLE:
-        repaintNow(window);
-        return 0;
-    case WM_PAINT:
-        paint(window, s);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
     }
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE)
-        createControlState<ButtonState>(window);
-    ButtonState* s = controlState<ButtonState>(window);
-    if (message == WM_NCDESTROY) {
-        destroyControlState<ButtonState>(window);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    if (!s)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return handle(window, *s, message, wParam, lParam);
 }
 
 } // namespace
 
 void registerButtonClass() {
-    WNDCLASSW wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = buttonProc;
-    wc.cbWndExtra = controlStateBytes;
-    wc.lpszClassName = WC_BUTTONW;
-    RegisterClassW(&wc);
+    registerControlClass(WC_BUTTONW, controlProcedure<ButtonState, handle>, CS_DBLCLKS);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/controls/CommonControls.h"
 #include "platform/controls/ControlDrawing.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/controls/ControlState.h"
 #include "platform/controls/EditView.h"
 #include "platform/core/CoreServices.h"
@@ -426,7 +427,16 @@ LRESULT editMessage(HWND window, EditState& s, UINT message, WPARAM wParam, LPAR
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+void paint(HWND window, EditState& s) {
+    EditView view(window, s);
+    view.syncScrollBar(FALSE); // catches a scroll bar added to the style later
+    view.paint();
+}
+
 LRESULT handle(HWND window, EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto answer =
+            sharedMessage<paint>(window, s, {.repaintOnEnable = true}, message, wParam, lParam))
+        return *answer;
     switch (message) {
     case WM_KEYDOWN:
         keyDownMessage(window, s, wParam);
@@ -475,17 +485,6 @@ LRESULT handle(HWND window, EditState& s, UINT message, WPARAM wParam, LPARAM lP
         view.syncScrollBar(TRUE);
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    case WM_ENABLE:
-        repaintNow(window);
-        return 0;
-    case WM_PAINT: {
-        EditView view(window, s);
-        view.syncScrollBar(FALSE); // catches a scroll bar added to the style later
-        view.paint();
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
     }
     return textMessage(window, s, message, wParam, lParam);
 }
@@ -498,26 +497,8 @@ void create(HWND window, LPARAM lParam) {
         s->model.setText(cs->lpszName, wcslen(cs->lpszName));
 }
 
-LRESULT editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE)
-        create(window, lParam);
-    EditState* s = controlState<EditState>(window);
-    if (message == WM_NCDESTROY) {
-        destroyControlState<EditState>(window);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    if (!s || message == WM_NCCREATE)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return handle(window, *s, message, wParam, lParam);
-}
-
 } // namespace
 
 void registerEditClass() {
-    WNDCLASSW wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = editProc;
-    wc.cbWndExtra = controlStateBytes;
-    wc.lpszClassName = WC_EDITW;
-    RegisterClassW(&wc);
+    registerControlClass(WC_EDITW, controlProcedure<EditState, handle, create>, CS_DBLCLKS);
 }

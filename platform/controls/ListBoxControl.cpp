@@ -5,6 +5,7 @@
 
 #include "platform/controls/CommonControls.h"
 #include "platform/controls/ControlDrawing.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/controls/ControlState.h"
 
 #include <algorithm>
@@ -219,6 +220,8 @@ void paint(HWND window, const ListBoxState& s) {
 }
 
 LRESULT handle(HWND window, ListBoxState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto answer = sharedMessage<paint>(window, s, {}, message, wParam, lParam))
+        return *answer;
     switch (message) {
     case LB_ADDSTRING:
         return insert(window, s, -1, lParam);
@@ -287,35 +290,12 @@ LRESULT handle(HWND window, ListBoxState& s, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(s.font);
-    case WM_PAINT:
-        paint(window, s);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
     }
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE)
-        createControlState<ListBoxState>(window);
-    ListBoxState* s = controlState<ListBoxState>(window);
-    if (message == WM_NCDESTROY) {
-        destroyControlState<ListBoxState>(window);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    if (!s)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return handle(window, *s, message, wParam, lParam);
 }
 
 } // namespace
 
 void registerListBoxClass() {
-    WNDCLASSW wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = listBoxProc;
-    wc.cbWndExtra = controlStateBytes;
-    wc.lpszClassName = WC_LISTBOXW;
-    RegisterClassW(&wc);
+    registerControlClass(WC_LISTBOXW, controlProcedure<ListBoxState, handle>, CS_DBLCLKS);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/controls/CommonControls.h"
 #include "platform/controls/ControlDrawing.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/controls/ControlState.h"
 
 #include <algorithm>
@@ -106,6 +107,8 @@ LRESULT setColor(HWND window, COLORREF& slot, LPARAM color) {
 }
 
 LRESULT handle(HWND window, ProgressState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto answer = sharedMessage<paint>(window, s, {}, message, wParam, lParam))
+        return *answer;
     switch (message) {
     case PBM_SETRANGE:
         return setRange(window, s, static_cast<short>(LOWORD(lParam)),
@@ -137,35 +140,12 @@ LRESULT handle(HWND window, ProgressState& s, UINT message, WPARAM wParam, LPARA
         return setColor(window, s.barColor, lParam);
     case CCM_SETBKCOLOR:
         return setColor(window, s.backColor, lParam);
-    case WM_PAINT:
-        paint(window, s);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1; // painting covers the whole bar
     }
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT progressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE)
-        createControlState<ProgressState>(window);
-    ProgressState* s = controlState<ProgressState>(window);
-    if (message == WM_NCDESTROY) {
-        destroyControlState<ProgressState>(window);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    if (!s)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return handle(window, *s, message, wParam, lParam);
 }
 
 } // namespace
 
 void registerProgressClass() {
-    WNDCLASSW wc{};
-    wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = progressProc;
-    wc.cbWndExtra = controlStateBytes;
-    wc.lpszClassName = PROGRESS_CLASSW;
-    RegisterClassW(&wc);
+    registerControlClass(PROGRESS_CLASSW, controlProcedure<ProgressState, handle>);
 }

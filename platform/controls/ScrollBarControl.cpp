@@ -5,6 +5,7 @@
 
 #include "platform/controls/CommonControls.h"
 #include "platform/controls/ControlDrawing.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/controls/ControlState.h"
 
 #include <algorithm>
@@ -208,6 +209,9 @@ LRESULT getInfo(const ScrollBarState& s, SCROLLINFO* info) {
 }
 
 LRESULT handle(HWND window, ScrollBarState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto answer =
+            sharedMessage<paint>(window, s, {.repaintOnEnable = true}, message, wParam, lParam))
+        return *answer;
     switch (message) {
     case SBM_SETPOS: {
         int previous = s.position;
@@ -262,39 +266,14 @@ LRESULT handle(HWND window, ScrollBarState& s, UINT message, WPARAM wParam, LPAR
             reportHeld(window, s);
         }
         return 0;
-    case WM_ENABLE:
-        repaintNow(window);
-        return 0;
-    case WM_PAINT:
-        paint(window, s);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
     }
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT scrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE)
-        createControlState<ScrollBarState>(window);
-    ScrollBarState* s = controlState<ScrollBarState>(window);
-    if (message == WM_NCDESTROY) {
-        KillTimer(window, repeatTimer);
-        destroyControlState<ScrollBarState>(window);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    if (!s)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return handle(window, *s, message, wParam, lParam);
 }
 
 } // namespace
 
 void registerScrollBarClass() {
-    WNDCLASSW wc{};
-    wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = scrollBarProc;
-    wc.cbWndExtra = controlStateBytes;
-    wc.lpszClassName = WC_SCROLLBARW;
-    RegisterClassW(&wc);
+    registerControlClass(
+        WC_SCROLLBARW, controlProcedure<ScrollBarState, handle, createDefaultState<ScrollBarState>,
+                                        killControlTimer<repeatTimer>>);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/controls/CommonControls.h"
 #include "platform/controls/ControlDrawing.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/controls/ControlState.h"
 
 #include <string>
@@ -35,51 +36,15 @@ void paint(HWND window, const StaticState& s) {
 }
 
 LRESULT handle(HWND window, StaticState& s, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_SETFONT:
-        s.font = reinterpret_cast<HFONT>(wParam);
-        if (lParam)
-            repaintNow(window);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s.font);
-    case WM_SETTEXT: {
-        LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-        repaintNow(window);
-        return result;
-    }
-    case WM_ENABLE:
-        repaintNow(window);
-        return 0;
-    case WM_PAINT:
-        paint(window, s);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    }
+    if (auto answer = sharedMessage<paint>(
+            window, s, {.font = &s.font, .repaintOnText = true, .repaintOnEnable = true}, message,
+            wParam, lParam))
+        return *answer;
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT staticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE)
-        createControlState<StaticState>(window);
-    StaticState* s = controlState<StaticState>(window);
-    if (message == WM_NCDESTROY) {
-        destroyControlState<StaticState>(window);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    if (!s)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return handle(window, *s, message, wParam, lParam);
 }
 
 } // namespace
 
 void registerStaticClass() {
-    WNDCLASSW wc{};
-    wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = staticProc;
-    wc.cbWndExtra = controlStateBytes;
-    wc.lpszClassName = WC_STATICW;
-    RegisterClassW(&wc);
+    registerControlClass(WC_STATICW, controlProcedure<StaticState, handle>);
 }

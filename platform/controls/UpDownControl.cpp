@@ -6,6 +6,7 @@
 
 #include "platform/controls/CommonControls.h"
 #include "platform/controls/ControlDrawing.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/controls/ControlState.h"
 
 #include <algorithm>
@@ -189,6 +190,9 @@ LRESULT setRange(UpDownState& s, int low, int high) {
 }
 
 LRESULT handle(HWND window, UpDownState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto answer =
+            sharedMessage<paint>(window, s, {.repaintOnEnable = true}, message, wParam, lParam))
+        return *answer;
     switch (message) {
     case UDM_SETRANGE: // the low word is the upper end
         return setRange(s, static_cast<short>(HIWORD(lParam)), static_cast<short>(LOWORD(lParam)));
@@ -230,39 +234,14 @@ LRESULT handle(HWND window, UpDownState& s, UINT message, WPARAM wParam, LPARAM 
         if (wParam == repeatTimer)
             timerTick(window, s);
         return 0;
-    case WM_ENABLE:
-        repaintNow(window);
-        return 0;
-    case WM_PAINT:
-        paint(window, s);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
     }
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT upDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE)
-        createControlState<UpDownState>(window);
-    UpDownState* s = controlState<UpDownState>(window);
-    if (message == WM_NCDESTROY) {
-        KillTimer(window, repeatTimer);
-        destroyControlState<UpDownState>(window);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    if (!s)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return handle(window, *s, message, wParam, lParam);
 }
 
 } // namespace
 
 void registerUpDownClass() {
-    WNDCLASSW wc{};
-    wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = upDownProc;
-    wc.cbWndExtra = controlStateBytes;
-    wc.lpszClassName = UPDOWN_CLASSW;
-    RegisterClassW(&wc);
+    registerControlClass(UPDOWN_CLASSW,
+                         controlProcedure<UpDownState, handle, createDefaultState<UpDownState>,
+                                          killControlTimer<repeatTimer>>);
 }
