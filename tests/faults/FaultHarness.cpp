@@ -92,22 +92,9 @@ bool enterNetworkWithoutLoopback(std::string* whyNot) {
 
 bool enterPrivateMounts(std::string* whyNot) {
     if (unshare(CLONE_NEWNS) != 0 ||
-        mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) != 0) {
         *whyNot = std::string("cannot enter a private mount namespace: ") + std::strerror(errno) +
                   " (needs root or CAP_SYS_ADMIN)";
-        return false;
-    }
-    return true;
-}
-
-bool privateProgramFolder(const std::string& folder, std::string* whyNot) {
-    if (!enterPrivateMounts(whyNot)) {
-        return false;
-    }
-    std::string programFolder = programFolderPath();
-    if (mount(folder.c_str(), programFolder.c_str(), nullptr, MS_BIND, nullptr) != 0) {
-        *whyNot =
-            "cannot bind a folder over the program's folder: " + std::string(std::strerror(errno));
         return false;
     }
     return true;

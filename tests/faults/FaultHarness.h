@@ -35,9 +35,6 @@ bool icmpUnavailable(const ProgramReport& report);
 
 // A network namespace with no interface up at all: no name resolves, nothing is routed.
 bool enterNetworkWithoutLoopback(std::string* whyNot);
-// Shows the given folder in place of the program's folder for the calling process only
-// (a private mount namespace), so a test's "PingLog.txt" never meets another test's.
-bool privateProgramFolder(const std::string& folder, std::string* whyNot);
 
 // A fresh folder under the temporary directory, removed with the object.
 class ScratchFolder {

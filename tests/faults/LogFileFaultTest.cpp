@@ -69,11 +69,10 @@ TEST(LogFileFaults, AReadOnlyFolderKeepsThePreviousLog) {
     ASSERT_TRUE(placeProgram(folder.path()));
     writeWholeFile(folder / "PingLog.txt", previousLog);
     // A read-only bind mount holds even for root, which file modes would not.
-    ASSERT_EQ(mount(folder.path().c_str(), folder.path().c_str(), nullptr, MS_BIND, nullptr), 0)
+    ASSERT_EQ(mount(folder.path().c_str(), folder.path().c_str(), "none", MS_BIND, nullptr), 0)
         << std::strerror(errno);
     ASSERT_EQ(
-        mount(nullptr, folder.path().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr),
-        0)
+        mount("none", folder.path().c_str(), "none", MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
         << std::strerror(errno);
     BinaryRun run = runBinary(folder / "tolvan", pingAndSaveTwice);
     expectRanAndEnded(run);
@@ -103,7 +102,7 @@ TEST(LogFileFaults, AFullDiskKeepsThePreviousLog) {
         << std::strerror(errno);
     // The program is bound in from outside, so it takes no room on the small disk.
     writeWholeFile(folder / "tolvan", "");
-    ASSERT_EQ(mount(TOLVAN_PROGRAM_PATH, (folder / "tolvan").c_str(), nullptr, MS_BIND, nullptr), 0)
+    ASSERT_EQ(mount(TOLVAN_PROGRAM_PATH, (folder / "tolvan").c_str(), "none", MS_BIND, nullptr), 0)
         << std::strerror(errno);
     writeWholeFile(folder / "PingLog.txt", previousLog);
     {
