@@ -55,7 +55,12 @@ run_one() {
     mkdir -p "$work" "$artifacts" "$build/logs"
     local limit
     if [ "$mode" = short ]; then
-        limit="-runs=${FUZZ_RUNS:-20000}"
+        # The edit control paints on every change, so it runs fewer inputs in the same time.
+        local runs=20000
+        if [ "$target" = fuzz_edit ]; then
+            runs=8000
+        fi
+        limit="-runs=${FUZZ_RUNS:-$runs}"
     else
         limit="-max_total_time=${FUZZ_SECONDS:-600}"
         # FUZZ_FORK=n runs n worker processes per target in long mode.
