@@ -26,6 +26,28 @@ bool sameName(const std::u16string& a, LPCWSTR b) {
     return b[i] == 0;
 }
 
+constexpr ATOM firstAtom = 0xC000;
+constexpr ATOM lastAtom = 0xFFFE;
+
+bool atomInUse(const WindowSystem& ws, ATOM atom) {
+    return std::any_of(ws.classes.begin(), ws.classes.end(),
+                       [atom](const auto& c) { return c->atom == atom; });
+}
+
+// The next atom no live class holds, searching on from the last one handed out, so an
+// unregistered class's atom comes back into use once the range has gone round. 0 when
+// every atom of the range is taken.
+ATOM takeFreeAtom(WindowSystem& ws) {
+    constexpr int rangeSize = lastAtom - firstAtom + 1;
+    for (int tried = 0; tried < rangeSize; ++tried) {
+        ATOM candidate = ws.nextAtom;
+        ws.nextAtom = candidate >= lastAtom ? firstAtom : static_cast<ATOM>(candidate + 1);
+        if (candidate >= firstAtom && candidate <= lastAtom && !atomInUse(ws, candidate))
+            return candidate;
+    }
+    return 0;
+}
+
 } // namespace
 
 const WindowClass* findWindowClass(LPCWSTR nameOrAtom) {
@@ -48,15 +70,15 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass) {
     if (findWindowClass(windowClass->lpszClassName) != nullptr)
         return 0;
     WindowSystem& ws = windowSystem();
-    if (ws.nextAtom == 0xFFFF)
+    ATOM atom = takeFreeAtom(ws);
+    if (atom == 0)
         return 0;
     auto c = std::make_unique<WindowClass>();
     c->name = windowClass->lpszClassName;
     c->info = *windowClass;
     c->info.lpszClassName = nullptr; // the caller's text may not outlive the class
     c->info.lpszMenuName = nullptr;
-    c->atom = ws.nextAtom++;
-    ATOM atom = c->atom;
+    c->atom = atom;
     ws.classes.push_back(std::move(c));
     return atom;
 }
