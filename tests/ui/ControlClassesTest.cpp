@@ -241,6 +241,8 @@ TEST_F(ControlClassesTest, AStaticSwallowsCommandsAndAProbeSeesEveryMessage) {
     EXPECT_EQ(seen.back().msg, WM_USER + 5);
     EXPECT_EQ(seen.back().wParam, 6u);
     EXPECT_EQ(seen.back().lParam, 7u);
+    // The window outlives this test and hears its own destruction at the reset.
+    probe.messageHook = nullptr;
 }
 
 TEST_F(ControlClassesTest, AListBoxReportsSelectionChangesAndHoldsItsLines) {
