@@ -57,7 +57,9 @@ int logLineCount(Application& app) {
     return static_cast<int>(SendMessageW(app.logMemo->window->handle, EM_GETLINECOUNT, 0, 0));
 }
 
-void click(Application& app) {
+// Kept out of line so that a profiler can collect the run alone:
+// valgrind --tool=callgrind --toggle-collect='*click*' tolvan_bench_app
+[[gnu::noinline]] void click(Application& app) {
     fireEmpty(app.pingButton->onClick);
 }
 

@@ -17,6 +17,9 @@ constexpr int maxPixelHeight = 1000;  // anything taller is a mistake, not a fon
 constexpr double probeEm = 1000.0;
 constexpr double minScale = 0.5;
 constexpr double maxScale = 2.0;
+// Enough for the lines of a few controls in view, each measured and drawn, and the
+// prefixes a caret is placed by; a few hundred kilobytes at most per face.
+constexpr std::size_t keptLayouts = 64;
 
 std::u16string faceOf(const LOGFONTW& spec) {
     std::u16string face;
@@ -77,7 +80,10 @@ PangoContext* FontFace::sharedContext() {
     return context;
 }
 
-FontFace::FontFace(const LOGFONTW& font) : spec(font) {
+FontFace::FontFace(const LOGFONTW& font)
+    : spec(font),
+      layouts([this](const Utf8Run& run, int underlineAt) { return makeLayout(run, underlineAt); },
+              keptLayouts) {
     spec.lfFaceName[LF_FACESIZE - 1] = 0;
     familyName = FaceMapping::familyFor(faceOf(spec));
     description = pango_font_description_new();
@@ -154,6 +160,10 @@ void FontFace::describeStyle() {
     tm.tmDigitizedAspectY = 96;
 }
 
+PangoLayout* FontFace::layoutFor(const Utf8Run& run, int underlineAt) const {
+    return layouts.layoutFor(run, underlineAt);
+}
+
 PangoLayout* FontFace::makeLayout(const Utf8Run& run, int underlineAt) const {
     PangoLayout* layout = pango_layout_new(sharedContext());
     pango_layout_set_font_description(layout, description);
@@ -178,10 +188,8 @@ PangoLayout* FontFace::makeLayout(const Utf8Run& run, int underlineAt) const {
 int FontFace::width(const Utf8Run& run) const {
     if (run.units() == 0)
         return 0;
-    PangoLayout* layout = makeLayout(run, -1);
     PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    g_object_unref(layout);
+    pango_layout_get_extents(layoutFor(run, -1), nullptr, &logical);
     return static_cast<int>(std::lround(logical.width / double(PANGO_SCALE) * scaleX));
 }
 
@@ -189,7 +197,7 @@ void FontFace::prefixWidths(const Utf8Run& run, std::vector<int>& widths) const 
     widths.assign(run.units(), 0);
     if (run.units() == 0)
         return;
-    PangoLayout* layout = makeLayout(run, -1);
+    PangoLayout* layout = layoutFor(run, -1);
     // The right edge of each cluster, kept at the byte where the cluster ends.
     int length = static_cast<int>(run.bytes().size());
     std::vector<int> endAt(length + 1, -1);
@@ -206,7 +214,6 @@ void FontFace::prefixWidths(const Utf8Run& run, std::vector<int>& widths) const 
             break;
     } while (true);
     pango_layout_iter_free(iter);
-    g_object_unref(layout);
     // A prefix that ends inside a cluster takes the width up to the cluster before it.
     int carried = 0;
     std::size_t unit = 0;
@@ -224,7 +231,7 @@ void FontFace::draw(cairo_t* cr, double x, double y, const Utf8Run& run, int und
                     COLORREF colour) const {
     if (run.units() == 0)
         return;
-    PangoLayout* layout = makeLayout(run, underlineAt);
+    PangoLayout* layout = layoutFor(run, underlineAt);
     double baseline = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
     cairo_save(cr);
     cairo_translate(cr, x, y);
@@ -237,5 +244,4 @@ void FontFace::draw(cairo_t* cr, double x, double y, const Utf8Run& run, int und
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
-    g_object_unref(layout);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/LayoutCache.h"
 #include "platform/gdi/Utf8Run.h"
 
 #include <pango/pangocairo.h>
@@ -35,6 +36,8 @@ class FontFace {
 
   private:
     PangoLayout* makeLayout(const Utf8Run& run, int underlineAt) const;
+    // The kept layout of a run; valid until the next measuring or drawing call.
+    PangoLayout* layoutFor(const Utf8Run& run, int underlineAt) const;
     void measure(int cellHeight, int emHeight);
     void measureWidths(double naturalAverage);
     void describeStyle();
@@ -45,4 +48,7 @@ class FontFace {
     std::string familyName;
     PangoFontDescription* description = nullptr;
     double scaleX = 1.0;
+    // Every layout of this face is laid out with the same description and context, so
+    // one laid out for measuring is the one that draws.
+    mutable LayoutCache layouts;
 };

@@ -1,0 +1,131 @@
+// The kept layouts of a face: what is a hit, what is another layout, what goes first when
+// the cache is full, and that text drawn or measured from a kept layout comes out exactly
+// as it did from a fresh one, however many other lines went through the face between.
+#include "GdiTestTarget.h"
+
+#include "platform/gdi/LayoutCache.h"
+
+#include <gtest/gtest.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+Utf8Run runOf(const std::u16string& text) {
+    return Utf8Run(text.data(), text.size());
+}
+
+// A cache whose builder counts what it builds.
+struct CountingCache {
+    explicit CountingCache(std::size_t capacity)
+        : context(pango_font_map_create_context(pango_cairo_font_map_get_default())),
+          cache(
+              [this](const Utf8Run& run, int) {
+                  ++built;
+                  PangoLayout* layout = pango_layout_new(context);
+                  pango_layout_set_text(layout, run.bytes().data(),
+                                        static_cast<int>(run.bytes().size()));
+                  return layout;
+              },
+              capacity) {}
+    ~CountingCache() { g_object_unref(context); }
+    PangoLayout* get(const std::u16string& text, int mark = -1) {
+        return cache.layoutFor(runOf(text), mark);
+    }
+
+    PangoContext* context;
+    int built = 0;
+    LayoutCache cache;
+};
+
+TEST(GdiLayoutCache, ATextAndMarkSeenBeforeIsAHitAndAnythingElseIsBuilt) {
+    CountingCache c(8);
+    PangoLayout* first = c.get(u"64 bytes from 127.0.0.1");
+    EXPECT_EQ(c.get(u"64 bytes from 127.0.0.1"), first);
+    EXPECT_EQ(c.built, 1);
+    EXPECT_STREQ(pango_layout_get_text(first), "64 bytes from 127.0.0.1");
+    struct Row {
+        std::u16string text;
+        int mark;
+    } others[] = {
+        {u"64 bytes from 127.0.0.2", -1}, // another text
+        {u"64 bytes from 127.0.0.1", 0},  // the same text with a mark
+        {u"64 bytes from 127.0.0.1", 1},  // another mark
+        {u"64 bytes from 127.0.0.", -1},  // a prefix of the text
+        {u"", -1},
+    };
+    for (const Row& row : others) {
+        int before = c.built;
+        EXPECT_NE(c.get(row.text, row.mark), first);
+        EXPECT_EQ(c.built, before + 1);
+    }
+    EXPECT_EQ(c.get(u"64 bytes from 127.0.0.1"), first);
+    EXPECT_EQ(c.built, 6);
+}
+
+TEST(GdiLayoutCache, AFullCacheDropsTheLeastRecentlyUsed) {
+    CountingCache c(3);
+    c.get(u"a");
+    c.get(u"b");
+    c.get(u"c");
+    c.get(u"a"); // now b is the oldest
+    c.get(u"d"); // b goes
+    EXPECT_EQ(c.cache.size(), 3u);
+    EXPECT_EQ(c.built, 4);
+    c.get(u"a");
+    c.get(u"c");
+    c.get(u"d");
+    EXPECT_EQ(c.built, 4);
+    c.get(u"b");
+    EXPECT_EQ(c.built, 5);
+    EXPECT_EQ(c.cache.size(), 3u);
+}
+
+// The pixels of a line drawn at the top left of a fresh image.
+std::vector<COLORREF> drawnLine(HFONT font, const std::u16string& text, SIZE& extent) {
+    GdiTestTarget target(200, 20);
+    ScopedDc dc(&target);
+    SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 128));
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    TextOutW(dc, 2, 2, text.c_str(), static_cast<int>(text.size()));
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 200; ++x)
+            pixels.push_back(target.at(x, y));
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    return pixels;
+}
+
+TEST(GdiLayoutCache, KeptLayoutsDrawAndMeasureWhatFreshOnesDid) {
+    LOGFONTW spec{};
+    spec.lfHeight = 13;
+    spec.lfUnderline = TRUE; // attributes are part of what is kept
+    HFONT font = CreateFontIndirectW(&spec);
+    const std::u16string line = u"Reply from 127.0.0.1: bytes=32 time<1ms TTL=64";
+    SIZE firstExtent{}, keptExtent{}, afterExtent{};
+    std::vector<COLORREF> first = drawnLine(font, line, firstExtent);
+    std::vector<COLORREF> kept = drawnLine(font, line, keptExtent);
+    // Enough other lines through the same face to push the first one out.
+    for (int i = 0; i < 500; ++i) {
+        std::u16string other = u"line " + std::u16string(1, char16_t(u'A' + i % 26)) +
+                               std::u16string(static_cast<std::size_t>(i / 26), u'x');
+        SIZE ignored{};
+        drawnLine(font, other, ignored);
+    }
+    std::vector<COLORREF> after = drawnLine(font, line, afterExtent);
+    EXPECT_GT(firstExtent.cx, 100);
+    EXPECT_EQ(keptExtent.cx, firstExtent.cx);
+    EXPECT_EQ(afterExtent.cx, firstExtent.cx);
+    EXPECT_EQ(keptExtent.cy, firstExtent.cy);
+    EXPECT_TRUE(kept == first);
+    EXPECT_TRUE(after == first);
+    EXPECT_NE(std::count(first.begin(), first.end(), RGB(255, 255, 255)), long(first.size()));
+    DeleteObject(font);
+}
+
+} // namespace
