@@ -1,7 +1,10 @@
-// Building the clip of one drawing call and reporting what it touched.
+// Building the clip of one drawing call, filling rectangles with pixman (the library
+// under cairo) and reporting what the call touched.
 #include "platform/gdi/DrawingSession.h"
 
 #include <algorithm>
+
+#include <pixman.h>
 
 bool rectEmpty(const RECT& r) {
     return r.right <= r.left || r.bottom <= r.top;
@@ -70,6 +73,13 @@ DrawingSession::DrawingSession(DeviceContext& dc) : target(dc.target()) {
     if (cairo_region_is_empty(region))
         return;
     surface = image;
+}
+
+// Most calls only fill rectangles, which need no cairo context; one is made for the
+// first call that asks for it.
+cairo_t* DrawingSession::cr() const {
+    if (context != nullptr || surface == nullptr)
+        return context;
     context = cairo_create(surface);
     for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
         cairo_rectangle_int_t r;
@@ -79,6 +89,7 @@ DrawingSession::DrawingSession(DeviceContext& dc) : target(dc.target()) {
     cairo_clip(context);
     cairo_translate(context, origin.x, origin.y);
     cairo_set_antialias(context, CAIRO_ANTIALIAS_NONE);
+    return context;
 }
 
 void DrawingSession::buildRegion(DeviceContext& dc, cairo_surface_t* image) {
@@ -102,6 +113,7 @@ DrawingSession::~DrawingSession() {
         cairo_destroy(context);
         cairo_surface_flush(surface);
     }
+    // Pixels written directly were marked dirty as they were written.
     if (region != nullptr)
         cairo_region_destroy(region);
     if (!rectEmpty(drawn))
@@ -111,10 +123,7 @@ DrawingSession::~DrawingSession() {
 void DrawingSession::touched(const RECT& rect) {
     if (!active())
         return;
-    cairo_rectangle_int_t extents;
-    cairo_region_get_extents(region, &extents);
-    RECT limit{extents.x, extents.y, extents.x + extents.width, extents.y + extents.height};
-    drawn = rectUnion(drawn, rectIntersect(moved(rectNormal(rect), origin), limit));
+    drawn = rectUnion(drawn, rectIntersect(moved(rectNormal(rect), origin), regionExtents()));
 }
 
 bool DrawingSession::drawable(int x, int y) const {
@@ -127,19 +136,34 @@ std::uint32_t* DrawingSession::pixel(int x, int y) const {
     return reinterpret_cast<std::uint32_t*>(data + (y + origin.y) * stride) + (x + origin.x);
 }
 
+// An opaque colour over whole pixels without antialiasing is what cairo would write
+// itself, byte for byte; writing it here spares a cairo context and its clip for the
+// commonest call there is. Each rectangle of the clip is filled in turn.
 void DrawingSession::fillRect(const RECT& rect, COLORREF colour) {
     if (!active())
         return;
-    // Only the part that can show is handed to cairo, whose coordinates are limited.
-    cairo_rectangle_int_t extents;
-    cairo_region_get_extents(region, &extents);
-    RECT visible{extents.x - origin.x, extents.y - origin.y, extents.x + extents.width - origin.x,
-                 extents.y + extents.height - origin.y};
-    RECT r = rectIntersect(rectNormal(rect), visible);
+    RECT r = rectIntersect(moved(rectNormal(rect), origin), regionExtents());
     if (rectEmpty(r))
         return;
-    setColour(context, colour);
-    cairo_rectangle(context, r.left, r.top, r.right - r.left, r.bottom - r.top);
-    cairo_fill(context);
-    touched(r);
+    cairo_surface_flush(surface); // whatever a context drew comes first
+    std::uint32_t argb = 0xFF000000u | (std::uint32_t(GetRValue(colour)) << 16) |
+                         (std::uint32_t(GetGValue(colour)) << 8) | GetBValue(colour);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
+        cairo_rectangle_int_t part;
+        cairo_region_get_rectangle(region, i, &part);
+        RECT box = rectIntersect(r, {part.x, part.y, part.x + part.width, part.y + part.height});
+        if (!rectEmpty(box))
+            pixman_fill(reinterpret_cast<std::uint32_t*>(data), stride / 4, 32, box.left, box.top,
+                        box.right - box.left, box.bottom - box.top, argb);
+    }
+    cairo_surface_mark_dirty_rectangle(surface, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    touched({r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y});
+}
+
+RECT DrawingSession::regionExtents() const {
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(region, &extents);
+    return {extents.x, extents.y, extents.x + extents.width, extents.y + extents.height};
 }

@@ -1,7 +1,9 @@
 // One drawing call's hold on the pixels: it asks the context's target for the image,
-// origin and clip, combines them with the context's own clips into a cairo clip, and
-// reports the area the call touched to the target when it ends. Shapes are drawn without
-// antialiasing; text brings its own options. Nothing here knows what is being drawn.
+// origin and clip, combines them with the context's own clips into a clip region, and
+// reports the area the call touched to the target when it ends. Solid rectangles are
+// filled straight into the image; anything else gets a cairo context clipped to the
+// region. Shapes are drawn without antialiasing; text brings its own options. Nothing
+// here knows what is being drawn.
 #pragma once
 
 #include "platform/gdi/DeviceContext.h"
@@ -17,9 +19,10 @@ class DrawingSession {
 
     // False when there is no image or nothing of it may be drawn: every call then only
     // pretends to draw.
-    bool active() const { return context != nullptr; }
-    // User space is the context's coordinates, clipped.
-    cairo_t* cr() const { return context; }
+    bool active() const { return surface != nullptr; }
+    // User space is the context's coordinates, clipped. Made on first use; null when
+    // the session is not active.
+    cairo_t* cr() const;
     // Notes that the call drew inside this rectangle (context coordinates).
     void touched(const RECT& rect);
     // Whether a pixel of the context may be drawn.
@@ -30,10 +33,12 @@ class DrawingSession {
 
   private:
     void buildRegion(DeviceContext& dc, cairo_surface_t* surface);
+    // The bounding box of the clip, in image coordinates.
+    RECT regionExtents() const;
 
     DrawingTarget* target;
     cairo_surface_t* surface = nullptr;
-    cairo_t* context = nullptr;
+    mutable cairo_t* context = nullptr;
     cairo_region_t* region = nullptr;
     POINT origin{0, 0};
     RECT drawn{0, 0, 0, 0};
