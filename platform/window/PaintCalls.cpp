@@ -98,7 +98,7 @@ BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase) {
 BOOL UpdateWindow(HWND window) {
     if (findWindow(window) == nullptr)
         return FALSE;
-    painting::paintNow(geometry::topLevelOf(window));
+    painting::paintNow(window);
     return TRUE;
 }
 

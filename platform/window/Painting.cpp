@@ -134,17 +134,47 @@ bool anythingToPaint() {
     return false;
 }
 
-void paintNow(HWND top) {
-    std::size_t rounds = 4 * paintOrder(top).size() + 16;
+namespace {
+
+// The first window from `from` on, in painter's order, that needs painting and shows
+// something inside area.
+HWND nextInside(HWND from, const RECT& area) {
+    std::vector<HWND> order = paintOrder(geometry::topLevelOf(from));
+    auto start = std::find(order.begin(), order.end(), from);
+    for (auto it = start; it != order.end(); ++it) {
+        WindowRecord* r = findWindow(*it);
+        if (r != nullptr && needsPaint(*r) &&
+            !rectEmpty(rectIntersect(geometry::visibleInImage(*it, true), area)))
+            return *it;
+    }
+    return nullptr;
+}
+
+// True when a window that paints under w still waits for its paint.
+bool ancestorNeedsPaint(HWND w) {
+    WindowRecord* r = findWindow(w);
+    for (HWND a = r != nullptr ? r->parent : nullptr; a != nullptr;) {
+        WindowRecord* ar = findWindow(a);
+        if (ar == nullptr)
+            return false;
+        if (needsPaint(*ar))
+            return true;
+        a = ar->parent;
+    }
+    return false;
+}
+
+} // namespace
+
+void paintNow(HWND window) {
+    // Only the window and what lies over it: a sibling elsewhere that is merely waiting
+    // for its own paint is left to the loop, as on the handheld. When a window under it
+    // still has to paint, the whole tree goes, so that paint cannot cover it afterwards.
+    HWND from = ancestorNeedsPaint(window) ? geometry::topLevelOf(window) : window;
+    RECT area = geometry::visibleInImage(from, true);
+    std::size_t rounds = 4 * paintOrder(geometry::topLevelOf(window)).size() + 16;
     for (std::size_t i = 0; i < rounds; ++i) {
-        HWND next = nullptr;
-        for (HWND h : paintOrder(top)) {
-            WindowRecord* r = findWindow(h);
-            if (r != nullptr && needsPaint(*r)) {
-                next = h;
-                break;
-            }
-        }
+        HWND next = nextInside(from, area);
         if (next == nullptr)
             break;
         WindowRecord* r = findWindow(next);

@@ -24,8 +24,9 @@ void invalidateUncovered(HWND w, const RECT& oldImageRect);
 // Windows with only their frame to redraw get it redrawn here, at once.
 HWND nextToPaint(HWND onlyWindow);
 void paintFrame(HWND w);
-// Paints every window of the top-level tree that needs it, then presents.
-void paintNow(HWND top);
+// Paints the window, its children and whatever lies over it that needs it, then
+// presents. For a top-level window that is its whole tree.
+void paintNow(HWND window);
 void noteDrawn(HWND top, const RECT& imageRect);
 void presentAll();
 // Creates or resizes the backing image to the top-level window's size.
