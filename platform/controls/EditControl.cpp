@@ -282,6 +282,7 @@ LRESULT setText(HWND window, EditState& s, LPARAM text) {
     s.model.setText(chars, chars ? wcslen(chars) : 0);
     s.firstLine = 0;
     s.scrollX = 0;
+    s.firstChar = 0;
     // Only a single-line edit reports a text set by the program, as on the handheld.
     textChanged(window, s, !s.model.isMultiline());
     s.modified = false;

@@ -12,7 +12,11 @@ struct EditState {
     EditModel model;
     HFONT font = nullptr;
     std::size_t firstLine = 0; // the top visible line of a multi-line edit
-    int scrollX = 0;           // pixels scrolled to the left
+    int scrollX = 0;           // pixels scrolled to the left (multi-line)
+    // The first character shown by a single-line edit. A single line may be very long,
+    // so it scrolls by characters: painting and measuring then look only at the few
+    // characters that can be in view, and typing stays cheap however long the text is.
+    std::size_t firstChar = 0;
     bool focused = false;
     bool mouseSelecting = false;
     bool modified = false;

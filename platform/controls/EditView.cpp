@@ -52,19 +52,36 @@ std::size_t EditView::visibleLines() const {
     return static_cast<std::size_t>(std::max(1, (area.bottom - area.top) / lineHeight()));
 }
 
-std::u16string EditView::lineText(std::size_t line) const {
+std::size_t EditView::visibleSpan() const {
+    RECT area = textArea();
+    return static_cast<std::size_t>(std::max<LONG>(0, area.right - area.left)) + 2;
+}
+
+std::size_t EditView::drawnStart(std::size_t line) const {
     const EditText& text = s.model.text();
-    std::size_t start = text.lineStart(line);
-    return text.slice(start, start + text.lineLength(line));
+    if (s.model.isMultiline())
+        return text.lineStart(line);
+    return std::min(s.firstChar, text.size());
+}
+
+std::u16string EditView::drawnText(std::size_t line) const {
+    const EditText& text = s.model.text();
+    std::size_t start = drawnStart(line);
+    std::size_t end = text.lineStart(line) + text.lineLength(line);
+    if (!s.model.isMultiline())
+        end = std::min(end, start + visibleSpan());
+    return text.slice(start, end);
 }
 
 int EditView::xOfPosition(std::size_t position) const {
     const EditText& text = s.model.text();
     std::size_t line = text.lineOf(position);
-    std::size_t column = position - text.lineStart(line);
-    if (column == 0)
-        return 0;
-    std::u16string prefix = text.slice(text.lineStart(line), position);
+    std::size_t origin = drawnStart(line);
+    if (position <= origin)
+        return position == origin ? 0 : -1;
+    if (!s.model.isMultiline())
+        position = std::min(position, origin + visibleSpan());
+    std::u16string prefix = text.slice(origin, position);
     HDC dc = GetDC(window);
     HGDIOBJ old = selectControlFont(dc, s.font);
     SIZE size{};
@@ -74,9 +91,8 @@ int EditView::xOfPosition(std::size_t position) const {
 }
 
 std::size_t EditView::positionOnLine(std::size_t line, int x) const {
-    const EditText& text = s.model.text();
-    std::size_t start = text.lineStart(line);
-    std::u16string chars = lineText(line);
+    std::size_t start = drawnStart(line);
+    std::u16string chars = drawnText(line);
     HDC dc = GetDC(window);
     HGDIOBJ old = selectControlFont(dc, s.font);
     std::vector<int> widths = prefixWidths(dc, chars);
@@ -121,10 +137,40 @@ void EditView::scrollToCaret() {
         else if (line >= s.firstLine + page)
             s.firstLine = line - page + 1;
         setFirstLine(static_cast<std::ptrdiff_t>(s.firstLine));
+        scrollCaretIntoLine();
+        return;
     }
+    // Jump by a quarter of the width, so that typing does not scroll at every key.
     RECT area = textArea();
     int width = area.right - area.left;
-    int x = xOfPosition(caret);
+    s.firstChar = std::min(s.firstChar, s.model.text().size());
+    if (caret < s.firstChar)
+        s.firstChar = firstCharFor(caret, width / 4);
+    else if (caret - s.firstChar > visibleSpan() || xOfPosition(caret) >= width)
+        s.firstChar = firstCharFor(caret, width - width / 4 - 1);
+}
+
+std::size_t EditView::firstCharFor(std::size_t caret, int budget) const {
+    std::size_t from = caret > visibleSpan() ? caret - visibleSpan() : 0;
+    std::u16string chars = s.model.text().slice(from, caret);
+    HDC dc = GetDC(window);
+    HGDIOBJ old = selectControlFont(dc, s.font);
+    std::vector<int> widths = prefixWidths(dc, chars);
+    SelectObject(dc, old);
+    int total = widths.empty() ? 0 : widths.back();
+    // The text from from + i up to the caret is total - widths[i - 1] wide.
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        int rest = total - (i == 0 ? 0 : widths[i - 1]);
+        if (rest <= budget)
+            return from + i;
+    }
+    return caret;
+}
+
+void EditView::scrollCaretIntoLine() {
+    RECT area = textArea();
+    int width = area.right - area.left;
+    int x = xOfPosition(s.model.caret());
     // Jump by a quarter of the width, so that typing does not scroll at every key.
     if (x < s.scrollX)
         s.scrollX = std::max(0, x - width / 4);
@@ -158,8 +204,8 @@ void EditView::syncScrollBar(bool redraw) {
 
 void EditView::paintLine(HDC dc, std::size_t line, int y, const RECT& area) {
     const EditText& text = s.model.text();
-    std::size_t start = text.lineStart(line);
-    std::u16string chars = lineText(line);
+    std::size_t start = drawnStart(line);
+    std::u16string chars = drawnText(line);
     int x = area.left - s.scrollX;
     std::size_t from = std::max(s.model.selectionStart(), start);
     std::size_t end = start + chars.size();
@@ -209,9 +255,10 @@ void EditView::paint() {
     if (s.focused && !s.model.hasSelection()) {
         std::size_t caretLine = s.model.text().lineOf(s.model.caret());
         if (caretLine >= first && caretLine < first + visibleLines() + 1) {
-            int x = area.left - s.scrollX + xOfPosition(s.model.caret());
+            int offset = xOfPosition(s.model.caret());
+            int x = area.left - s.scrollX + offset;
             int y = area.top + static_cast<int>(caretLine - first) * height;
-            if (x >= area.left - 1 && x <= area.right)
+            if (offset >= 0 && x >= area.left - 1 && x <= area.right)
                 fillSysColor(dc, RECT{x, y, x + 1, std::min<int>(y + height, area.bottom)},
                              COLOR_WINDOWTEXT);
         }

@@ -203,6 +203,31 @@ TEST_F(EditTest, PastedLineEndsStopASingleLineEdit) {
     EXPECT_EQ(text(single), u"one");
 }
 
+TEST_F(EditTest, ASingleLineEditScrollsSidewaysToTheCaret) {
+    // 60 pixels hold a few characters; the caret's end of the text must stay in view.
+    HWND edit = create(WC_EDITW, u"", ES_AUTOHSCROLL, 10, 10, 60, 20, 5);
+    display->click(20, 20);
+    std::u16string typed;
+    for (int i = 0; i < 40; ++i)
+        typed += static_cast<char16_t>(u'a' + i % 26);
+    display->type(typed);
+    pump();
+    ASSERT_EQ(text(edit), typed);
+    // A click near the right edge lands near the end of the text, one near the left
+    // edge well past its start: the box shows the tail.
+    display->click(66, 20);
+    pump();
+    EXPECT_GE(selection(edit).first, 36u);
+    display->click(13, 20);
+    pump();
+    EXPECT_GT(selection(edit).first, 20u);
+    // Home brings the start back into view.
+    display->key(VK_HOME);
+    display->click(13, 20);
+    pump();
+    EXPECT_LE(selection(edit).first, 1u);
+}
+
 TEST_F(EditTest, MouseDragSelects) {
     HWND edit = create(WC_EDITW, u"drag over this text", ES_AUTOHSCROLL, 10, 10, 200, 20, 5);
     display->press(13, 20);
