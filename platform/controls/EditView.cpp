@@ -59,9 +59,11 @@ std::size_t EditView::visibleSpan() const {
 
 std::size_t EditView::drawnStart(std::size_t line) const {
     const EditText& text = s.model.text();
+    std::size_t start = text.lineStart(line);
     if (s.model.isMultiline())
-        return text.lineStart(line);
-    return std::min(s.firstChar, text.size());
+        return start;
+    // Kept within the line: a pasted text may have given a single-line edit line ends.
+    return std::clamp(s.firstChar, start, start + text.lineLength(line));
 }
 
 std::u16string EditView::drawnText(std::size_t line) const {

@@ -228,6 +228,23 @@ TEST_F(EditTest, ASingleLineEditScrollsSidewaysToTheCaret) {
     EXPECT_LE(selection(edit).first, 1u);
 }
 
+TEST_F(EditTest, ASingleLineEditGivenLineEndsScrollsWithinTheLineItShows) {
+    // A text set by the program may hold line ends; with the caret on a later line far
+    // to the right, what is painted must still come from inside the line painted.
+    HWND edit = create(WC_EDITW, u"", ES_AUTOHSCROLL, 10, 10, 60, 20, 5);
+    std::u16string given = u"ab\r\n" + std::u16string(40, u'w');
+    SendMessageW(edit, WM_SETTEXT, 0, str(given.c_str()));
+    display->click(20, 20);
+    pump();
+    SendMessageW(edit, EM_SETSEL, given.size(), given.size());
+    display->type(u"z");
+    pump();
+    EXPECT_EQ(text(edit), given + u"z");
+    display->click(13, 20);
+    pump();
+    EXPECT_LE(selection(edit).first, static_cast<DWORD>(given.size() + 1));
+}
+
 TEST_F(EditTest, MouseDragSelects) {
     HWND edit = create(WC_EDITW, u"drag over this text", ES_AUTOHSCROLL, 10, 10, 200, 20, 5);
     display->press(13, 20);
