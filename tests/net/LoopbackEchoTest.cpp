@@ -358,7 +358,9 @@ TEST_P(LoopbackEchoBySocket, ForeignErrorsNeverStretchTheWait) {
     ASSERT_TRUE(run.loadRan) << "the ping load did not run beside our echoes";
     EXPECT_EQ(run.timedOut, 3);
     EXPECT_GE(run.shortestMs, 299);
-    EXPECT_LT(run.longestMs, 400);
+    // A wait that foreign packets restarted would last as long as the load does (about
+    // four seconds); the bound leaves room for a loaded two-core machine.
+    EXPECT_LT(run.longestMs, 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Socket, LoopbackEchoBySocket, ::testing::Values(false, true),

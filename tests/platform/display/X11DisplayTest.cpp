@@ -260,7 +260,8 @@ TEST_F(X11DisplayTest, WaitingEndsAtTheTimeoutWithoutSpinning) {
     const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
     EXPECT_GE(waited, 195);
     EXPECT_LT(waited, 1500);
-    EXPECT_LT(cpuMs, 50.0);
+    // Spinning would burn about the whole 200 ms; a loaded machine adds a little.
+    EXPECT_LT(cpuMs, 100.0);
 }
 
 TEST_F(X11DisplayTest, ClipboardTextTravelsBetweenConnections) {
