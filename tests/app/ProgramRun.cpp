@@ -117,6 +117,9 @@ std::string runAndDescribe(const std::function<void(HeadlessDisplay&)>& script) 
     out << "sipCalls=" << shell.sipPreferenceCalls << "\n";
     out << "sipUp=" << (shell.sipUp ? 1 : 0) << "\n";
     out << "sipButton=" << (shell.window(mainWindow).sipButtonShown ? 1 : 0) << "\n";
+    out << "fullScreenCalls=" << shell.fullScreenCalls << "\n";
+    out << "fullScreenFlags=" << shell.lastFullScreenFlags << "\n";
+    out << "fullScreenMain=" << (shell.lastFullScreenWindow == mainWindow ? 1 : 0) << "\n";
     out << "done=1\n";
     return out.str();
 }
@@ -151,6 +154,12 @@ void parseReport(const std::string& text, ProgramReport& report) {
             report.sipUp = value == "1";
         else if (key == "sipButton")
             report.sipButtonShown = value == "1";
+        else if (key == "fullScreenCalls")
+            report.fullScreenCalls = std::stoi(value);
+        else if (key == "fullScreenFlags")
+            report.fullScreenFlags = static_cast<unsigned>(std::stoul(value));
+        else if (key == "fullScreenMain")
+            report.fullScreenOnMainWindow = value == "1";
         else if (key == "done")
             report.finished = true;
     }

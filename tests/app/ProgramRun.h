@@ -23,6 +23,9 @@ struct ProgramReport {
     int sipPreferenceCalls = 0;
     bool sipUp = false;
     bool sipButtonShown = false;
+    int fullScreenCalls = 0;
+    unsigned fullScreenFlags = 0;
+    bool fullScreenOnMainWindow = false;
     std::string childErrors; // anything the child wrote on standard error
 };
 

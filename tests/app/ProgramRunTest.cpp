@@ -101,6 +101,10 @@ TEST(ProgramRun, FourRepliesFromLoopbackThenStatisticsAndTheSavedLog) {
     EXPECT_GE(report.sipPreferenceCalls, 1);
     EXPECT_TRUE(report.sipUp);
     EXPECT_TRUE(report.sipButtonShown);
+    // At start the graph shows the shell's input-panel button for the main window once.
+    EXPECT_EQ(report.fullScreenCalls, 1);
+    EXPECT_EQ(report.fullScreenFlags, 0x0004u);
+    EXPECT_TRUE(report.fullScreenOnMainWindow);
 
     std::string expected;
     for (const std::string& line : report.logLines) {
