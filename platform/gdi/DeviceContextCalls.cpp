@@ -16,6 +16,28 @@ void releaseDeviceContext(HDC dc) {
     DeviceContext::release(dc);
 }
 
+namespace {
+
+// The state setters and getters share one shape: an unknown context answers failure,
+// a known one hands back what the field held.
+template <class T>
+T exchangeState(HDC dc, T DcState::*field, T value, T failure) {
+    DeviceContext* context = DeviceContext::find(dc);
+    if (context == nullptr)
+        return failure;
+    T previous = context->state().*field;
+    context->state().*field = value;
+    return previous;
+}
+
+template <class T>
+T readState(HDC dc, T DcState::*field, T failure) {
+    DeviceContext* context = DeviceContext::find(dc);
+    return context == nullptr ? failure : context->state().*field;
+}
+
+} // namespace
+
 DrawingTarget* deviceContextTarget(HDC dc) {
     DeviceContext* context = DeviceContext::find(dc);
     return context == nullptr ? nullptr : context->target();
@@ -45,50 +67,31 @@ int SetBkMode(HDC dc, int mode) {
 }
 
 int GetBkMode(HDC dc) {
-    DeviceContext* context = DeviceContext::find(dc);
-    return context == nullptr ? 0 : context->state().bkMode;
+    return readState(dc, &DcState::bkMode, 0);
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF colour) {
-    DeviceContext* context = DeviceContext::find(dc);
-    if (context == nullptr)
-        return CLR_INVALID;
-    COLORREF previous = context->state().bkColour;
-    context->state().bkColour = colour & 0x00FFFFFF;
-    return previous;
+    return exchangeState(dc, &DcState::bkColour, colour & 0x00FFFFFF, CLR_INVALID);
 }
 
 COLORREF GetBkColor(HDC dc) {
-    DeviceContext* context = DeviceContext::find(dc);
-    return context == nullptr ? CLR_INVALID : context->state().bkColour;
+    return readState(dc, &DcState::bkColour, CLR_INVALID);
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF colour) {
-    DeviceContext* context = DeviceContext::find(dc);
-    if (context == nullptr)
-        return CLR_INVALID;
-    COLORREF previous = context->state().textColour;
-    context->state().textColour = colour & 0x00FFFFFF;
-    return previous;
+    return exchangeState(dc, &DcState::textColour, colour & 0x00FFFFFF, CLR_INVALID);
 }
 
 COLORREF GetTextColor(HDC dc) {
-    DeviceContext* context = DeviceContext::find(dc);
-    return context == nullptr ? CLR_INVALID : context->state().textColour;
+    return readState(dc, &DcState::textColour, CLR_INVALID);
 }
 
 UINT SetTextAlign(HDC dc, UINT align) {
-    DeviceContext* context = DeviceContext::find(dc);
-    if (context == nullptr)
-        return 0;
-    UINT previous = context->state().textAlign;
-    context->state().textAlign = align;
-    return previous;
+    return exchangeState(dc, &DcState::textAlign, align, 0u);
 }
 
 UINT GetTextAlign(HDC dc) {
-    DeviceContext* context = DeviceContext::find(dc);
-    return context == nullptr ? 0 : context->state().textAlign;
+    return readState(dc, &DcState::textAlign, 0u);
 }
 
 int SaveDC(HDC dc) {
