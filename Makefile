@@ -1,7 +1,7 @@
 # Thin front door over CMake. `make run` starts the tool, `make test` runs every test,
 # `make install` / `make uninstall` put it under PREFIX and take it away again, and
-# `make package` builds the Debian package. All install whatever Debian packages are
-# missing first.
+# `make package` builds the Debian package. Those that build install whatever Debian
+# packages are missing first.
 
 BUILD ?= build
 TYPE ?= RelWithDebInfo
@@ -32,10 +32,10 @@ test: build
 
 install: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target $(INSTALLED_TARGETS)
-	@cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@cmake --install $(BUILD) --prefix "$(PREFIX)" --component tolvan
 
 uninstall:
-	@cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P packaging/Uninstall.cmake
+	@cmake -DMANIFEST=$(BUILD)/install_manifest_tolvan.txt -P packaging/Uninstall.cmake
 
 package: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target $(INSTALLED_TARGETS)
