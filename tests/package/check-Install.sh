@@ -59,6 +59,15 @@ others=(bin/other share/applications/other.desktop)
 
 cmake --install "$build" --prefix "$prefix" > "$scratch/install.log" ||
     fail "the install failed: $(cat "$scratch/install.log")"
+# The build's manifest is rewritten by any later install from this build (a package
+# build, say), so the uninstall works from a copy that names only this prefix.
+manifest="$scratch/manifest"
+cp "$build/install_manifest.txt" "$manifest"
+if grep -vF "$prefix/" "$manifest"; then
+    fail "the manifest names files outside $prefix (above)"
+fi
+[ "$(sed "s|^$prefix/||" "$manifest" | LC_ALL=C sort)" = "$(expected_list "${installed_files[@]}")" ] ||
+    fail "the manifest lists: $(cat "$manifest")"
 [ "$(list_tree "$prefix")" = "$(expected_list "${installed_files[@]}" "${others[@]}")" ] ||
     fail "installed: $(list_tree "$prefix")"
 check_installed_tree "$prefix"
@@ -70,7 +79,7 @@ parse_exec "$exec_value"
 run_and_expect_log "${exec_argv[0]}" "$prefix/lib/tolvan/PingLog.txt"
 
 # The saved log is the user's, not the install's: it stays, and so does its folder.
-cmake -DMANIFEST="$build/install_manifest.txt" -P "$uninstall_script" > "$scratch/uninstall.log" ||
+cmake -DMANIFEST="$manifest" -P "$uninstall_script" > "$scratch/uninstall.log" ||
     fail "the uninstall failed: $(cat "$scratch/uninstall.log")"
 [ "$(list_tree "$prefix")" = "$(expected_list "${others[@]}" lib/tolvan/PingLog.txt)" ] ||
     fail "left after the uninstall: $(list_tree "$prefix")"
@@ -79,7 +88,7 @@ cmake -DMANIFEST="$build/install_manifest.txt" -P "$uninstall_script" > "$scratc
 
 # Once the log is gone, a second uninstall finds nothing to remove but the empty folder.
 rm "$prefix/lib/tolvan/PingLog.txt"
-cmake -DMANIFEST="$build/install_manifest.txt" -P "$uninstall_script" > "$scratch/uninstall.log" ||
+cmake -DMANIFEST="$manifest" -P "$uninstall_script" > "$scratch/uninstall.log" ||
     fail "the second uninstall failed: $(cat "$scratch/uninstall.log")"
 [ ! -e "$prefix/lib/tolvan" ] || fail "lib/tolvan stays though it is empty"
 [ "$(list_tree "$prefix")" = "$(expected_list "${others[@]}")" ] ||
