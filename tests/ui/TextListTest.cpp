@@ -169,10 +169,32 @@ TEST_F(TextListTest, MemoLineNumbersOutsideTheListAreHarmless) {
     EXPECT_EQ(controlText(memo->handle), u"top\r\na\r\nb\r\nbottom\r\n");
 }
 
-TEST_F(TextListTest, AMemoLineLongerThanTheBufferIsCutTo4095Characters) {
-    std::u16string longLine(5000, u'q');
-    lines().addLine(WString(longLine.c_str()));
-    EXPECT_EQ(lines().getLine(0).length(), 4095);
+TEST_F(TextListTest, MemoLinesOfAnyLengthAreReadWhole) {
+    // Around the old fixed buffer of 4096 and the 16-bit room that EM_GETLINE is given,
+    // each line distinct so that a read of the wrong line or a cut shows.
+    const std::size_t lengths[] = {1, 4095, 4096, 5000, 65535, 65536, 70000};
+    std::vector<std::u16string> expected;
+    for (std::size_t n : lengths) {
+        std::u16string line(n, u'q');
+        line.back() = static_cast<char16_t>(u'a' + expected.size());
+        expected.push_back(line);
+        lines().addLine(WString(line.c_str()));
+    }
+    SetWindowTextW(memo->handle, (text(lines().getText()) + u"tail").c_str());
+    expected.push_back(u"tail"); // the last line, with no line end after it
+    EXPECT_EQ(linesOf(lines()), expected);
+    EXPECT_EQ(text(lines().getLine(-1)), u"");
+    EXPECT_EQ(text(lines().getLine(static_cast<std::int32_t>(expected.size()))), u"");
+}
+
+TEST_F(TextListTest, ALongMemoLineIsSavedWhole) {
+    std::string name = uniqueName("longline");
+    fs::path target = inFolder(name);
+    std::string longLine = " " + std::string(5000, 'x') + " (code#3)";
+    lines().addLine(wide(longLine));
+    lines().addLine(wide("short"));
+    lines().save(wide(name));
+    EXPECT_EQ(readBytes(target), longLine + "\nshort\n");
 }
 
 TEST_F(TextListTest, GetTextJoinsEveryLineWithCarriageReturnLineFeed) {
