@@ -24,7 +24,8 @@ class TextList {
     virtual void clear() = 0;
     // Appends the lines of the named file, the name used as it stands.
     virtual void load(const WString& name);
-    // Writes every line to the named file in the program's folder.
+    // Writes every line to the named file in the program's folder, replacing it in one
+    // step; nothing when the folder is not known or the file cannot be written whole.
     virtual void save(const WString& name);
     virtual std::int32_t count() = 0;
     // Appends each line of the text; CR LF and LF alone both end a line.
@@ -39,7 +40,4 @@ class TextList {
 
     HWND control;
     WString currentLine;
-
-  private:
-    bool writeLines(const WString& path);
 };

@@ -2,6 +2,7 @@
 // The mode is checked against the short list of forms the runtime knows, so a stray
 // mode character can never reach fopen with a meaning of its own.
 #include "platform/core/CoreServices.h"
+#include "platform/core/PathForms.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Utf.h"
 
