@@ -16,11 +16,6 @@ namespace {
 // What a save gathers before it writes, so that a long log is not held twice whole.
 constexpr std::size_t kWriteChunk = 64 * 1024;
 
-bool isDirectory(const WString& path) {
-    DWORD attributes = GetFileAttributesW(path.chars());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // The bytes as wide text; a text without characters gives the empty text.
 WString wideFromBytes(const char* bytes) {
     int needed = MultiByteToWideChar(CP_ACP, 0, bytes, -1, nullptr, 0);
@@ -82,8 +77,6 @@ WString TextList::getText() {
 }
 
 bool TextList::loadable(const WString& name) {
-    if (isDirectory(name))
-        return false;
     std::FILE* stream = _wfopen(name.chars(), u"r");
     if (stream == nullptr)
         return false;
@@ -96,8 +89,7 @@ void TextList::load(const WString& name) {
     std::FILE* stream = _wfopen(name.chars(), u"r");
     if (stream == nullptr)
         return;
-    // A folder opens for reading here but holds no lines.
-    DWORD size = isDirectory(name) ? INVALID_FILE_SIZE : fileSize(name);
+    DWORD size = fileSize(name);
     if (size != INVALID_FILE_SIZE && size <= maxLoadBytes) {
         auto* bytes = static_cast<char*>(heapAllocate(size + 1));
         // The file may have shrunk since its size was taken: only what was read counts.

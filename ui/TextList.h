@@ -33,7 +33,7 @@ class TextList {
     // All lines, each followed by CR LF; the empty text for an empty list.
     virtual WString getText();
 
-    // True when load would read the named file: it opens, it is no folder, and its size
+    // True when load would read the named file: it opens as a plain file, and its size
     // is within what load accepts. A caller that replaces lines asks first, so that a
     // file that cannot be read costs no lines.
     static bool loadable(const WString& name);

@@ -313,11 +313,16 @@ TEST_F(TextListTest, LoadOfWhatCannotBeReadAddsNothing) {
     fs::path beyond32 = inFolder(uniqueName("beyond32"));
     { std::ofstream touch(beyond32); }
     fs::resize_file(beyond32, (1ull << 32) + 10);
-    for (const fs::path& p : {exeFolder() / "no-such-file.txt", folder, huge, beyond32}) {
+    // A FIFO would make an open for reading wait for a writer.
+    fs::path fifo = inFolder(uniqueName("fifo"));
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    alarm(20);
+    for (const fs::path& p : {exeFolder() / "no-such-file.txt", folder, huge, beyond32, fifo}) {
         lines().load(wide(p.string()));
         EXPECT_EQ(linesOf(lines()), std::vector<std::u16string>{u"kept"}) << p;
         EXPECT_FALSE(TextList::loadable(wide(p.string()))) << p;
     }
+    alarm(0);
 }
 
 TEST_F(TextListTest, ASaveNeverWritesThroughOrWaitsOnWhatIsPlantedBesideTheLog) {

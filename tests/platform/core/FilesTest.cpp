@@ -86,6 +86,15 @@ TEST_F(Files, StreamsRefuseMissingFilesAndStrangeModes) {
     }
     EXPECT_EQ(_wfopen(nullptr, u"r"), nullptr);
     EXPECT_EQ(fputws(u"x", nullptr), EOF);
+    // Only plain files open as streams, and a FIFO is refused without waiting.
+    ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0666), 0);
+    mkdir((folder + "/dir").c_str(), 0755);
+    alarm(20);
+    for (const char16_t* mode : {u"r", u"w", u"a", u"r+"}) {
+        EXPECT_EQ(_wfopen(handheld("fifo").c_str(), mode), nullptr);
+        EXPECT_EQ(_wfopen(handheld("dir").c_str(), mode), nullptr);
+    }
+    alarm(0);
     std::FILE* wb = _wfopen(handheld("there.txt").c_str(), u"wb");
     ASSERT_NE(wb, nullptr);
     std::fclose(wb);
