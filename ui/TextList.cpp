@@ -1,7 +1,7 @@
 // The whole-text and file operations of every text list: splitting a text into lines,
 // joining the lines, and loading and saving a plain text file of lines (UTF-8, each
-// line followed by a line feed, no header). A save replaces the file in one rename. The single-line
-// operations belong to the control-specific lists.
+// line followed by a line feed, no header). A save replaces the file in one rename.
+// The single-line operations belong to the control-specific lists.
 #include "ui/TextList.h"
 
 #include "platform/core/CoreServices.h"
