@@ -1,7 +1,8 @@
 // The counting loop. counter and limit are read from the element afresh for every test
 // and every firing, because an onIndex handler may change them (through stop, or a
-// nested run of the same loop). Sums that would leave the 32-bit range saturate, and a
-// run whose next index would lie beyond the range ends at the bound instead of wrapping.
+// nested run of the same loop). The limit is computed in 64 bits, so an excluded bound
+// at the edge of the range stays excluded; a run whose next index would lie beyond the
+// 32-bit range ends at the bound instead of wrapping.
 #include "elements/CountLoop.h"
 
 #include "runtime/Dispatch.h"
@@ -49,8 +50,7 @@ void CountLoop::loop(void* target, DataValue* incoming, std::uint16_t) {
     self->limit = readInteger(incoming, self->endSource, self->end);
     const std::int32_t stride = self->step;
     if (!self->includeEnd) {
-        bool clipped = false;
-        self->limit = saturatedSum(self->limit, -static_cast<std::int64_t>(stride), &clipped);
+        self->limit -= stride;
     }
     self->counter = self->first;
     if (stride != 0) {

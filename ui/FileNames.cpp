@@ -12,8 +12,10 @@ constexpr DWORD kPathCapacity = 1024;
 WString programFolder() {
     char16_t path[kPathCapacity];
     DWORD length = GetModuleFileNameW(instanceHandle(), path, kPathCapacity);
-    if (length >= kPathCapacity)
-        length = kPathCapacity - 1;
+    // A path that did not fit is cut somewhere inside it, and its folder would be some
+    // other folder: the program's folder is then unknown.
+    if (length == 0 || length >= kPathCapacity)
+        return WString();
     path[length] = 0;
     // Cut after the last backslash, keeping it.
     DWORD end = 0;
@@ -30,7 +32,10 @@ bool fileExists(const WString& path) {
 }
 
 WString resolveFileName(const WString& name) {
-    WString inFolder = concat(programFolder(), name);
+    WString folder = programFolder();
+    if (folder.isEmpty())
+        return name;
+    WString inFolder = concat(folder, name);
     if (fileExists(inFolder))
         return inFolder;
     return name;

@@ -7,9 +7,14 @@
 #include "platform/controls/CommonControls.h"
 #include "platform/window/WindowServices.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
-constexpr int kLineCapacity = 4096;
-}
+// EM_GETLINE is told its room in the buffer's first 16-bit word, so it can copy at most
+// this many characters of a line.
+constexpr LRESULT kMostCopiedByGetLine = 0xFFFF;
+} // namespace
 
 MemoTextList::MemoTextList(HWND controlHandle) : TextList(controlHandle) {}
 
@@ -23,18 +28,37 @@ void MemoTextList::replaceRange(LRESULT start, LRESULT end, const WString& text)
 }
 
 const WString& MemoTextList::getLine(std::int32_t i) {
-    char16_t buffer[kLineCapacity];
-    // The first word tells the control how many characters it may copy, leaving room
-    // for the terminator.
-    buffer[0] = kLineCapacity - 1;
-    LRESULT n = send(EM_GETLINE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
-    if (n < 0)
-        n = 0;
-    if (n > kLineCapacity - 1)
-        n = kLineCapacity - 1;
-    buffer[n] = 0;
-    currentLine.assign(buffer);
+    // -1 would name the caret's line; a line that does not exist is the empty text.
+    LRESULT start = i < 0 ? -1 : send(EM_LINEINDEX, static_cast<WPARAM>(i), 0);
+    LRESULT length = start < 0 ? 0 : send(EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+    if (length <= 0) {
+        currentLine.assign(u"");
+        return currentLine;
+    }
+    // The buffer is sized from the line's own length, so no line is ever cut short.
+    std::vector<char16_t> buffer(static_cast<std::size_t>(length) + 1);
+    LRESULT n;
+    if (length <= kMostCopiedByGetLine) {
+        buffer[0] = static_cast<char16_t>(length);
+        n = send(EM_GETLINE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer.data()));
+    } else {
+        n = copyFromWholeText(start, length, buffer.data());
+    }
+    buffer[static_cast<std::size_t>(std::clamp<LRESULT>(n, 0, length))] = 0;
+    currentLine.assign(buffer.data());
     return currentLine;
+}
+
+LRESULT MemoTextList::copyFromWholeText(LRESULT start, LRESULT length, char16_t* out) {
+    // A line too long for EM_GETLINE's 16-bit room is cut out of the control's whole text.
+    int total = GetWindowTextLengthW(control);
+    std::vector<char16_t> text(static_cast<std::size_t>(total) + 1);
+    int got = GetWindowTextW(control, text.data(), total + 1);
+    if (got <= start)
+        return 0;
+    LRESULT n = std::min<LRESULT>(got - start, length);
+    std::copy_n(text.data() + start, n, out);
+    return n;
 }
 
 void MemoTextList::addLine(const WString& s) {

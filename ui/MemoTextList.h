@@ -21,5 +21,7 @@ class MemoTextList : public TextList {
     // i within 0 .. count().
     void insertAt(std::int32_t i, const WString& s);
     LRESULT send(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Copies up to length characters from start of the control's text; returns how many.
+    LRESULT copyFromWholeText(LRESULT start, LRESULT length, char16_t* out);
     void replaceRange(LRESULT start, LRESULT end, const WString& text);
 };

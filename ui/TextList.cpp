@@ -1,24 +1,20 @@
 // The whole-text and file operations of every text list: splitting a text into lines,
 // joining the lines, and loading and saving a plain text file of lines (UTF-8, each
-// line followed by a line feed, no header). The single-line operations belong to the
-// control-specific lists.
+// line followed by a line feed, no header). A save replaces the file in one rename.
+// The single-line operations belong to the control-specific lists.
 #include "ui/TextList.h"
 
 #include "platform/core/CoreServices.h"
 #include "ui/FileNames.h"
+#include "ui/FileReplacement.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
-// The name beside the target that a save writes first; a failed save leaves it behind
-// only if even deleting it fails.
-const char16_t* const kTemporarySuffix = u".tmp";
-
-bool isDirectory(const WString& path) {
-    DWORD attributes = GetFileAttributesW(path.chars());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
+// What a save gathers before it writes, so that a long log is not held twice whole.
+constexpr std::size_t kWriteChunk = 64 * 1024;
 
 // The bytes as wide text; a text without characters gives the empty text.
 WString wideFromBytes(const char* bytes) {
@@ -31,6 +27,22 @@ WString wideFromBytes(const char* bytes) {
     WString text(wide);
     heapRelease(wide);
     return text;
+}
+
+// The line in the ANSI code page, as the runtime's fputws writes it: a character with
+// no ANSI form becomes '?'.
+void appendAnsi(std::string& out, const WString& line) {
+    if (line.isEmpty())
+        return;
+    int needed = WideCharToMultiByte(CP_ACP, 0, line.chars(), -1, nullptr, 0, nullptr, nullptr);
+    if (needed <= 1)
+        return;
+    std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(needed));
+    int written =
+        WideCharToMultiByte(CP_ACP, 0, line.chars(), -1, out.data() + at, needed, nullptr, nullptr);
+    // Without the terminator that the conversion counts.
+    out.resize(written > 0 ? at + static_cast<std::size_t>(written) - 1 : at);
 }
 
 } // namespace
@@ -65,8 +77,6 @@ WString TextList::getText() {
 }
 
 bool TextList::loadable(const WString& name) {
-    if (isDirectory(name))
-        return false;
     std::FILE* stream = _wfopen(name.chars(), u"r");
     if (stream == nullptr)
         return false;
@@ -79,8 +89,7 @@ void TextList::load(const WString& name) {
     std::FILE* stream = _wfopen(name.chars(), u"r");
     if (stream == nullptr)
         return;
-    // A folder opens for reading here but holds no lines.
-    DWORD size = isDirectory(name) ? INVALID_FILE_SIZE : fileSize(name);
+    DWORD size = fileSize(name);
     if (size != INVALID_FILE_SIZE && size <= maxLoadBytes) {
         auto* bytes = static_cast<char*>(heapAllocate(size + 1));
         // The file may have shrunk since its size was taken: only what was read counts.
@@ -92,27 +101,25 @@ void TextList::load(const WString& name) {
     std::fclose(stream);
 }
 
-bool TextList::writeLines(const WString& path) {
-    std::FILE* stream = _wfopen(path.chars(), u"w");
-    if (stream == nullptr)
-        return false;
-    bool written = true;
-    for (std::int32_t i = 0; written && i < count(); ++i)
-        written = fputws(getLine(i).chars(), stream) >= 0 && fputws(u"\n", stream) >= 0;
-    if (std::ferror(stream) != 0)
-        written = false;
-    // Buffered bytes meet a full disk only here, so the close decides too.
-    if (std::fclose(stream) != 0)
-        written = false;
-    return written;
-}
-
 void TextList::save(const WString& name) {
-    WString path = concat(programFolder(), name);
-    WString temporary = concat(path, WString(kTemporarySuffix));
-    // The old file is replaced in one rename, and only by a file written whole, so an
-    // interrupted or failed save leaves the previous file as it was.
-    if (!writeLines(temporary) ||
-        !MoveFileExW(temporary.chars(), path.chars(), MOVEFILE_REPLACE_EXISTING))
-        DeleteFileW(temporary.chars());
+    WString folder = programFolder();
+    // Without the program's folder there is no right place, and any other is wrong.
+    if (folder.isEmpty())
+        return;
+    // Written whole under a name of its own, then renamed over the old file in one
+    // step: a failed save leaves the previous file as it was.
+    FileReplacement replacement(concat(folder, name));
+    if (!replacement.isOpen())
+        return;
+    std::string bytes;
+    for (std::int32_t i = 0; i < count(); ++i) {
+        appendAnsi(bytes, getLine(i));
+        bytes += '\n';
+        if (bytes.size() >= kWriteChunk) {
+            replacement.write(bytes.data(), static_cast<DWORD>(bytes.size()));
+            bytes.clear();
+        }
+    }
+    replacement.write(bytes.data(), static_cast<DWORD>(bytes.size()));
+    replacement.commit();
 }

@@ -24,7 +24,8 @@ class TextList {
     virtual void clear() = 0;
     // Appends the lines of the named file, the name used as it stands.
     virtual void load(const WString& name);
-    // Writes every line to the named file in the program's folder.
+    // Writes every line to the named file in the program's folder, replacing it in one
+    // step; nothing when the folder is not known or the file cannot be written whole.
     virtual void save(const WString& name);
     virtual std::int32_t count() = 0;
     // Appends each line of the text; CR LF and LF alone both end a line.
@@ -32,14 +33,11 @@ class TextList {
     // All lines, each followed by CR LF; the empty text for an empty list.
     virtual WString getText();
 
-    // True when load would read the named file: it opens, it is no folder, and its size
+    // True when load would read the named file: it opens as a plain file, and its size
     // is within what load accepts. A caller that replaces lines asks first, so that a
     // file that cannot be read costs no lines.
     static bool loadable(const WString& name);
 
     HWND control;
     WString currentLine;
-
-  private:
-    bool writeLines(const WString& path);
 };

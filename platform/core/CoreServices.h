@@ -4,6 +4,8 @@
 // The "ANSI code page" is UTF-8; a character with no UTF-8 form becomes '?'.
 // Paths use the handheld's separator, the backslash: the file calls turn it into the
 // Linux slash, and GetModuleFileNameW hands the program's path out with backslashes.
+// Linux names that hold a backslash or bytes that are not UTF-8 are carried in a
+// private-use escape that converts back exactly (platform/core/PathForms.h).
 #pragma once
 
 #include "platform/core/WinTypes.h"
@@ -52,6 +54,12 @@ int swprintf(char16_t* buffer, std::size_t count, const char16_t* format, ...);
 // The handheld's wsprintfW: %d %u %x %X %c %s %% only, into a buffer assumed large
 // enough (at most 1024 characters are written). Returns the characters written.
 int wsprintfW(char16_t* buffer, const char16_t* format, ...);
+
+// ---- Random numbers --------------------------------------------------------------------
+
+// Fills the buffer with bytes from the kernel's random source; FALSE (last error set)
+// when it cannot.
+BOOL CeGenRandom(DWORD length, BYTE* buffer);
 
 // ---- Memory ----------------------------------------------------------------------------
 
@@ -119,7 +127,7 @@ COLORREF GetSysColor(int index);
 
 // ---- Files and the program path --------------------------------------------------------
 
-// Opens a file whose UTF-16 path (backslashes allowed) is turned into a UTF-8 Linux path.
+// Opens a file whose UTF-16 path (backslashes allowed) is turned into a Linux path.
 // Modes: r, w, a, each with an optional b, t (ignored) and +. Null for any other mode.
 std::FILE* _wfopen(const char16_t* path, const char16_t* mode);
 // Writes wide text to a stream as UTF-8. Returns a non-negative number, or EOF (-1).
@@ -138,11 +146,21 @@ constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFF;
 constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
+constexpr DWORD FILE_FLAG_OPEN_REPARSE_POINT = 0x00200000;
 
 struct SECURITY_ATTRIBUTES;
 
-// Opens or creates a file; INVALID_HANDLE_VALUE with the last error on failure, also
-// for a folder. The handle is a slot in a table of open files, never a raw pointer.
+// Opens or creates a plain file; INVALID_HANDLE_VALUE with the last error on failure,
+// also for a folder, a FIFO or a device, and it never waits for one. The handle is a
+// slot in a table of open files, never a raw pointer.
+// - access 0 (with OPEN_EXISTING only) asks about the file without reading it: the
+//   handle serves GetFileSize and as a template, needing no read permission.
+// - CREATE_NEW is exclusive and follows no link: whatever stands under the name, a
+//   link included, makes it fail with ERROR_ALREADY_EXISTS.
+// - FILE_FLAG_OPEN_REPARSE_POINT in flags: a symbolic link is not followed, and since
+//   a link is no plain file, the call fails.
+// - templateFile, when it is an open handle of a plain file, gives a file that
+//   CREATE_NEW makes its permission bits; otherwise the new file is 0666 less umask.
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security,
                    DWORD creation, DWORD flags, HANDLE templateFile);
 // The low 32 bits of the size; the high part goes to *sizeHigh when given.
@@ -151,6 +169,8 @@ DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
 // Reads or writes through a handle from CreateFileW; FALSE with the last error on failure.
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, DWORD* read, void* overlapped);
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, DWORD* written, void* overlapped);
+// Writes what the file holds through to the disk (fsync); FALSE with the last error.
+BOOL FlushFileBuffers(HANDLE file);
 BOOL CloseHandle(HANDLE handle);
 // INVALID_FILE_ATTRIBUTES when there is no such file; FILE_ATTRIBUTE_DIRECTORY for a
 // folder; FILE_ATTRIBUTE_NORMAL, or FILE_ATTRIBUTE_READONLY, for a file.
@@ -163,6 +183,8 @@ constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
 BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
 BOOL DeleteFileW(LPCWSTR path);
 
-// The full path of the running program (backslash separated), terminated, truncated to
-// size - 1 characters; returns its length. The module handle is ignored.
+// The full path of the running program (backslash separated), terminated; returns its
+// length. When it does not fit, the buffer holds the first size - 1 characters, the
+// result is size and the last error ERROR_INSUFFICIENT_BUFFER: a result of size or more
+// never names the program. 0 when there is no buffer. The module handle is ignored.
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);

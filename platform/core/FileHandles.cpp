@@ -1,14 +1,16 @@
-// CreateFileW, ReadFile, WriteFile, GetFileSize and CloseHandle over Linux file
-// descriptors. A handle is a numbered slot in a table of open files, so a stale or
-// made-up handle is recognised and refused instead of being used as a descriptor.
+// CreateFileW, ReadFile, WriteFile, GetFileSize, FlushFileBuffers and CloseHandle over
+// Linux file descriptors. A handle is a numbered slot in a table of open files, so a
+// stale or made-up handle is recognised and refused instead of being used as a
+// descriptor. Only plain files open, and opening never waits (a FIFO is refused).
 #include "platform/core/CoreServices.h"
+#include "platform/core/PathForms.h"
 #include "platform/core/SystemError.h"
-#include "platform/core/Utf.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
 #include <mutex>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -57,13 +59,28 @@ int descriptorOf(HANDLE handle, bool release) {
     return fd;
 }
 
-int openFlags(DWORD access, DWORD creation) {
+int openFlags(DWORD access, DWORD creation, DWORD attributes) {
     bool reading = (access & GENERIC_READ) != 0;
     bool writing = (access & GENERIC_WRITE) != 0;
-    int flags = O_CLOEXEC | (reading && writing ? O_RDWR : writing ? O_WRONLY : O_RDONLY);
+    // No access at all asks about the file only: O_PATH opens it without reading it,
+    // which needs no read permission and never waits on a FIFO.
+    int flags = O_CLOEXEC;
+    if (!reading && !writing && creation != OPEN_EXISTING)
+        return -1; // a file that is only asked about is never made
+    if (!reading && !writing)
+        flags |= O_PATH;
+    else
+        flags |= O_NOCTTY | O_NONBLOCK |
+                 (reading && writing ? O_RDWR
+                  : writing          ? O_WRONLY
+                                     : O_RDONLY);
+    if ((attributes & FILE_FLAG_OPEN_REPARSE_POINT) != 0)
+        flags |= O_NOFOLLOW;
     switch (creation) {
     case CREATE_NEW:
-        return flags | O_CREAT | O_EXCL;
+        // Exclusive: whatever stands under the name, a link or a FIFO included, makes
+        // the call fail, and a link is never followed to a file elsewhere.
+        return flags | O_CREAT | O_EXCL | O_NOFOLLOW;
     case CREATE_ALWAYS:
         return flags | O_CREAT | O_TRUNC;
     case OPEN_EXISTING:
@@ -77,25 +94,54 @@ int openFlags(DWORD access, DWORD creation) {
     }
 }
 
+// The permission bits of the file behind a template handle, or -1 when there is none
+// or it is no plain file.
+int templateMode(HANDLE templateFile) {
+    if (templateFile == nullptr || templateFile == INVALID_HANDLE_VALUE)
+        return -1;
+    int fd = descriptorOf(templateFile, false);
+    struct stat info;
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    return static_cast<int>(info.st_mode & 0777);
+}
+
+// A file for the handheld is a plain file: a folder, a FIFO, a device or (opened with
+// FILE_FLAG_OPEN_REPARSE_POINT) a symbolic link is none.
+bool isPlainFile(int fd) {
+    struct stat info;
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 } // namespace
 
-HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWORD creation, DWORD,
-                   HANDLE) {
-    int flags = openFlags(access, creation);
+HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWORD creation,
+                   DWORD attributes, HANDLE templateFile) {
+    int flags = openFlags(access, creation, attributes);
     if (path == nullptr || path[0] == 0 || flags == -1) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    int fd = ::open(linuxPath(path).c_str(), flags, 0666);
+    std::string name = linuxPath(path);
+    int fd = ::open(name.c_str(), flags, 0666);
     if (fd < 0) {
         failWithErrno();
         return INVALID_HANDLE_VALUE;
     }
-    // A folder opens on Linux but is no file for the handheld.
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (!isPlainFile(fd)) {
         ::close(fd);
         SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    // Opened without waiting; reads and writes of a plain file go on as usual.
+    if ((flags & O_NONBLOCK) != 0)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Only a file this call made takes the template's permission bits.
+    int mode = creation == CREATE_NEW ? templateMode(templateFile) : -1;
+    if (mode >= 0 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+        failWithErrno();
+        ::close(fd);
+        ::unlink(name.c_str());
         return INVALID_HANDLE_VALUE;
     }
     return addDescriptor(fd);
@@ -164,6 +210,13 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, DWORD* written, void*
         }
     }
     return TRUE;
+}
+
+BOOL FlushFileBuffers(HANDLE file) {
+    int fd = descriptorOf(file, false);
+    if (fd < 0)
+        return FALSE;
+    return ::fsync(fd) == 0 ? TRUE : failWithErrno();
 }
 
 BOOL CloseHandle(HANDLE handle) {

@@ -2,8 +2,8 @@
 // handheld paths turned into Linux ones. A rename that must not replace its target is
 // refused by the kernel itself, so no other process can slip a file in between.
 #include "platform/core/CoreServices.h"
+#include "platform/core/PathForms.h"
 #include "platform/core/SystemError.h"
-#include "platform/core/Utf.h"
 
 #include <cerrno>
 #include <cstdio>

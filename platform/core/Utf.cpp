@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
-
 void appendUtf8(std::string& out, std::uint32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -25,6 +23,17 @@ void appendUtf8(std::string& out, std::uint32_t c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
+
+void appendUtf16(std::u16string& out, std::uint32_t c) {
+    if (c >= 0x10000) {
+        out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+        out += static_cast<char16_t>(c);
+    }
+}
+
+namespace {
 
 bool isHigh(char16_t c) {
     return c >= 0xD800 && c <= 0xDBFF;
@@ -44,8 +53,9 @@ long wideCount(const char16_t* wide, long count) {
     return n;
 }
 
-// Decodes one sequence at bytes[i..end); returns its length, or 0 when it is invalid.
-int decodeOne(const unsigned char* b, long i, long end, std::uint32_t* out) {
+} // namespace
+
+int decodeUtf8(const unsigned char* b, long i, long end, std::uint32_t* out) {
     unsigned char lead = b[i];
     int len;
     std::uint32_t c;
@@ -78,8 +88,6 @@ int decodeOne(const unsigned char* b, long i, long end, std::uint32_t* out) {
     return len;
 }
 
-} // namespace
-
 std::string utf16ToUtf8(const char16_t* wide, long count, const char* defaultBytes,
                         bool* usedDefault) {
     std::string out;
@@ -109,32 +117,14 @@ std::u16string utf8ToUtf16(const char* bytes, long count) {
     std::u16string out;
     for (long i = 0; i < end;) {
         std::uint32_t c = 0;
-        int len = decodeOne(b, i, end, &c);
+        int len = decodeUtf8(b, i, end, &c);
         if (len == 0) {
             out += u'\xFFFD';
             ++i;
             continue;
         }
-        if (c >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
+        appendUtf16(out, c);
         i += len;
-    }
-    return out;
-}
-
-std::string linuxPath(const char16_t* path) {
-    if (path == nullptr) {
-        return std::string();
-    }
-    std::string out = utf16ToUtf8(path, -1, "?", nullptr);
-    for (char& c : out) {
-        if (c == '\\') {
-            c = '/';
-        }
     }
     return out;
 }

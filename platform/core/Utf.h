@@ -3,6 +3,7 @@
 // default bytes; an invalid UTF-8 byte becomes U+FFFD. Nothing here touches last error.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Encodes count units of UTF-16 (all of them up to the terminator when count is -1,
@@ -12,5 +13,10 @@ std::string utf16ToUtf8(const char16_t* wide, long count, const char* defaultByt
 // Decodes count bytes of UTF-8 (up to the terminator when count is -1, terminator
 // excluded). Each byte that starts no valid sequence becomes one U+FFFD.
 std::u16string utf8ToUtf16(const char* bytes, long count);
-// A handheld path (UTF-16, backslashes) as a Linux path (UTF-8, slashes).
-std::string linuxPath(const char16_t* path);
+
+// The one UTF-8 sequence that starts at bytes[at], reading no further than end: its
+// length, with the character in *codePoint, or 0 when no valid sequence starts there.
+int decodeUtf8(const unsigned char* bytes, long at, long end, std::uint32_t* codePoint);
+// Appends one character (a scalar value below U+110000).
+void appendUtf8(std::string& out, std::uint32_t c);
+void appendUtf16(std::u16string& out, std::uint32_t c);

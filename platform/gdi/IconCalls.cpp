@@ -1,6 +1,6 @@
 // The icon calls: loading and extracting the program's icon, destroying icons, drawing
 // them into a context, and handing their pixels to a display backend.
-#include "platform/core/Utf.h"
+#include "platform/core/PathForms.h"
 #include "platform/gdi/DrawingSession.h"
 #include "platform/gdi/IconTable.h"
 #include "platform/gdi/ProgramIcon.h"

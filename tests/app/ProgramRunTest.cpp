@@ -217,6 +217,23 @@ TEST(ProgramRun, AnEmptyCountSendsNothingAndLogsOnlyThePacksLine) {
     EXPECT_EQ(report.progressMaximum, 0);
 }
 
+TEST(ProgramRun, ACountThatIsNoDecimalNumberSendsNothingAndLosesNothing) {
+    // Hexadecimal, infinity and NaN read as no number both as an integer and as a real,
+    // so the packs line counts nothing lost, as for any other text.
+    for (const std::u16string count : {u"0x10", u"inf", u"nan"}) {
+        ProgramReport report = runProgram([&count](HeadlessDisplay& display) {
+            replaceCount(display, count);
+            typeHost(display, u"127.0.0.1");
+            display.click(pingX, pingY);
+        });
+        ASSERT_TRUE(report.finished) << report.childErrors;
+        std::string typed(count.begin(), count.end());
+        EXPECT_EQ(report.countText, typed);
+        EXPECT_EQ(report.logLines,
+                  std::vector<std::string>{" Packs: sent[" + typed + "] recieved[0] lost[0]"});
+    }
+}
+
 TEST(ProgramRun, PressingPingTwiceKeepsOnlyTheSecondRun) {
     ProgramReport report = runProgram([](HeadlessDisplay& display) {
         typeHost(display, u"127.0.0.1");

@@ -1,6 +1,6 @@
 // The counting loop: the table of runs, stop from inside a pass, where the operands come
 // from, the current index after a run, and runs at the edges of the 32-bit range, which
-// must end instead of wrapping around.
+// must end instead of wrapping around and never run at an excluded bound.
 #include "elements/CountLoop.h"
 #include "tests/elements/LinkRecorder.h"
 
@@ -68,10 +68,23 @@ const RunCase runCases[] = {
     {intMax - 3, intMax, 2, true, {intMax - 3, intMax - 1}, intMax},
     {intMin + 2, intMin, -1, true, {intMin + 2, intMin + 1, intMin}, intMin},
     {0, intMax, intMax, true, {0, intMax}, intMax},
-    {intMin, intMin, 1, false, {intMin}, intMin + 1}, // the bound saturates at intMin
     {0, intMin, 1, false, {}, 0},
     {intMax, intMax, intMax, false, {}, intMax}, // limit becomes 0
     {0, intMin, intMin, false, {0}, intMin},     // limit becomes 0
+    // A bound at either 32-bit end, included or excluded, stepping either way: an
+    // excluded bound never runs, even where the limit lies one step outside the range.
+    {intMin, intMin, 1, true, {intMin}, intMin + 1},
+    {intMin, intMin, 1, false, {}, intMin},
+    {intMin, intMin + 1, 1, false, {intMin}, intMin + 1},
+    {intMin + 1, intMin, -1, true, {intMin + 1, intMin}, intMin},
+    {intMin + 1, intMin, -1, false, {intMin + 1}, intMin},
+    {intMin, intMin, -1, false, {}, intMin},
+    {intMax, intMax, -1, true, {intMax}, intMax - 1},
+    {intMax, intMax, -1, false, {}, intMax},
+    {intMax, intMax - 1, -1, false, {intMax}, intMax - 1},
+    {intMax - 1, intMax, 1, true, {intMax - 1, intMax}, intMax},
+    {intMax - 1, intMax, 1, false, {intMax - 1}, intMax},
+    {intMax, intMax, 1, false, {}, intMax},
 };
 
 TEST_F(CountLoopTest, TheTableOfRuns) {

@@ -123,4 +123,62 @@ TEST(LogFileFaults, AFullDiskKeepsThePreviousLog) {
     umount2(folder.path().c_str(), MNT_DETACH);
 }
 
+// Types a line into the log, then moves the focus away and back, which saves it.
+const std::string typeIntoLogAndSave = "click 100 40\n"
+                                       "type typed into the log\n"
+                                       "click 100 106\n"
+                                       "click 100 40\n"
+                                       "close\n";
+
+// Every file named PingLog.txt under the folder, however deep.
+std::vector<std::string> logsUnder(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().filename() == "PingLog.txt") {
+            found.push_back(entry.path().string());
+        }
+    }
+    return found;
+}
+
+TEST(LogFileFaults, TheLogGoesBesideTheProgramWhateverBytesItsFolderNameHolds) {
+    struct Case {
+        const char* what;
+        std::string folder; // under the scratch folder
+        std::string decoy;  // where a lossy path conversion would put the log
+    };
+    const Case cases[] = {
+        {"a backslash", "with\\back", "with/back"},
+        {"bytes that are not UTF-8", "bad\xff\xfe", "bad\xef\xbf\xbd\xef\xbf\xbd"},
+        {"the escape range's own characters", "esc\xef\x9d\x9c", "esc\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder scratch("odd-folder");
+        std::string folder = scratch / c.folder;
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(scratch / c.decoy);
+        ASSERT_TRUE(placeProgram(folder));
+        BinaryRun run = runBinary(folder + "/tolvan", typeIntoLogAndSave);
+        expectRanAndEnded(run);
+        EXPECT_EQ(readWholeFile(folder + "/PingLog.txt"), "typed into the log\n");
+        EXPECT_EQ(logsUnder(scratch.path()), std::vector<std::string>{folder + "/PingLog.txt"});
+    }
+}
+
+TEST(LogFileFaults, AProgramPathTooLongForTheBufferSavesNothingRatherThanElsewhere) {
+    ScratchFolder scratch("long-path");
+    // Past the 1024 characters of the program-path buffer, in names of 100 characters:
+    // a cut path would name one of the folders on the way.
+    std::string folder = scratch.path();
+    while (folder.size() < 1300) {
+        folder += "/" + std::string(100, 'd');
+    }
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(placeProgram(folder));
+    BinaryRun run = runBinary(folder + "/tolvan", typeIntoLogAndSave);
+    expectRanAndEnded(run);
+    EXPECT_EQ(logsUnder(scratch.path()), std::vector<std::string>{});
+}
+
 } // namespace

@@ -131,6 +131,37 @@ TEST(TextConversions, TextToRealReadsTheLeadingNumber) {
     }
 }
 
+TEST(TextConversions, TextToRealReadsOnlyTheClassicDecimalForm) {
+    // Hexadecimal, infinities and NaN are no number, so a real reading agrees with
+    // textToInteger on them; an exponent counts only with digits after it.
+    const std::u16string notNumbers[] = {u"0x10", u"0X1p3",  u"inf",  u"-inf", u"INFINITY",
+                                         u"nan",  u"NAN(1)", u" nan", u"+",    u"-.e3"};
+    for (const std::u16string& s : notNumbers) {
+        EXPECT_EQ(textToReal(WString(s.c_str())), 0.0f) << std::string(s.begin(), s.end());
+        EXPECT_EQ(textToReal(WString(s.c_str())),
+                  static_cast<float>(textToInteger(WString(s.c_str()))));
+    }
+    struct {
+        const char16_t* s;
+        float expected;
+    } cases[] = {
+        {u"\t+1.5e2x", 150.0f}, {u"1e", 1.0f},       {u"2E+", 2.0f},
+        {u"1.5e-2", 0.015f},    {u".5", 0.5f},       {u"-0.", -0.0f},
+        {u"1,5", 1.0f},         {u"12e1.5", 120.0f}, {u"0x", 0.0f},
+        {u"00012.50", 12.5f},   {u"1e-999", 0.0f},   {u"4e99999999999", INFINITY},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(textToReal(WString(c.s)), c.expected) << std::u16string(c.s).size();
+    }
+    EXPECT_EQ(textToReal(WString(u"1e999")), INFINITY);
+    EXPECT_EQ(textToReal(WString(u"-1e999")), -INFINITY);
+    // Far more digits than a double holds, on both sides of the range.
+    std::u16string huge = u"1" + std::u16string(400, u'0');
+    EXPECT_EQ(textToReal(WString(huge.c_str())), INFINITY);
+    std::u16string tiny = u"0." + std::u16string(400, u'0') + u"1";
+    EXPECT_EQ(textToReal(WString(tiny.c_str())), 0.0f);
+}
+
 TEST(TextConversions, TextToRealReadsTextOfAnyLength) {
     // Longer than any small conversion buffer: 40 leading zeros, then the number.
     std::u16string zeros(40, u'0');

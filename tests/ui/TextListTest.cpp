@@ -10,9 +10,14 @@
 #include "ui/ListBoxWindow.h"
 #include "ui/MemoWindow.h"
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -46,6 +51,24 @@ std::string readBytes(const fs::path& path) {
 void writeBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
+}
+
+// The names in the program's folder that start with the prefix, sorted.
+std::vector<std::string> entriesStartingWith(const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(exeFolder())) {
+        std::string n = entry.path().filename().string();
+        if (n.compare(0, prefix.size(), prefix) == 0)
+            names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t currentUmask() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return mask;
 }
 
 // A name of its own for each test, so tests may run side by side.
@@ -169,10 +192,32 @@ TEST_F(TextListTest, MemoLineNumbersOutsideTheListAreHarmless) {
     EXPECT_EQ(controlText(memo->handle), u"top\r\na\r\nb\r\nbottom\r\n");
 }
 
-TEST_F(TextListTest, AMemoLineLongerThanTheBufferIsCutTo4095Characters) {
-    std::u16string longLine(5000, u'q');
-    lines().addLine(WString(longLine.c_str()));
-    EXPECT_EQ(lines().getLine(0).length(), 4095);
+TEST_F(TextListTest, MemoLinesOfAnyLengthAreReadWhole) {
+    // Around the old fixed buffer of 4096 and the 16-bit room that EM_GETLINE is given,
+    // each line distinct so that a read of the wrong line or a cut shows.
+    const std::size_t lengths[] = {1, 4095, 4096, 5000, 65535, 65536, 70000};
+    std::vector<std::u16string> expected;
+    for (std::size_t n : lengths) {
+        std::u16string line(n, u'q');
+        line.back() = static_cast<char16_t>(u'a' + expected.size());
+        expected.push_back(line);
+        lines().addLine(WString(line.c_str()));
+    }
+    SetWindowTextW(memo->handle, (text(lines().getText()) + u"tail").c_str());
+    expected.push_back(u"tail"); // the last line, with no line end after it
+    EXPECT_EQ(linesOf(lines()), expected);
+    EXPECT_EQ(text(lines().getLine(-1)), u"");
+    EXPECT_EQ(text(lines().getLine(static_cast<std::int32_t>(expected.size()))), u"");
+}
+
+TEST_F(TextListTest, ALongMemoLineIsSavedWhole) {
+    std::string name = uniqueName("longline");
+    fs::path target = inFolder(name);
+    std::string longLine = " " + std::string(5000, 'x') + " (code#3)";
+    lines().addLine(wide(longLine));
+    lines().addLine(wide("short"));
+    lines().save(wide(name));
+    EXPECT_EQ(readBytes(target), longLine + "\nshort\n");
 }
 
 TEST_F(TextListTest, GetTextJoinsEveryLineWithCarriageReturnLineFeed) {
@@ -268,23 +313,151 @@ TEST_F(TextListTest, LoadOfWhatCannotBeReadAddsNothing) {
     fs::path beyond32 = inFolder(uniqueName("beyond32"));
     { std::ofstream touch(beyond32); }
     fs::resize_file(beyond32, (1ull << 32) + 10);
-    for (const fs::path& p : {exeFolder() / "no-such-file.txt", folder, huge, beyond32}) {
+    // A FIFO would make an open for reading wait for a writer.
+    fs::path fifo = inFolder(uniqueName("fifo"));
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    alarm(20);
+    for (const fs::path& p : {exeFolder() / "no-such-file.txt", folder, huge, beyond32, fifo}) {
         lines().load(wide(p.string()));
         EXPECT_EQ(linesOf(lines()), std::vector<std::u16string>{u"kept"}) << p;
         EXPECT_FALSE(TextList::loadable(wide(p.string()))) << p;
     }
+    alarm(0);
 }
 
-TEST_F(TextListTest, AFailedSaveLeavesThePreviousFileWhole) {
-    std::string name = uniqueName("failed");
+TEST_F(TextListTest, ASaveNeverWritesThroughOrWaitsOnWhatIsPlantedBesideTheLog) {
+    std::string name = uniqueName("planted");
     fs::path target = inFolder(name);
-    writeBytes(target, "previous\nlog\n");
-    // The temporary name is taken by a folder, so nothing can be written.
-    fs::create_directories(exeFolder() / (name + ".tmp"));
+    fs::path victim = inFolder(uniqueName("victim"));
+    writeBytes(victim, "victim\n");
+    writeBytes(target, "previous\n");
+    // The old fixed temporary name, and names a save might plausibly use.
+    const std::string likely[] = {".tmp", ".tmp.tmp", "~", ".new", ".bak", ".tmp0"};
+    std::vector<std::string> planted;
+    for (std::size_t i = 0; i < std::size(likely); ++i) {
+        fs::path p = inFolder(name + likely[i]);
+        planted.push_back(p.filename().string());
+        if (i % 3 == 0)
+            fs::create_symlink(victim, p);
+        else if (i % 3 == 1)
+            fs::create_hard_link(victim, p);
+        else
+            ASSERT_EQ(mkfifo(p.c_str(), 0666), 0);
+    }
+    lines().addLine(WString(u"new"));
+    alarm(20); // a save that waits on a FIFO ends the test program instead of the run
+    lines().save(wide(name));
+    alarm(0);
+    EXPECT_EQ(readBytes(target), "new\n");
+    EXPECT_EQ(readBytes(victim), "victim\n");
+    EXPECT_EQ(fs::hard_link_count(victim), 3u) << "both hard links still name the victim";
+    // The plants are as they were, and the save left nothing else behind.
+    std::vector<std::string> expected = planted;
+    expected.push_back(name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entriesStartingWith(name), expected);
+}
+
+TEST_F(TextListTest, ALinkInTheLogsPlaceIsReplacedAndWhatItNamesIsLeftAlone) {
+    std::string name = uniqueName("loglink");
+    fs::path target = inFolder(name);
+    fs::path victim = inFolder(uniqueName("linkvictim"));
+    writeBytes(victim, "victim\n");
+    fs::permissions(victim, fs::perms(0666));
+    fs::create_symlink(victim, target);
     lines().addLine(WString(u"new"));
     lines().save(wide(name));
-    EXPECT_EQ(readBytes(target), "previous\nlog\n");
-    EXPECT_TRUE(fs::is_directory(exeFolder() / (name + ".tmp")));
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(readBytes(target), "new\n");
+    EXPECT_EQ(readBytes(victim), "victim\n");
+    // The link gives no permission bits: the new log is made as any new file is.
+    struct stat info;
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666u & ~currentUmask());
+}
+
+TEST_F(TextListTest, ASavedLogKeepsTheOldLogsPermissionBits) {
+    mode_t previousMask = umask(022);
+    struct Row {
+        int before; // -1: no old log
+        mode_t after;
+    };
+    for (Row row :
+         {Row{0600, 0600}, Row{0640, 0640}, Row{0666, 0666}, Row{0400, 0400}, Row{-1, 0644}}) {
+        std::string name = uniqueName("mode");
+        fs::path target = inFolder(name);
+        fs::remove(target);
+        if (row.before >= 0) {
+            writeBytes(target, "old\n");
+            ASSERT_EQ(chmod(target.c_str(), static_cast<mode_t>(row.before)), 0);
+        }
+        lines().clear();
+        lines().addLine(WString(u"new"));
+        lines().save(wide(name));
+        EXPECT_EQ(readBytes(target), "new\n");
+        struct stat info;
+        ASSERT_EQ(stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, row.after) << std::oct << row.before;
+    }
+    umask(previousMask);
+}
+
+TEST_F(TextListTest, TwoSaversAtOnceNeverShowAReaderAnythingButOneWholeLog) {
+    std::string name = uniqueName("parallel");
+    fs::path target = inFolder(name);
+    // Large enough that a write takes a while, and each saver's log its own.
+    auto logOf = [](char c) {
+        std::string bytes;
+        for (int i = 0; i < 400; ++i)
+            bytes += std::string(60, c) + "\n";
+        return bytes;
+    };
+    const std::string logs[] = {logOf('a'), logOf('b')};
+    writeBytes(target, logs[0]);
+    constexpr int savesEach = 150;
+    std::vector<pid_t> savers;
+    for (const std::string& log : logs) {
+        std::fflush(nullptr);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            lines().clear();
+            lines().addText(wide(log));
+            for (int i = 0; i < savesEach; ++i)
+                lines().save(wide(name));
+            _exit(0);
+        }
+        savers.push_back(child);
+    }
+    int reads = 0, torn = 0, running = 2;
+    std::string example;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (running > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::string seen = readBytes(target);
+        ++reads;
+        if (seen != logs[0] && seen != logs[1]) {
+            ++torn;
+            example = seen.substr(0, 80) + "... (" + std::to_string(seen.size()) + " bytes)";
+        }
+        for (pid_t& saver : savers) {
+            int status = 0;
+            if (saver > 0 && waitpid(saver, &status, WNOHANG) == saver) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                saver = 0;
+                --running;
+            }
+        }
+    }
+    for (pid_t saver : savers) {
+        if (saver > 0) {
+            kill(saver, SIGKILL);
+            waitpid(saver, nullptr, 0);
+            ADD_FAILURE() << "a saver did not finish";
+        }
+    }
+    EXPECT_EQ(torn, 0) << torn << " of " << reads << " reads saw no whole log, e.g. " << example;
+    EXPECT_GT(reads, 10);
+    EXPECT_EQ(entriesStartingWith(name), (std::vector<std::string>{name}));
 }
 
 TEST_F(TextListTest, SavingOverAFolderKeepsTheFolderAndLeavesNoTemporaryFile) {

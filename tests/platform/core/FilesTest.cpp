@@ -1,6 +1,7 @@
 // The file calls in a temporary folder: streams with backslash paths and UTF-8 text,
-// handles and sizes, attributes of missing files and folders, renames with and
-// without replacement, deletion, and the program's own path.
+// handles and sizes, exclusive creation over planted links and FIFOs, template
+// permission bits, attributes of missing files and folders, renames with and without
+// replacement, deletion, and the program's own path.
 #include "platform/core/CoreServices.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,15 @@ TEST_F(Files, StreamsRefuseMissingFilesAndStrangeModes) {
     }
     EXPECT_EQ(_wfopen(nullptr, u"r"), nullptr);
     EXPECT_EQ(fputws(u"x", nullptr), EOF);
+    // Only plain files open as streams, and a FIFO is refused without waiting.
+    ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0666), 0);
+    mkdir((folder + "/dir").c_str(), 0755);
+    alarm(20);
+    for (const char16_t* mode : {u"r", u"w", u"a", u"r+"}) {
+        EXPECT_EQ(_wfopen(handheld("fifo").c_str(), mode), nullptr);
+        EXPECT_EQ(_wfopen(handheld("dir").c_str(), mode), nullptr);
+    }
+    alarm(0);
     std::FILE* wb = _wfopen(handheld("there.txt").c_str(), u"wb");
     ASSERT_NE(wb, nullptr);
     std::fclose(wb);
@@ -185,6 +195,100 @@ TEST_F(Files, DeleteRemovesFilesButNotFolders) {
     EXPECT_EQ(GetFileAttributesW(handheld("dir").c_str()), FILE_ATTRIBUTE_DIRECTORY);
 }
 
+TEST_F(Files, ExclusiveCreationNeverGoesThroughWhatIsPlantedUnderTheName) {
+    write("victim.txt", "victim");
+    ASSERT_EQ(symlink((folder + "/victim.txt").c_str(), (folder + "/symlink").c_str()), 0);
+    ASSERT_EQ(symlink((folder + "/nowhere.txt").c_str(), (folder + "/dangling").c_str()), 0);
+    ASSERT_EQ(link((folder + "/victim.txt").c_str(), (folder + "/hardlink").c_str()), 0);
+    ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0666), 0);
+    for (const char* name : {"symlink", "dangling", "hardlink", "fifo", "victim.txt"}) {
+        SetLastError(0);
+        EXPECT_EQ(CreateFileW(handheld(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr),
+                  INVALID_HANDLE_VALUE)
+            << name;
+        EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS) << name;
+    }
+    EXPECT_EQ(contents("victim.txt"), "victim");
+    EXPECT_EQ(access((folder + "/nowhere.txt").c_str(), F_OK), -1)
+        << "the dangling link made a file";
+}
+
+TEST_F(Files, OnlyPlainFilesOpenAndAFifoIsRefusedWithoutWaiting) {
+    // A FIFO that nobody writes would block a plain open for reading for ever.
+    ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0666), 0);
+    write("victim.txt", "victim");
+    ASSERT_EQ(symlink((folder + "/victim.txt").c_str(), (folder + "/symlink").c_str()), 0);
+    alarm(20); // a hang ends the test program instead of the run
+    for (DWORD access : {GENERIC_READ, GENERIC_WRITE, DWORD{0}}) {
+        SetLastError(0);
+        EXPECT_EQ(CreateFileW(handheld("fifo").c_str(), access, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr),
+                  INVALID_HANDLE_VALUE)
+            << access;
+        // Without a reader a FIFO does not even open for writing.
+        if (access != GENERIC_WRITE) {
+            EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << access;
+        }
+    }
+    alarm(0);
+    // A link is followed unless the caller asks for the link itself.
+    HANDLE followed = CreateFileW(handheld("symlink").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(followed, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileSize(followed, nullptr), 6u);
+    CloseHandle(followed);
+    EXPECT_EQ(CreateFileW(handheld("symlink").c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
+              INVALID_HANDLE_VALUE);
+    // Asking about a file needs no read permission, and makes no file.
+    write("unreadable.txt", "12345");
+    chmod((folder + "/unreadable.txt").c_str(), 0);
+    HANDLE asked = CreateFileW(handheld("unreadable.txt").c_str(), 0, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(asked, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileSize(asked, nullptr), 5u);
+    char byte;
+    DWORD read = 0;
+    EXPECT_FALSE(ReadFile(asked, &byte, 1, &read, nullptr));
+    CloseHandle(asked);
+    EXPECT_EQ(CreateFileW(handheld("made.txt").c_str(), 0, 0, nullptr, CREATE_NEW, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(access((folder + "/made.txt").c_str(), F_OK), -1);
+}
+
+TEST_F(Files, ANewFileTakesItsTemplatesPermissionBits) {
+    mode_t previousMask = umask(022);
+    struct Row {
+        mode_t templateMode; // 0 for no template
+        mode_t expected;
+    };
+    for (Row row : {Row{0600, 0600}, Row{0666, 0666}, Row{0640, 0640}, Row{0, 0644}}) {
+        HANDLE templateFile = nullptr;
+        if (row.templateMode != 0) {
+            write("template.txt", "t");
+            chmod((folder + "/template.txt").c_str(), row.templateMode);
+            templateFile =
+                CreateFileW(handheld("template.txt").c_str(), 0, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+            ASSERT_NE(templateFile, INVALID_HANDLE_VALUE);
+        }
+        HANDLE made = CreateFileW(handheld("made.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, templateFile);
+        ASSERT_NE(made, INVALID_HANDLE_VALUE);
+        EXPECT_TRUE(FlushFileBuffers(made));
+        CloseHandle(made);
+        if (templateFile != nullptr)
+            CloseHandle(templateFile);
+        struct stat info;
+        ASSERT_EQ(stat((folder + "/made.txt").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, row.expected) << std::oct << row.templateMode;
+        unlink((folder + "/made.txt").c_str());
+    }
+    umask(previousMask);
+    EXPECT_FALSE(FlushFileBuffers(INVALID_HANDLE_VALUE));
+}
+
 TEST(ModulePath, IsTheProgramWithBackslashes) {
     char path[4096];
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -203,10 +307,17 @@ TEST(ModulePath, IsTheProgramWithBackslashes) {
     std::u16string folder(buffer, std::u16string(buffer).rfind(u'\\'));
     EXPECT_EQ(GetFileAttributesW(folder.c_str()), FILE_ATTRIBUTE_DIRECTORY);
 
+    // A path that does not fit is cut and terminated, and the result is the buffer's
+    // size, so that it cannot pass for a whole path.
     char16_t small[5];
-    EXPECT_EQ(GetModuleFileNameW(nullptr, small, 5), 4u);
+    EXPECT_EQ(GetModuleFileNameW(nullptr, small, 5), 5u);
     EXPECT_EQ(small[4], 0);
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_EQ(std::u16string(small), got.substr(0, 4).replace(0, 1, u"\\"));
+    char16_t exact[1024];
+    EXPECT_EQ(GetModuleFileNameW(nullptr, exact, length), length);
+    EXPECT_EQ(GetModuleFileNameW(nullptr, exact, length + 1), length);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
     EXPECT_EQ(GetModuleFileNameW(nullptr, small, 0), 0u);
 }
 
