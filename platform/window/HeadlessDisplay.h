@@ -31,6 +31,7 @@ class HeadlessDisplay : public DisplayBackend {
     // The script file format, one step a line, '#' starts a comment line:
     //   click X Y | press X Y | release X Y | move X Y | type TEXT | key NAME
     //   wait MS | snapshot PATH.png | close
+    // Only a regular file of at most 64 MiB with lines of at most 1 MiB is read.
     // Returns false and says which line is wrong in error.
     bool loadScript(const std::string& path, std::string& error);
     bool parseLine(const std::string& line, std::string& error);
@@ -66,6 +67,7 @@ class HeadlessDisplay : public DisplayBackend {
     static UINT keyFromName(const std::string& name);
 
   private:
+    bool loadLines(int fd, const std::string& path, std::string& error);
     void deliver(const HeadlessStep& step);
     bool waitStep(HeadlessStep& step, int timeoutMs);
     static HWND mainWindow();
