@@ -9,6 +9,7 @@
 #include "platform/window/StandardScrollBars.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowInput.h"
+#include "platform/window/WindowServices.h"
 #include "platform/window/WindowSystem.h"
 
 #include <chrono>
@@ -243,6 +244,11 @@ WPARAM modifierFlags() {
 }
 
 void cook(const RawInput& raw) {
+    if (raw.kind == RawInput::Kind::Ended) {
+        // Ends the loop as PostQuitMessage(0) would; no window is told.
+        PostQuitMessage(0);
+        return;
+    }
     if (!liveTop(raw.top))
         return;
     windowSystem().input.time =
@@ -276,6 +282,8 @@ void cook(const RawInput& raw) {
     }
     case RawInput::Kind::Moved:
         return cookMoved(raw);
+    case RawInput::Kind::Ended:
+        return;
     }
 }
 
@@ -337,6 +345,10 @@ void inputChar(HWND top, char16_t ch) {
 
 void inputCloseRequest(HWND top) {
     queue(raw(RawInput::Kind::Close, top));
+}
+
+void inputEnded() {
+    queue(raw(RawInput::Kind::Ended, nullptr));
 }
 
 void inputActivate(HWND top, bool active) {

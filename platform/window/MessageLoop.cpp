@@ -1,7 +1,8 @@
 // Sending, posting and the loop. GetMessageW takes, in this order: posted messages,
 // input (cooked now), the quit request, expired timers, and WM_PAINT for the first
 // window in painter's order that needs it; only then does it present what was drawn
-// and wait for the display. A scripted display that ran out ends the loop.
+// and wait for the display. A display with no more input ends the loop through its
+// input (inputEnded), as any quit request does.
 #include "platform/window/InputRouter.h"
 #include "platform/window/KeyTranslation.h"
 #include "platform/window/Painting.h"
@@ -74,10 +75,6 @@ Fetch fetch(MSG& out, const MessageFilter& filter, bool remove, bool wait) {
             polled = true;
             ws.backend().waitForInput(0);
             continue;
-        }
-        if (ws.backend().scriptFinished() && !ws.queue.hasInput() && !ws.queue.hasPostedOrReady()) {
-            out = MSG{nullptr, WM_QUIT, 0, 0, ws.input.time, ws.input.pointer};
-            return Fetch::Quit;
         }
         ws.backend().waitForInput(ws.timers.msUntilNext(TimerList::Clock::now()));
     }

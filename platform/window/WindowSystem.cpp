@@ -3,7 +3,7 @@
 // value stays below 2^31, so it survives a trip through a 32-bit integer.
 #include "platform/window/WindowSystem.h"
 
-#include "platform/window/HeadlessDisplay.h"
+#include "platform/window/NullDisplay.h"
 
 #include <cstdint>
 
@@ -77,7 +77,7 @@ std::vector<HWND> WindowSystem::allWindows() {
 
 DisplayBackend& WindowSystem::backend() {
     if (!display)
-        display = std::make_unique<HeadlessDisplay>();
+        display = std::make_unique<NullDisplay>();
     return *display;
 }
 

@@ -3,7 +3,7 @@
 // not understood stops the load with its number, so a typo cannot pass unnoticed.
 // Only a regular file of bounded size with bounded lines is read.
 #include "platform/core/CoreServices.h"
-#include "platform/window/HeadlessDisplay.h"
+#include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/window/WindowServices.h"
 
 #include <fcntl.h>
@@ -227,8 +227,8 @@ bool HeadlessDisplay::loadLines(int fd, const std::string& path, std::string& er
         // The file may grow while it is read; the bound holds for what is read.
         total += static_cast<std::size_t>(got);
         if (total > maximumScriptBytes) {
-            error = "the script " + path + " is larger than " +
-                    std::to_string(maximumScriptBytes) + " bytes";
+            error = "the script " + path + " is larger than " + std::to_string(maximumScriptBytes) +
+                    " bytes";
             return false;
         }
         for (ssize_t i = 0; i < got; ++i) {

@@ -2,7 +2,7 @@
 // manager makes only when it is idle, so every step sees the result of the one before
 // fully painted. A wait step holds the script back on the monotonic clock while timers
 // keep firing. The script file parser is in HeadlessScript.cpp.
-#include "platform/window/HeadlessDisplay.h"
+#include "platform/display/headless/HeadlessDisplay.h"
 
 #include "platform/window/WindowInput.h"
 #include "platform/window/WindowServices.h"
@@ -153,9 +153,10 @@ bool HeadlessDisplay::waitStep(HeadlessStep& step, int timeoutMs) {
 
 void HeadlessDisplay::waitForInput(int timeoutMs) {
     if (steps.empty()) {
-        // Nothing will come; a caller with a timer still gets its timeout honoured.
-        if (timeoutMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        // Nothing will come: a wait ends the loop, the way a closed display would; a poll
+        // just returns.
+        if (timeoutMs != 0)
+            inputEnded();
         return;
     }
     HeadlessStep& step = steps.front();
