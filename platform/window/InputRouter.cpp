@@ -5,7 +5,7 @@
 
 #include "platform/window/FocusControl.h"
 #include "platform/window/Painting.h"
-#include "platform/window/RectMath.h"
+#include "platform/gdi/RectMath.h"
 #include "platform/window/StandardScrollBars.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowInput.h"

@@ -4,7 +4,7 @@
 
 #include "platform/core/CoreServices.h"
 #include "platform/window/Painting.h"
-#include "platform/window/RectMath.h"
+#include "platform/gdi/RectMath.h"
 #include "platform/window/StandardScrollBars.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowSystem.h"

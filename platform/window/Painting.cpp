@@ -4,7 +4,7 @@
 // invalidates itself while it paints cannot hang the caller.
 #include "platform/window/Painting.h"
 
-#include "platform/window/RectMath.h"
+#include "platform/gdi/RectMath.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowSystem.h"
 

@@ -7,7 +7,7 @@
 #include "platform/window/WindowLifetime.h"
 #include "platform/window/WindowSystem.h"
 
-#include "platform/window/RectMath.h"
+#include "platform/gdi/RectMath.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // window and then down its subtree, then WM_NCDESTROY from the leaves up.
 #include "platform/window/FocusControl.h"
 #include "platform/window/Painting.h"
-#include "platform/window/RectMath.h"
+#include "platform/gdi/RectMath.h"
 #include "platform/window/WindowClasses.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowLifetime.h"

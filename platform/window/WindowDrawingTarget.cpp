@@ -3,7 +3,7 @@
 #include "platform/window/WindowDrawingTarget.h"
 
 #include "platform/window/Painting.h"
-#include "platform/window/RectMath.h"
+#include "platform/gdi/RectMath.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowSystem.h"
 

@@ -5,7 +5,7 @@
 // one-pixel line for WS_BORDER and 13-pixel scroll bars for WS_VSCROLL / WS_HSCROLL.
 #include "platform/window/WindowGeometry.h"
 
-#include "platform/window/RectMath.h"
+#include "platform/gdi/RectMath.h"
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>

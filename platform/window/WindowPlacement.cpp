@@ -3,7 +3,7 @@
 // (WM_MOVE, WM_SIZE) and, for a top-level window, the display backend.
 #include "platform/window/FocusControl.h"
 #include "platform/window/Painting.h"
-#include "platform/window/RectMath.h"
+#include "platform/gdi/RectMath.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowLifetime.h"
 #include "platform/window/WindowSystem.h"
