@@ -60,9 +60,10 @@ void WindowSystem::release(HWND window) {
     freeSlots.push_back(slot);
 }
 
-std::vector<HWND> WindowSystem::allWindows() {
+std::vector<HWND> WindowSystem::walk(const std::vector<HWND>& roots, Siblings order) {
     std::vector<HWND> out;
-    std::vector<HWND> pending(topLevels.rbegin(), topLevels.rend());
+    // A stack: what is pushed last comes out first. Children are kept topmost first.
+    std::vector<HWND> pending(roots.rbegin(), roots.rend());
     while (!pending.empty()) {
         HWND h = pending.back();
         pending.pop_back();
@@ -70,7 +71,10 @@ std::vector<HWND> WindowSystem::allWindows() {
         if (r == nullptr)
             continue;
         out.push_back(h);
-        pending.insert(pending.end(), r->children.rbegin(), r->children.rend());
+        if (order == Siblings::TopFirst)
+            pending.insert(pending.end(), r->children.rbegin(), r->children.rend());
+        else
+            pending.insert(pending.end(), r->children.begin(), r->children.end());
     }
     return out;
 }

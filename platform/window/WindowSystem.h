@@ -39,8 +39,13 @@ class WindowSystem {
     // A new record with a fresh handle, or null when the table is full.
     WindowRecord* allocate();
     void release(HWND window);
-    // Every live window, top-level ones first, each followed by its subtree.
-    std::vector<HWND> allWindows();
+    // The one walk over window trees: each live root in the order given, each window
+    // followed by its subtree, siblings top first (z-order) or bottom first (painter's
+    // order). Handles that find no window are skipped with their subtrees.
+    enum class Siblings { TopFirst, BottomFirst };
+    std::vector<HWND> walk(const std::vector<HWND>& roots, Siblings order);
+    // Every live window, top-level ones in creation order, each followed by its subtree.
+    std::vector<HWND> allWindows() { return walk(topLevels, Siblings::TopFirst); }
 
     DisplayBackend& backend();
     void setBackend(std::unique_ptr<DisplayBackend> backend);
