@@ -32,24 +32,26 @@ void HeadlessDisplay::addStep(const HeadlessStep& step) {
     steps.push_back(step);
 }
 
-void HeadlessDisplay::press(int x, int y, HWND top, int button) {
+namespace {
+
+HeadlessStep pointerStep(HeadlessStep::Kind kind, int x, int y, HWND top, int button) {
     HeadlessStep s;
-    s.kind = HeadlessStep::Kind::Press;
+    s.kind = kind;
     s.top = top;
     s.x = x;
     s.y = y;
     s.button = button;
-    addStep(s);
+    return s;
+}
+
+} // namespace
+
+void HeadlessDisplay::press(int x, int y, HWND top, int button) {
+    addStep(pointerStep(HeadlessStep::Kind::Press, x, y, top, button));
 }
 
 void HeadlessDisplay::release(int x, int y, HWND top, int button) {
-    HeadlessStep s;
-    s.kind = HeadlessStep::Kind::Release;
-    s.top = top;
-    s.x = x;
-    s.y = y;
-    s.button = button;
-    addStep(s);
+    addStep(pointerStep(HeadlessStep::Kind::Release, x, y, top, button));
 }
 
 void HeadlessDisplay::click(int x, int y, HWND top, int button) {
@@ -58,12 +60,7 @@ void HeadlessDisplay::click(int x, int y, HWND top, int button) {
 }
 
 void HeadlessDisplay::move(int x, int y, HWND top) {
-    HeadlessStep s;
-    s.kind = HeadlessStep::Kind::Move;
-    s.top = top;
-    s.x = x;
-    s.y = y;
-    addStep(s);
+    addStep(pointerStep(HeadlessStep::Kind::Move, x, y, top, 1));
 }
 
 void HeadlessDisplay::type(const std::u16string& text, HWND top) {
