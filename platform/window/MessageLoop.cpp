@@ -35,12 +35,7 @@ bool takeQuit(MSG& out, bool remove) {
     MessageQueue& q = windowSystem().queue;
     if (!q.quitPending)
         return false;
-    out = MSG{nullptr,
-              WM_QUIT,
-              static_cast<WPARAM>(q.quitCode),
-              0,
-              windowSystem().input.time,
-              windowSystem().input.pointer};
+    out = windowSystem().stamped(nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0);
     if (remove)
         q.quitPending = false;
     return true;
@@ -52,7 +47,7 @@ bool takePaint(MSG& out, const MessageFilter& filter) {
     HWND h = painting::nextToPaint(filter.window);
     if (h == nullptr)
         return false;
-    out = MSG{h, WM_PAINT, 0, 0, windowSystem().input.time, windowSystem().input.pointer};
+    out = windowSystem().stamped(h, WM_PAINT, 0, 0);
     return true;
 }
 
@@ -107,9 +102,7 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window != nullptr && findWindow(window) == nullptr)
         return FALSE;
     WindowSystem& ws = windowSystem();
-    return ws.queue.post(MSG{window, message, wParam, lParam, ws.input.time, ws.input.pointer})
-               ? TRUE
-               : FALSE;
+    return ws.queue.post(ws.stamped(window, message, wParam, lParam)) ? TRUE : FALSE;
 }
 
 BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax) {

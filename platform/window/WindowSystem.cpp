@@ -88,3 +88,24 @@ DisplayBackend& WindowSystem::backend() {
 void WindowSystem::setBackend(std::unique_ptr<DisplayBackend> backend) {
     display = std::move(backend);
 }
+
+void WindowSystem::forgetWindow(HWND window) {
+    queue.forget(window);
+    timers.forget(window);
+    for (HWND* kept : {&focusWindow, &activeWindow, &captureWindow, &input.scrollWindow,
+                       &input.lastPressWindow}) {
+        if (*kept == window)
+            *kept = nullptr;
+    }
+}
+
+void WindowSystem::forgetInput() {
+    input = InputState{};
+    focusWindow = nullptr;
+    activeWindow = nullptr;
+    captureWindow = nullptr;
+}
+
+MSG WindowSystem::stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const {
+    return MSG{window, message, wParam, lParam, input.time, input.pointer};
+}

@@ -50,6 +50,22 @@ class WindowSystem {
     DisplayBackend& backend();
     void setBackend(std::unique_ptr<DisplayBackend> backend);
 
+    // Focus, activation and capture: read anywhere; set only by the calls in
+    // FocusControl.cpp, which send the notifications, and dropped unannounced below.
+    HWND focus() const { return focusWindow; }
+    HWND active() const { return activeWindow; }
+    HWND capture() const { return captureWindow; }
+    void setFocus(HWND window) { focusWindow = window; }
+    void setActive(HWND window) { activeWindow = window; }
+    void setCapture(HWND window) { captureWindow = window; }
+    // A window is going: its queued messages and timers, and focus, activation, capture,
+    // a scroll-bar drag or the last press that name it, are dropped.
+    void forgetWindow(HWND window);
+    // Focus, activation, capture and the input state are dropped, unannounced.
+    void forgetInput();
+    // A message stamped with the time and pointer of the latest input.
+    MSG stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;
+
     std::vector<HWND> topLevels; // creation order
     std::vector<std::unique_ptr<WindowClass>> classes;
     ATOM nextAtom = 0xC000;
@@ -57,11 +73,11 @@ class WindowSystem {
     TimerList timers;
     Clipboard clipboard;
     InputState input;
-    HWND focus = nullptr;
-    HWND active = nullptr;
-    HWND capture = nullptr;
 
   private:
+    HWND focusWindow = nullptr;
+    HWND activeWindow = nullptr;
+    HWND captureWindow = nullptr;
     struct Slot {
         std::unique_ptr<WindowRecord> record;
         unsigned generation = 0;
