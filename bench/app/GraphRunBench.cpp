@@ -6,7 +6,7 @@
 #include "app/Application.h"
 #include "platform/controls/CommonControls.h"
 #include "platform/controls/SystemControls.h"
-#include "platform/window/HeadlessDisplay.h"
+#include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/window/WindowServices.h"
 #include "runtime/Dispatch.h"
 #include "tests/net/FakeStack.h"

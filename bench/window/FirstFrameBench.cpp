@@ -2,9 +2,9 @@
 // its first presented frame on the headless display: creation, the first paint of every
 // window (erase, frame, a fill of its own) and the present.
 #include "platform/core/CoreServices.h"
+#include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/window/DisplayBackend.h"
-#include "platform/window/HeadlessDisplay.h"
 #include "platform/window/WindowServices.h"
 
 #include <benchmark/benchmark.h>

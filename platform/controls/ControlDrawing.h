@@ -5,10 +5,9 @@
 #pragma once
 
 #include "platform/core/CoreServices.h"
+#include "platform/gdi/ChromePainter.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/window/WindowServices.h"
-
-enum class ArrowDirection { Up, Down, Left, Right };
 
 // Asks the parent for the control's background with a WM_CTLCOLOR* message (wParam the
 // device context, lParam the control); the system colour's brush when it gives none.

@@ -88,27 +88,61 @@ int decodeUtf8(const unsigned char* b, long i, long end, std::uint32_t* out) {
     return len;
 }
 
-std::string utf16ToUtf8(const char16_t* wide, long count, const char* defaultBytes,
-                        bool* usedDefault) {
+namespace {
+
+// What one encoding pass is asked for besides the bytes.
+struct Encoding {
+    const char* fallback;
+    bool nulIsDefault;
+    bool* usedDefault;
+    std::vector<int>* offsets;
+};
+
+std::string encode(const char16_t* wide, std::size_t n, const Encoding& how) {
     std::string out;
-    long n = wideCount(wide, count);
-    const char* fallback = defaultBytes != nullptr && defaultBytes[0] != 0 ? defaultBytes : "?";
-    for (long i = 0; i < n; ++i) {
+    auto mark = [&] {
+        if (how.offsets != nullptr) {
+            how.offsets->push_back(static_cast<int>(out.size()));
+        }
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        mark();
         char16_t c = wide[i];
         if (isHigh(c) && i + 1 < n && isLow(wide[i + 1])) {
             std::uint32_t cp = 0x10000 + ((c - 0xD800u) << 10) + (wide[i + 1] - 0xDC00u);
             appendUtf8(out, cp);
             ++i;
-        } else if (isHigh(c) || isLow(c)) {
-            out += fallback;
-            if (usedDefault != nullptr) {
-                *usedDefault = true;
+            mark();
+        } else if (isHigh(c) || isLow(c) || (c == 0 && how.nulIsDefault)) {
+            out += how.fallback;
+            if (how.usedDefault != nullptr) {
+                *how.usedDefault = true;
             }
         } else {
             appendUtf8(out, c);
         }
     }
+    mark();
     return out;
+}
+
+const char* fallbackOr(const char* defaultBytes) {
+    return defaultBytes != nullptr && defaultBytes[0] != 0 ? defaultBytes : "?";
+}
+
+} // namespace
+
+std::string utf16ToUtf8(const char16_t* wide, long count, const char* defaultBytes,
+                        bool* usedDefault) {
+    const auto n = static_cast<std::size_t>(wideCount(wide, count));
+    return encode(wide, n, Encoding{fallbackOr(defaultBytes), false, usedDefault, nullptr});
+}
+
+std::string utf16ToUtf8WithOffsets(const char16_t* wide, std::size_t count,
+                                   const char* defaultBytes, std::vector<int>& offsets) {
+    offsets.clear();
+    offsets.reserve(count + 1);
+    return encode(wide, count, Encoding{fallbackOr(defaultBytes), true, nullptr, &offsets});
 }
 
 std::u16string utf8ToUtf16(const char* bytes, long count) {

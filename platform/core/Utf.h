@@ -1,15 +1,24 @@
-// The conversions between UTF-16 and UTF-8 that the code-page calls, the file calls and
-// the program path share. A lone surrogate has no UTF-8 form and becomes the given
-// default bytes; an invalid UTF-8 byte becomes U+FFFD. Nothing here touches last error.
+// The conversions between UTF-16 and UTF-8 that the code-page calls, the file calls, the
+// program path, font names and text layout share. A lone surrogate has no UTF-8 form and
+// becomes the given default bytes; an invalid UTF-8 byte becomes U+FFFD. Nothing here
+// touches last error.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Encodes count units of UTF-16 (all of them up to the terminator when count is -1,
 // terminator excluded). Sets *usedDefault when a lone surrogate was replaced.
 std::string utf16ToUtf8(const char16_t* wide, long count, const char* defaultBytes,
                         bool* usedDefault);
+// The same encoding for text layout, which takes no NUL: a NUL unit becomes
+// defaultBytes as a lone surrogate does. offsets receives the byte offset of every UTF-16
+// position 0..count; the inside of a surrogate pair maps to the end of the pair, so a
+// prefix never splits a character.
+std::string utf16ToUtf8WithOffsets(const char16_t* wide, std::size_t count,
+                                   const char* defaultBytes, std::vector<int>& offsets);
 // Decodes count bytes of UTF-8 (up to the terminator when count is -1, terminator
 // excluded). Each byte that starts no valid sequence becomes one U+FFFD.
 std::u16string utf8ToUtf16(const char* bytes, long count);

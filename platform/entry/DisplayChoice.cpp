@@ -2,7 +2,8 @@
 // environment should fail loudly, not open a window on someone's desktop.
 #include "platform/entry/DisplayChoice.h"
 
-#include "platform/display/X11Backend.h"
+#include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/display/x11/X11Backend.h"
 #include "platform/window/DisplayBackend.h"
 
 #include <cstring>

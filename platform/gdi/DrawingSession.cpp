@@ -6,25 +6,6 @@
 
 #include <pixman.h>
 
-bool rectEmpty(const RECT& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
-RECT rectIntersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    return rectEmpty(r) ? RECT{0, 0, 0, 0} : r;
-}
-
-RECT rectUnion(const RECT& a, const RECT& b) {
-    if (rectEmpty(a))
-        return b;
-    if (rectEmpty(b))
-        return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 LONG clampCoordinate(std::int64_t v) {
     return static_cast<LONG>(std::clamp<std::int64_t>(v, -coordinateLimit, coordinateLimit));
 }

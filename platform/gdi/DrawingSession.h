@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/RectMath.h"
 
 #include <cairo.h>
 
@@ -44,10 +45,10 @@ class DrawingSession {
     RECT drawn{0, 0, 0, 0};
 };
 
-// Rectangle helpers shared by the drawing calls.
-bool rectEmpty(const RECT& r);
-RECT rectIntersect(const RECT& a, const RECT& b);
-RECT rectUnion(const RECT& a, const RECT& b);
+// One ring of a 3D edge on the given sides (BF_ flags) of r: top and left in one colour,
+// bottom and right, which own the two far corners, in the other. Returns what lies
+// inside it; an empty r is left alone. DrawEdge and the chrome painter draw with it.
+RECT paintRing(DrawingSession& session, RECT r, UINT sides, COLORREF topLeft, COLORREF bottomRight);
 // Coordinates beyond this are pulled in to it, so that no sum can overflow.
 constexpr std::int64_t coordinateLimit = 1 << 22; // well inside cairo's fixed point
 LONG clampCoordinate(std::int64_t v);

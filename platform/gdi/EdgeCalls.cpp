@@ -36,26 +36,26 @@ RingColours innerColours(UINT edge, UINT flags) {
             GetSysColor(COLOR_3DLIGHT)};
 }
 
-// Paints one ring on the flagged sides of r and returns what lies inside it.
-RECT ring(DrawingSession& session, RECT r, UINT flags, RingColours colours) {
+} // namespace
+
+RECT paintRing(DrawingSession& session, RECT r, UINT sides, COLORREF topLeft,
+               COLORREF bottomRight) {
     if (rectEmpty(r))
         return r;
-    if (flags & BF_TOP)
-        session.fillRect({r.left, r.top, r.right - 1, r.top + 1}, colours.topLeft);
-    if (flags & BF_LEFT)
-        session.fillRect({r.left, r.top, r.left + 1, r.bottom - 1}, colours.topLeft);
-    if (flags & BF_BOTTOM)
-        session.fillRect({r.left, r.bottom - 1, r.right, r.bottom}, colours.bottomRight);
-    if (flags & BF_RIGHT)
-        session.fillRect({r.right - 1, r.top, r.right, r.bottom}, colours.bottomRight);
-    RECT inside{r.left + ((flags & BF_LEFT) ? 1 : 0), r.top + ((flags & BF_TOP) ? 1 : 0),
-                r.right - ((flags & BF_RIGHT) ? 1 : 0), r.bottom - ((flags & BF_BOTTOM) ? 1 : 0)};
+    if (sides & BF_TOP)
+        session.fillRect({r.left, r.top, r.right - 1, r.top + 1}, topLeft);
+    if (sides & BF_LEFT)
+        session.fillRect({r.left, r.top, r.left + 1, r.bottom - 1}, topLeft);
+    if (sides & BF_BOTTOM)
+        session.fillRect({r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
+    if (sides & BF_RIGHT)
+        session.fillRect({r.right - 1, r.top, r.right, r.bottom}, bottomRight);
+    RECT inside{r.left + ((sides & BF_LEFT) ? 1 : 0), r.top + ((sides & BF_TOP) ? 1 : 0),
+                r.right - ((sides & BF_RIGHT) ? 1 : 0), r.bottom - ((sides & BF_BOTTOM) ? 1 : 0)};
     inside.right = std::max(inside.right, inside.left);
     inside.bottom = std::max(inside.bottom, inside.top);
     return inside;
 }
-
-} // namespace
 
 BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) {
     DeviceContext* context = DeviceContext::find(dc);
@@ -64,10 +64,11 @@ BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) {
     RECT r = rectNormal(*rect);
     {
         DrawingSession session(*context);
+        const RingColours outer = outerColours(edge, flags), inner = innerColours(edge, flags);
         if (edge & BDR_OUTER)
-            r = ring(session, r, flags, outerColours(edge, flags));
+            r = paintRing(session, r, flags, outer.topLeft, outer.bottomRight);
         if (edge & BDR_INNER)
-            r = ring(session, r, flags, innerColours(edge, flags));
+            r = paintRing(session, r, flags, inner.topLeft, inner.bottomRight);
         if (flags & BF_MIDDLE)
             session.fillRect(r, GetSysColor((flags & BF_MONO) ? COLOR_WINDOW : COLOR_BTNFACE));
     }

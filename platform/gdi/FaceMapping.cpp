@@ -3,6 +3,7 @@
 // DejaVu Sans runs about a tenth wider, which would push text out of controls laid out
 // for the handheld's face. Tahoma and Verdana are wide faces and go to DejaVu Sans.
 #include "platform/gdi/FaceMapping.h"
+#include "platform/core/Utf.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -42,24 +43,9 @@ std::string lowerAscii(std::string text) {
 }
 
 // Face names are short and nearly always ASCII; anything else cannot match the table
-// and is looked up in fontconfig as UTF-8.
+// and is looked up in fontconfig as UTF-8 (a lone surrogate as '?').
 std::string faceUtf8(const std::u16string& face) {
-    std::string out;
-    for (char16_t c : face) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            out += "?"; // surrogates make no sense in a face name
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return utf16ToUtf8(face.data(), static_cast<long>(face.size()), "?", nullptr);
 }
 
 std::string sansDefault() {

@@ -1,6 +1,7 @@
 // A run of UTF-16 text turned into the UTF-8 that pango lays out, with the byte offset
 // of every UTF-16 position, so that per-character extents can be asked for by the
-// caller's indices. A lone surrogate becomes U+FFFD.
+// caller's indices. A lone surrogate or a NUL becomes U+FFFD (the encoding is in
+// platform/core/Utf.h).
 #pragma once
 
 #include <string>
@@ -17,8 +18,6 @@ class Utf8Run {
     std::size_t units() const { return offsets.size() - 1; }
 
   private:
-    void append(char32_t c);
-
+    std::vector<int> offsets; // before utf8: the encoder fills it while utf8 is made
     std::string utf8;
-    std::vector<int> offsets;
 };

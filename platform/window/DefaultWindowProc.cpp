@@ -82,7 +82,7 @@ LRESULT controlColour(UINT message, WPARAM wParam) {
 void activated(HWND window, WPARAM wParam) {
     if (LOWORD(wParam) == WA_INACTIVE)
         return;
-    HWND f = windowSystem().focus;
+    HWND f = windowSystem().focus();
     if (f == nullptr || !lifetime::isInside(f, window))
         SetFocus(window);
 }

@@ -1,7 +1,8 @@
 // The door between the window manager and a display: the window manager tells the
 // backend about top-level windows and hands it finished images to present; the backend
-// waits for input and feeds it back through WindowInput.h. A backend knows nothing of
-// window procedures or messages. Only the platform includes this header (it uses cairo).
+// waits for input (or a timer's time) and feeds it back through WindowInput.h, and may
+// keep a clipboard of its own. A backend knows nothing of window procedures or messages.
+// The backends live under platform/display/. Only the platform includes this header.
 #pragma once
 
 #include "platform/core/WinTypes.h"
@@ -23,16 +24,15 @@ class DisplayBackend {
     virtual void present(HWND top, const RECT& dirty) = 0;
     // Deliver input through WindowInput.h, or return when timeoutMs have passed
     // (-1: no timeout, 0: only poll). Called only when the window manager is idle.
+    // A backend that will never deliver input again says so with inputEnded().
     virtual void waitForInput(int timeoutMs) = 0;
-    // True when no more input will ever come (a headless script that ran out).
-    virtual bool scriptFinished() { return false; }
     // A display with a clipboard of its own answers true; false: use the process clipboard.
     virtual bool setClipboardText(const std::u16string&) { return false; }
     virtual bool getClipboardText(std::u16string&) { return false; }
 };
 
-// Installs the backend; null restores the default (headless, no script). The window
-// manager owns it from then on.
+// Installs the backend; null restores the default (NullDisplay.h: no picture, no input).
+// The window manager owns it from then on.
 void setDisplayBackend(std::unique_ptr<DisplayBackend> backend);
 DisplayBackend* displayBackend();
 
@@ -44,8 +44,3 @@ cairo_surface_t* backingImage(HWND top);
 // Destroys every window, forgets every class, timer, queued message, focus, capture and
 // clipboard content, and installs the default backend: a clean state for the next test.
 void resetWindowServices();
-
-// The headless backend with the scripted input of the file (see HeadlessDisplay.h);
-// an empty path gives a display without a script. Null (with the reason on standard
-// error) when the file cannot be read or a line is not understood.
-std::unique_ptr<DisplayBackend> createHeadlessDisplay(const std::string& scriptPath);

@@ -22,12 +22,6 @@ cairo_surface_t* backingImage(HWND top) {
 
 void resetWindowServices() {
     WindowSystem& ws = windowSystem();
-    auto forgetInput = [&ws] {
-        ws.input = InputState{};
-        ws.focus = nullptr;
-        ws.active = nullptr;
-        ws.capture = nullptr;
-    };
     // The windows still open are destroyed as DestroyWindow destroys them, so that each
     // procedure hears WM_DESTROY and WM_NCDESTROY and frees what it keeps per window (the
     // controls' records). Focus, activation and capture are dropped first, unannounced as
@@ -35,7 +29,7 @@ void resetWindowServices() {
     // have left hooks behind that reach objects it has already destroyed. A procedure may
     // open a window while it is being destroyed; a few rounds take those too, and
     // whatever outlasts them is forgotten unheard.
-    forgetInput();
+    ws.forgetInput();
     for (int round = 0; round < 4 && !ws.topLevels.empty(); ++round) {
         for (HWND top : std::vector<HWND>(ws.topLevels))
             DestroyWindow(top);
@@ -45,6 +39,6 @@ void resetWindowServices() {
     ws.queue.clear();
     ws.timers.clear();
     ws.clipboard.reset();
-    forgetInput();
+    ws.forgetInput();
     ws.setBackend(nullptr);
 }

@@ -12,39 +12,39 @@ namespace focus {
 void activate(HWND top, WORD how) {
     WindowSystem& ws = windowSystem();
     WindowRecord* t = findWindow(top);
-    if (t == nullptr || t->parent != nullptr || ws.active == top || t->destroying)
+    if (t == nullptr || t->parent != nullptr || ws.active() == top || t->destroying)
         return;
-    HWND old = ws.active;
-    ws.active = top;
+    HWND old = ws.active();
+    ws.setActive(top);
     if (findWindow(old) != nullptr)
         SendMessageW(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(top));
-    if (findWindow(top) != nullptr && ws.active == top)
+    if (findWindow(top) != nullptr && ws.active() == top)
         SendMessageW(top, WM_ACTIVATE, MAKEWPARAM(how, 0), reinterpret_cast<LPARAM>(old));
 }
 
 void deactivate(HWND top) {
     WindowSystem& ws = windowSystem();
-    if (ws.active != top || findWindow(top) == nullptr)
+    if (ws.active() != top || findWindow(top) == nullptr)
         return;
-    ws.active = nullptr;
+    ws.setActive(nullptr);
     SendMessageW(top, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
 }
 
 void leaveSubtree(HWND window) {
     WindowSystem& ws = windowSystem();
-    if (ws.capture != nullptr && lifetime::isInside(ws.capture, window)) {
-        HWND old = ws.capture;
-        ws.capture = nullptr;
+    if (ws.capture() != nullptr && lifetime::isInside(ws.capture(), window)) {
+        HWND old = ws.capture();
+        ws.setCapture(nullptr);
         SendMessageW(old, WM_CAPTURECHANGED, 0, 0);
     }
     if (ws.input.scrollWindow != nullptr && lifetime::isInside(ws.input.scrollWindow, window))
         ws.input.scrollWindow = nullptr;
-    if (ws.focus != nullptr && lifetime::isInside(ws.focus, window)) {
-        HWND old = ws.focus;
-        ws.focus = nullptr;
+    if (ws.focus() != nullptr && lifetime::isInside(ws.focus(), window)) {
+        HWND old = ws.focus();
+        ws.setFocus(nullptr);
         SendMessageW(old, WM_KILLFOCUS, 0, 0);
     }
-    if (ws.active == window)
+    if (ws.active() == window)
         deactivate(window);
 }
 
@@ -60,9 +60,9 @@ bool enabledChain(HWND window) {
 
 HWND SetFocus(HWND window) {
     WindowSystem& ws = windowSystem();
-    HWND old = ws.focus;
+    HWND old = ws.focus();
     if (window == nullptr) {
-        ws.focus = nullptr;
+        ws.setFocus(nullptr);
         if (findWindow(old) != nullptr)
             SendMessageW(old, WM_KILLFOCUS, 0, 0);
         return old;
@@ -73,9 +73,9 @@ HWND SetFocus(HWND window) {
     if (old == window)
         return old;
     HWND top = geometry::topLevelOf(window);
-    if (ws.active != top) {
+    if (ws.active() != top) {
         focus::activate(top, WA_ACTIVE);
-        old = ws.focus;
+        old = ws.focus();
         if (old == window || findWindow(window) == nullptr)
             return old;
     }
@@ -83,17 +83,17 @@ HWND SetFocus(HWND window) {
         SendMessageW(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
     if (findWindow(window) == nullptr)
         return old;
-    ws.focus = window;
+    ws.setFocus(window);
     SendMessageW(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(findWindow(old) ? old : nullptr), 0);
     return old;
 }
 
 HWND GetFocus() {
-    return windowSystem().focus;
+    return windowSystem().focus();
 }
 
 HWND SetActiveWindow(HWND window) {
-    HWND old = windowSystem().active;
+    HWND old = windowSystem().active();
     WindowRecord* w = findWindow(window);
     if (w == nullptr || w->parent != nullptr)
         return nullptr;
@@ -102,21 +102,21 @@ HWND SetActiveWindow(HWND window) {
 }
 
 HWND GetActiveWindow() {
-    return windowSystem().active;
+    return windowSystem().active();
 }
 HWND GetForegroundWindow() {
-    return windowSystem().active;
+    return windowSystem().active();
 }
 BOOL SetForegroundWindow(HWND window) {
-    return SetActiveWindow(window) != nullptr || windowSystem().active == window;
+    return SetActiveWindow(window) != nullptr || windowSystem().active() == window;
 }
 
 HWND SetCapture(HWND window) {
     WindowSystem& ws = windowSystem();
-    HWND old = ws.capture;
+    HWND old = ws.capture();
     if (findWindow(window) == nullptr)
         return nullptr;
-    ws.capture = window;
+    ws.setCapture(window);
     if (old != nullptr && old != window && findWindow(old) != nullptr)
         SendMessageW(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
     return old;
@@ -124,15 +124,15 @@ HWND SetCapture(HWND window) {
 
 BOOL ReleaseCapture() {
     WindowSystem& ws = windowSystem();
-    HWND old = ws.capture;
-    ws.capture = nullptr;
+    HWND old = ws.capture();
+    ws.setCapture(nullptr);
     if (findWindow(old) != nullptr)
         SendMessageW(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }
 
 HWND GetCapture() {
-    return windowSystem().capture;
+    return windowSystem().capture();
 }
 
 BOOL EnableWindow(HWND window, BOOL enable) {
@@ -148,9 +148,9 @@ BOOL EnableWindow(HWND window, BOOL enable) {
         w->style |= WS_DISABLED;
     if (!enable) {
         WindowSystem& ws = windowSystem();
-        if (ws.focus != nullptr && lifetime::isInside(ws.focus, window))
+        if (ws.focus() != nullptr && lifetime::isInside(ws.focus(), window))
             SetFocus(nullptr);
-        if (ws.capture != nullptr && lifetime::isInside(ws.capture, window))
+        if (ws.capture() != nullptr && lifetime::isInside(ws.capture(), window))
             ReleaseCapture();
     }
     SendMessageW(window, WM_ENABLE, enable ? TRUE : FALSE, 0);

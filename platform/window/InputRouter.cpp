@@ -3,12 +3,13 @@
 // not as they were when the event arrived. Events for a window that is gone vanish.
 #include "platform/window/InputRouter.h"
 
+#include "platform/gdi/RectMath.h"
 #include "platform/window/FocusControl.h"
 #include "platform/window/Painting.h"
-#include "platform/window/RectMath.h"
 #include "platform/window/StandardScrollBars.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowInput.h"
+#include "platform/window/WindowServices.h"
 #include "platform/window/WindowSystem.h"
 
 #include <chrono>
@@ -35,8 +36,7 @@ LPARAM packPoint(LONG x, LONG y) {
 }
 
 MSG message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    const InputState& in = windowSystem().input;
-    return MSG{hwnd, msg, wParam, lParam, in.time, in.pointer};
+    return windowSystem().stamped(hwnd, msg, wParam, lParam);
 }
 
 struct Hit {
@@ -46,8 +46,8 @@ struct Hit {
 
 Hit hitTest(HWND top, POINT screen) {
     WindowSystem& ws = windowSystem();
-    if (findWindow(ws.capture) != nullptr)
-        return Hit{ws.capture, HTCLIENT};
+    if (findWindow(ws.capture()) != nullptr)
+        return Hit{ws.capture(), HTCLIENT};
     HWND h = geometry::deepestAt(top, screen);
     while (h != nullptr) {
         LRESULT code = SendMessageW(h, WM_NCHITTEST, 0, packPoint(screen.x, screen.y));
@@ -110,7 +110,7 @@ void cookButton(const RawInput& raw) {
             scrollbars::endTracking();
         return;
     }
-    if (raw.down && windowSystem().active != raw.top && windowSystem().capture == nullptr)
+    if (raw.down && windowSystem().active() != raw.top && windowSystem().capture() == nullptr)
         focus::activate(raw.top, WA_CLICKACTIVE);
     Hit hit = hitTest(raw.top, screen);
     if (hit.window == nullptr || !focus::enabledChain(hit.window))
@@ -119,7 +119,7 @@ void cookButton(const RawInput& raw) {
     UINT msg = buttonMessage(raw.button, raw.down, client);
     if (msg == 0)
         return;
-    if (raw.down && client && windowSystem().focus != hit.window) {
+    if (raw.down && client && windowSystem().focus() != hit.window) {
         SetFocus(hit.window);
         if (findWindow(hit.window) == nullptr)
             return;
@@ -162,7 +162,7 @@ void cookMove(const RawInput& raw) {
 // Keys and text go to the focus window when it lies in this top-level window, else to
 // the top-level window itself.
 HWND keyTarget(HWND top) {
-    HWND f = windowSystem().focus;
+    HWND f = windowSystem().focus();
     if (f != nullptr && geometry::topLevelOf(f) == top)
         return f;
     return top;
@@ -243,6 +243,11 @@ WPARAM modifierFlags() {
 }
 
 void cook(const RawInput& raw) {
+    if (raw.kind == RawInput::Kind::Ended) {
+        // Ends the loop as PostQuitMessage(0) would; no window is told.
+        PostQuitMessage(0);
+        return;
+    }
     if (!liveTop(raw.top))
         return;
     windowSystem().input.time =
@@ -276,6 +281,8 @@ void cook(const RawInput& raw) {
     }
     case RawInput::Kind::Moved:
         return cookMoved(raw);
+    case RawInput::Kind::Ended:
+        return;
     }
 }
 
@@ -337,6 +344,10 @@ void inputChar(HWND top, char16_t ch) {
 
 void inputCloseRequest(HWND top) {
     queue(raw(RawInput::Kind::Close, top));
+}
+
+void inputEnded() {
+    queue(raw(RawInput::Kind::Ended, nullptr));
 }
 
 void inputActivate(HWND top, bool active) {

@@ -1,7 +1,8 @@
 // Sending, posting and the loop. GetMessageW takes, in this order: posted messages,
 // input (cooked now), the quit request, expired timers, and WM_PAINT for the first
 // window in painter's order that needs it; only then does it present what was drawn
-// and wait for the display. A scripted display that ran out ends the loop.
+// and wait for the display. A display with no more input ends the loop through its
+// input (inputEnded), as any quit request does.
 #include "platform/window/InputRouter.h"
 #include "platform/window/KeyTranslation.h"
 #include "platform/window/Painting.h"
@@ -34,12 +35,7 @@ bool takeQuit(MSG& out, bool remove) {
     MessageQueue& q = windowSystem().queue;
     if (!q.quitPending)
         return false;
-    out = MSG{nullptr,
-              WM_QUIT,
-              static_cast<WPARAM>(q.quitCode),
-              0,
-              windowSystem().input.time,
-              windowSystem().input.pointer};
+    out = windowSystem().stamped(nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0);
     if (remove)
         q.quitPending = false;
     return true;
@@ -51,7 +47,7 @@ bool takePaint(MSG& out, const MessageFilter& filter) {
     HWND h = painting::nextToPaint(filter.window);
     if (h == nullptr)
         return false;
-    out = MSG{h, WM_PAINT, 0, 0, windowSystem().input.time, windowSystem().input.pointer};
+    out = windowSystem().stamped(h, WM_PAINT, 0, 0);
     return true;
 }
 
@@ -74,10 +70,6 @@ Fetch fetch(MSG& out, const MessageFilter& filter, bool remove, bool wait) {
             polled = true;
             ws.backend().waitForInput(0);
             continue;
-        }
-        if (ws.backend().scriptFinished() && !ws.queue.hasInput() && !ws.queue.hasPostedOrReady()) {
-            out = MSG{nullptr, WM_QUIT, 0, 0, ws.input.time, ws.input.pointer};
-            return Fetch::Quit;
         }
         ws.backend().waitForInput(ws.timers.msUntilNext(TimerList::Clock::now()));
     }
@@ -110,9 +102,7 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window != nullptr && findWindow(window) == nullptr)
         return FALSE;
     WindowSystem& ws = windowSystem();
-    return ws.queue.post(MSG{window, message, wParam, lParam, ws.input.time, ws.input.pointer})
-               ? TRUE
-               : FALSE;
+    return ws.queue.post(ws.stamped(window, message, wParam, lParam)) ? TRUE : FALSE;
 }
 
 BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax) {

@@ -10,7 +10,7 @@
 #include <deque>
 
 struct RawInput {
-    enum class Kind { Button, Move, Wheel, Key, Char, Close, Activate, Exposed, Moved };
+    enum class Kind { Button, Move, Wheel, Key, Char, Close, Activate, Exposed, Moved, Ended };
     Kind kind = Kind::Move;
     HWND top = nullptr;
     int x = 0;

@@ -2,8 +2,8 @@
 // the window invalidates while it paints is painted again; its device context, and every
 // other one of the window while it paints, is clipped to what is being painted.
 #include "platform/gdi/DrawingTarget.h"
+#include "platform/gdi/RectMath.h"
 #include "platform/window/Painting.h"
-#include "platform/window/RectMath.h"
 #include "platform/window/WindowDrawingTarget.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowSystem.h"

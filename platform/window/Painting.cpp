@@ -4,7 +4,7 @@
 // invalidates itself while it paints cannot hang the caller.
 #include "platform/window/Painting.h"
 
-#include "platform/window/RectMath.h"
+#include "platform/gdi/RectMath.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowSystem.h"
 
@@ -13,19 +13,7 @@
 namespace painting {
 
 std::vector<HWND> paintOrder(HWND top) {
-    std::vector<HWND> out;
-    std::vector<HWND> pending{top};
-    while (!pending.empty()) {
-        HWND h = pending.back();
-        pending.pop_back();
-        WindowRecord* r = findWindow(h);
-        if (r == nullptr)
-            continue;
-        out.push_back(h);
-        // children are topmost first; the lowest must come out of the stack first
-        pending.insert(pending.end(), r->children.begin(), r->children.end());
-    }
-    return out;
+    return windowSystem().walk({top}, WindowSystem::Siblings::BottomFirst);
 }
 
 namespace {

@@ -4,7 +4,7 @@
 // The window itself decides what a step means and moves the position with the calls.
 #include "platform/window/StandardScrollBars.h"
 
-#include "platform/window/RectMath.h"
+#include "platform/gdi/RectMath.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowSystem.h"
 

@@ -7,7 +7,7 @@
 #include "platform/window/WindowLifetime.h"
 #include "platform/window/WindowSystem.h"
 
-#include "platform/window/RectMath.h"
+#include "platform/gdi/RectMath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -213,18 +213,8 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam) {
     if (findWindow(parent) == nullptr)
         return FALSE;
     // every descendant, each before its own children, siblings in z-order (top first)
-    std::vector<HWND> ordered;
-    std::vector<HWND> pending(findWindow(parent)->children.rbegin(),
-                              findWindow(parent)->children.rend());
-    while (!pending.empty()) {
-        HWND h = pending.back();
-        pending.pop_back();
-        WindowRecord* r = findWindow(h);
-        if (r == nullptr)
-            continue;
-        ordered.push_back(h);
-        pending.insert(pending.end(), r->children.rbegin(), r->children.rend());
-    }
+    const std::vector<HWND> ordered =
+        windowSystem().walk(findWindow(parent)->children, WindowSystem::Siblings::TopFirst);
     for (HWND h : ordered) {
         if (findWindow(h) != nullptr && !callback(h, lParam))
             break;

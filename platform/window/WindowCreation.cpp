@@ -2,9 +2,9 @@
 // the messages around them. Creation sends WM_NCCREATE and WM_CREATE (returning -1 from
 // WM_CREATE fails it), then WM_SIZE and WM_MOVE. Destruction sends WM_DESTROY to the
 // window and then down its subtree, then WM_NCDESTROY from the leaves up.
+#include "platform/gdi/RectMath.h"
 #include "platform/window/FocusControl.h"
 #include "platform/window/Painting.h"
-#include "platform/window/RectMath.h"
 #include "platform/window/WindowClasses.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowLifetime.h"

@@ -2,8 +2,8 @@
 // what of the window is visible and, while the window paints, to what it paints.
 #include "platform/window/WindowDrawingTarget.h"
 
+#include "platform/gdi/RectMath.h"
 #include "platform/window/Painting.h"
-#include "platform/window/RectMath.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowSystem.h"
 

@@ -5,7 +5,7 @@
 // one-pixel line for WS_BORDER and 13-pixel scroll bars for WS_VSCROLL / WS_HSCROLL.
 #include "platform/window/WindowGeometry.h"
 
-#include "platform/window/RectMath.h"
+#include "platform/gdi/RectMath.h"
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
@@ -55,6 +55,15 @@ RECT framedInsets(const WindowRecord& w) {
     RECT d = desktopFrame(w);
     RECT b = borderInsets(w);
     return RECT{d.left + b.left, d.top + b.top, d.right + b.right, d.bottom + b.bottom};
+}
+
+// The client area's origin, given where the window's own origin lies.
+POINT clientOriginFrom(HWND window, POINT windowOrigin) {
+    WindowRecord* w = findWindow(window);
+    if (w == nullptr)
+        return POINT{0, 0};
+    RECT c = clientInWindow(*w);
+    return POINT{windowOrigin.x + c.left, windowOrigin.y + c.top};
 }
 
 } // namespace
@@ -127,12 +136,7 @@ POINT windowOriginInImage(HWND window) {
 }
 
 POINT clientOriginInImage(HWND window) {
-    WindowRecord* w = findWindow(window);
-    if (w == nullptr)
-        return POINT{0, 0};
-    POINT p = windowOriginInImage(window);
-    RECT c = clientInWindow(*w);
-    return POINT{p.x + c.left, p.y + c.top};
+    return clientOriginFrom(window, windowOriginInImage(window));
 }
 
 bool isShown(HWND window) {
@@ -176,12 +180,7 @@ POINT windowOriginOnScreen(HWND window) {
 }
 
 POINT clientOriginOnScreen(HWND window) {
-    WindowRecord* w = findWindow(window);
-    if (w == nullptr)
-        return POINT{0, 0};
-    POINT p = windowOriginOnScreen(window);
-    RECT c = clientInWindow(*w);
-    return POINT{p.x + c.left, p.y + c.top};
+    return clientOriginFrom(window, windowOriginOnScreen(window));
 }
 
 } // namespace geometry

@@ -20,6 +20,10 @@ void inputKey(HWND top, UINT virtualKey, bool down, bool translate = true);
 void inputChar(HWND top, char16_t ch);
 // The desktop's close button: WM_CLOSE to the window.
 void inputCloseRequest(HWND top);
+// No input will ever come again (a script that ran out, a display with no input at all):
+// once what was queued before it is handled, GetMessageW returns FALSE, as after
+// PostQuitMessage(0). A backend calls it each time it is asked to wait and has nothing.
+void inputEnded();
 void inputActivate(HWND top, bool active);
 // The display lost the picture: the whole image is presented again.
 void inputExposed(HWND top);

@@ -34,19 +34,7 @@ void releaseDeviceContexts(WindowRecord& w) {
 }
 
 void forgetEverywhere(HWND window) {
-    WindowSystem& ws = windowSystem();
-    ws.queue.forget(window);
-    ws.timers.forget(window);
-    if (ws.focus == window)
-        ws.focus = nullptr;
-    if (ws.active == window)
-        ws.active = nullptr;
-    if (ws.capture == window)
-        ws.capture = nullptr;
-    if (ws.input.scrollWindow == window)
-        ws.input.scrollWindow = nullptr;
-    if (ws.input.lastPressWindow == window)
-        ws.input.lastPressWindow = nullptr;
+    windowSystem().forgetWindow(window);
 }
 
 void unlink(WindowRecord& w) {

@@ -1,9 +1,9 @@
 // Showing, hiding, moving, sizing and stacking windows, and the coordinate questions.
 // A change repaints what it uncovers and what it now shows, and tells the window
 // (WM_MOVE, WM_SIZE) and, for a top-level window, the display backend.
+#include "platform/gdi/RectMath.h"
 #include "platform/window/FocusControl.h"
 #include "platform/window/Painting.h"
-#include "platform/window/RectMath.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowLifetime.h"
 #include "platform/window/WindowSystem.h"
@@ -19,9 +19,9 @@ void hideNow(HWND window) {
     RECT covered = geometry::visibleInImage(window, true);
     w->style &= ~WS_VISIBLE;
     WindowSystem& ws = windowSystem();
-    if (ws.capture != nullptr && lifetime::isInside(ws.capture, window))
+    if (ws.capture() != nullptr && lifetime::isInside(ws.capture(), window))
         ReleaseCapture();
-    if (ws.focus != nullptr && lifetime::isInside(ws.focus, window))
+    if (ws.focus() != nullptr && lifetime::isInside(ws.focus(), window))
         SetFocus(findWindow(window) != nullptr ? findWindow(window)->parent : nullptr);
     painting::invalidateUncovered(window, covered);
 }
@@ -208,7 +208,7 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
 HWND WindowFromPoint(POINT screenPoint) {
     const auto& tops = windowSystem().topLevels;
     HWND hit = nullptr;
-    if (WindowRecord* a = findWindow(windowSystem().active))
+    if (WindowRecord* a = findWindow(windowSystem().active()))
         hit = geometry::deepestAt(a->handle, screenPoint);
     for (auto it = tops.begin(); hit == nullptr && it != tops.end(); ++it)
         hit = geometry::deepestAt(*it, screenPoint);

@@ -3,7 +3,7 @@
 // value stays below 2^31, so it survives a trip through a 32-bit integer.
 #include "platform/window/WindowSystem.h"
 
-#include "platform/window/HeadlessDisplay.h"
+#include "platform/window/NullDisplay.h"
 
 #include <cstdint>
 
@@ -60,9 +60,10 @@ void WindowSystem::release(HWND window) {
     freeSlots.push_back(slot);
 }
 
-std::vector<HWND> WindowSystem::allWindows() {
+std::vector<HWND> WindowSystem::walk(const std::vector<HWND>& roots, Siblings order) {
     std::vector<HWND> out;
-    std::vector<HWND> pending(topLevels.rbegin(), topLevels.rend());
+    // A stack: what is pushed last comes out first. Children are kept topmost first.
+    std::vector<HWND> pending(roots.rbegin(), roots.rend());
     while (!pending.empty()) {
         HWND h = pending.back();
         pending.pop_back();
@@ -70,17 +71,41 @@ std::vector<HWND> WindowSystem::allWindows() {
         if (r == nullptr)
             continue;
         out.push_back(h);
-        pending.insert(pending.end(), r->children.rbegin(), r->children.rend());
+        if (order == Siblings::TopFirst)
+            pending.insert(pending.end(), r->children.rbegin(), r->children.rend());
+        else
+            pending.insert(pending.end(), r->children.begin(), r->children.end());
     }
     return out;
 }
 
 DisplayBackend& WindowSystem::backend() {
     if (!display)
-        display = std::make_unique<HeadlessDisplay>();
+        display = std::make_unique<NullDisplay>();
     return *display;
 }
 
 void WindowSystem::setBackend(std::unique_ptr<DisplayBackend> backend) {
     display = std::move(backend);
+}
+
+void WindowSystem::forgetWindow(HWND window) {
+    queue.forget(window);
+    timers.forget(window);
+    for (HWND* kept : {&focusWindow, &activeWindow, &captureWindow, &input.scrollWindow,
+                       &input.lastPressWindow}) {
+        if (*kept == window)
+            *kept = nullptr;
+    }
+}
+
+void WindowSystem::forgetInput() {
+    input = InputState{};
+    focusWindow = nullptr;
+    activeWindow = nullptr;
+    captureWindow = nullptr;
+}
+
+MSG WindowSystem::stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const {
+    return MSG{window, message, wParam, lParam, input.time, input.pointer};
 }

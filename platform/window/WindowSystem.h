@@ -39,11 +39,32 @@ class WindowSystem {
     // A new record with a fresh handle, or null when the table is full.
     WindowRecord* allocate();
     void release(HWND window);
-    // Every live window, top-level ones first, each followed by its subtree.
-    std::vector<HWND> allWindows();
+    // The one walk over window trees: each live root in the order given, each window
+    // followed by its subtree, siblings top first (z-order) or bottom first (painter's
+    // order). Handles that find no window are skipped with their subtrees.
+    enum class Siblings { TopFirst, BottomFirst };
+    std::vector<HWND> walk(const std::vector<HWND>& roots, Siblings order);
+    // Every live window, top-level ones in creation order, each followed by its subtree.
+    std::vector<HWND> allWindows() { return walk(topLevels, Siblings::TopFirst); }
 
     DisplayBackend& backend();
     void setBackend(std::unique_ptr<DisplayBackend> backend);
+
+    // Focus, activation and capture: read anywhere; set only by the calls in
+    // FocusControl.cpp, which send the notifications, and dropped unannounced below.
+    HWND focus() const { return focusWindow; }
+    HWND active() const { return activeWindow; }
+    HWND capture() const { return captureWindow; }
+    void setFocus(HWND window) { focusWindow = window; }
+    void setActive(HWND window) { activeWindow = window; }
+    void setCapture(HWND window) { captureWindow = window; }
+    // A window is going: its queued messages and timers, and focus, activation, capture,
+    // a scroll-bar drag or the last press that name it, are dropped.
+    void forgetWindow(HWND window);
+    // Focus, activation, capture and the input state are dropped, unannounced.
+    void forgetInput();
+    // A message stamped with the time and pointer of the latest input.
+    MSG stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;
 
     std::vector<HWND> topLevels; // creation order
     std::vector<std::unique_ptr<WindowClass>> classes;
@@ -52,11 +73,11 @@ class WindowSystem {
     TimerList timers;
     Clipboard clipboard;
     InputState input;
-    HWND focus = nullptr;
-    HWND active = nullptr;
-    HWND capture = nullptr;
 
   private:
+    HWND focusWindow = nullptr;
+    HWND activeWindow = nullptr;
+    HWND captureWindow = nullptr;
     struct Slot {
         std::unique_ptr<WindowRecord> record;
         unsigned generation = 0;

@@ -5,7 +5,7 @@
 // handlers once per process, as on the handheld.
 #pragma once
 
-#include "platform/window/HeadlessDisplay.h"
+#include "platform/display/headless/HeadlessDisplay.h"
 
 #include <functional>
 #include <string>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/controls/SystemControls.h"
+#include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/shell/ShellState.h"
-#include "platform/window/HeadlessDisplay.h"
 #include "platform/window/WindowServices.h"
 #include "runtime/DataValue.h"
 #include "runtime/Dispatch.h"

@@ -5,8 +5,8 @@
 
 #include "platform/controls/CommonControls.h"
 #include "platform/core/CoreServices.h"
+#include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/window/HeadlessDisplay.h"
 #include "platform/window/WindowServices.h"
 
 #include <gtest/gtest.h>

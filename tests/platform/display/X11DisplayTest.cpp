@@ -4,7 +4,7 @@
 // GoogleTest comes before Xlib, whose None and Bool macros would break its headers.
 #include <gtest/gtest.h>
 
-#include "platform/display/X11Display.h"
+#include "platform/display/x11/X11Display.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/window/WindowServices.h"
 #include "tests/platform/display/X11Probe.h"

@@ -1,5 +1,5 @@
 // The key symbols that become virtual-key codes, and that any other gives 0.
-#include "platform/display/X11Keys.h"
+#include "platform/display/x11/X11Keys.h"
 
 #include <X11/keysym.h>
 

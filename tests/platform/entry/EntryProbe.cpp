@@ -1,7 +1,7 @@
 // A program made only of the process entry and a WinMain that tells what it was given:
 // the entry tests run it with different environments and read its output.
+#include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/entry/WinMain.h"
-#include "platform/window/HeadlessDisplay.h"
 
 #include <cstdio>
 #include <string>

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -67,6 +73,71 @@ TEST(Entry, HeadlessStartsWinMainWithTheCommandLineAndReturnsItsResult) {
     EXPECT_EQ(run.exitCode, 7) << run.errors;
     EXPECT_EQ(run.output,
               "WinMain instance=1 previous=0 show=1 backend=headless line=[one \"two words\"]\n");
+}
+
+// A script must be a regular file of bounded size with bounded lines; anything else is
+// refused before WinMain with the reason, rather than read for ever, taken as empty or
+// allowed to exhaust memory.
+struct BadScript {
+    const char* name;
+    std::string path;
+    const char* reason;
+};
+
+std::string writeScript(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+std::string sparseScript(const std::string& path, off_t size) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) {
+        if (ftruncate(fd, size) != 0)
+            std::perror("ftruncate");
+        close(fd);
+    }
+    return path;
+}
+
+TEST(Entry, AScriptThatIsNotABoundedRegularFileIsRefused) {
+    const std::string base = "/tmp/tolvan-entry-script-" + std::to_string(getpid());
+    std::filesystem::create_directory(base + ".dir");
+    mkfifo((base + ".fifo").c_str(), 0600);
+    const std::string longLine = "type " + std::string(1024 * 1024, 'x') + "\nclose\n";
+    const BadScript scripts[] = {
+        {"a directory", base + ".dir", "is not a regular file"},
+        {"a device", "/dev/zero", "is not a regular file"},
+        {"a FIFO", base + ".fifo", "is not a regular file"},
+        {"a line over 1 MiB", writeScript(base + ".long", longLine),
+         ":1: the line is longer than 1048576 bytes"},
+        {"a file over 64 MiB", sparseScript(base + ".big", 64 * 1024 * 1024 + 1),
+         "is larger than 67108864 bytes"},
+    };
+    for (const BadScript& script : scripts) {
+        const ProbeRun run = runProbe({"DISPLAY=", "TOLVAN_DISPLAY=headless",
+                                       "TOLVAN_SCRIPT=" + script.path});
+        EXPECT_EQ(run.exitCode, 1) << script.name;
+        EXPECT_NE(run.errors.find(script.path), std::string::npos) << script.name;
+        EXPECT_NE(run.errors.find(script.reason), std::string::npos)
+            << script.name << ": " << run.errors;
+        EXPECT_NE(run.errors.find("tolvan: cannot use the input script"), std::string::npos)
+            << script.name << ": " << run.errors;
+        EXPECT_EQ(run.output.find("WinMain"), std::string::npos) << script.name;
+    }
+    for (const char* suffix : {".long", ".big", ".fifo"})
+        unlink((base + suffix).c_str());
+    rmdir((base + ".dir").c_str());
+}
+
+TEST(Entry, AScriptAtTheLineBoundIsRead) {
+    const std::string path = "/tmp/tolvan-entry-script-" + std::to_string(getpid()) + ".edge";
+    const std::string line = "type " + std::string(1024 * 1024 - 5, 'x') + "\n";
+    writeScript(path, line + "# the last line has no line end\nclose");
+    const ProbeRun run =
+        runProbe({"DISPLAY=", "TOLVAN_DISPLAY=headless", "TOLVAN_SCRIPT=" + path});
+    unlink(path.c_str());
+    EXPECT_EQ(run.exitCode, 7) << run.errors;
+    EXPECT_NE(run.output.find("backend=headless"), std::string::npos) << run.errors;
 }
 
 TEST(Entry, X11IsTheDefaultWhenADisplayOpens) {

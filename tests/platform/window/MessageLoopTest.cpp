@@ -205,3 +205,26 @@ TEST_F(WindowTest, TextMessagesStoreTheTextAndCopyAtMostTheBuffer) {
     EXPECT_EQ(std::count(ids.begin(), ids.end(), WM_SETTEXT), 2);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), WM_GETTEXT), 1); // a zero buffer asks nothing
 }
+
+void ignoreTimer(HWND, UINT, UINT_PTR, DWORD) {}
+
+// Without an installed display the window manager's null display has no input: a poll
+// finds nothing, and a wait ends the loop with code 0 after what was already posted,
+// even with a timer pending, instead of blocking.
+TEST(NullDisplay, AWaitEndsTheLoopAfterWhatWasPostedAndAPollFindsNothing) {
+    resetWindowServices();
+    Watchdog watchdog{20};
+    MSG msg;
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    ASSERT_NE(SetTimer(nullptr, 0, 60000, ignoreTimer), 0u);
+    PostMessageW(nullptr, WM_USER + 1, 7, 0);
+    ASSERT_EQ(GetMessageW(&msg, nullptr, 0, 0), TRUE);
+    EXPECT_EQ(msg.message, WM_USER + 1u);
+    EXPECT_EQ(msg.wParam, 7u);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(GetMessageW(&msg, nullptr, 0, 0), FALSE);
+        EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+        EXPECT_EQ(msg.wParam, 0u);
+    }
+    resetWindowServices();
+}

@@ -3,8 +3,8 @@
 // and can be told what to answer, a watchdog that fails a hung loop, and pixel reading.
 #pragma once
 
+#include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/window/DisplayBackend.h"
-#include "platform/window/HeadlessDisplay.h"
 #include "platform/window/WindowServices.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Both conversions go through the core library's code-page calls, so that the X side
 // and the rest of the platform agree on every odd character.
-#include "platform/display/X11Text.h"
+#include "platform/display/x11/X11Text.h"
 
 #include "platform/core/CoreServices.h"
 

@@ -1,7 +1,7 @@
 // The direct path wraps the cairo pixels in an XImage header without copying them;
 // Xlib swaps bytes itself when the server's byte order differs from ours. Large areas
 // are split into several requests by Xlib, so no size limit applies here.
-#include "platform/display/X11Image.h"
+#include "platform/display/x11/X11Image.h"
 
 #include <X11/Xutil.h>
 

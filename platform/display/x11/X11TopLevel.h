@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/display/TopLevelLook.h"
-#include "platform/display/X11Atoms.h"
+#include "platform/display/x11/X11Atoms.h"
 
 #include <X11/Xlib.h>
 

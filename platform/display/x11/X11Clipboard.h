@@ -3,7 +3,7 @@
 // answer. Transfers too large for one property (INCR) are not supported either way.
 #pragma once
 
-#include "platform/display/X11Atoms.h"
+#include "platform/display/x11/X11Atoms.h"
 
 #include <X11/Xlib.h>
 

@@ -1,9 +1,9 @@
 // The event loop waits on the X connection's descriptor with poll(), so an idle program
 // sleeps until the server has something or the window manager's timeout passes. Queued
 // events are handled in bounded batches, so a stream of input cannot starve the caller.
-#include "platform/display/X11Display.h"
+#include "platform/display/x11/X11Display.h"
 
-#include "platform/display/X11Backend.h"
+#include "platform/display/x11/X11Backend.h"
 #include "platform/window/WindowInput.h"
 
 #include <X11/XKBlib.h>

@@ -1,6 +1,6 @@
 // Interns every atom with one XInternAtoms call, from a table that pairs each name with
 // the field it fills.
-#include "platform/display/X11Atoms.h"
+#include "platform/display/x11/X11Atoms.h"
 
 #include <iterator>
 

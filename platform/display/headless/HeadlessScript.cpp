@@ -1,16 +1,40 @@
 // The text form of a headless script: one step a line, blank lines and lines starting
 // with '#' skipped, coordinates in the main window's client coordinates. A line that is
 // not understood stops the load with its number, so a typo cannot pass unnoticed.
+// Only a regular file of bounded size with bounded lines is read.
 #include "platform/core/CoreServices.h"
-#include "platform/window/HeadlessDisplay.h"
+#include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/window/WindowServices.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 
 namespace {
+
+// A script is written by a test, a step a line. The longest real line is a `type` step,
+// and a megabyte of typed text is far beyond what any control here takes; the whole file
+// stays below 64 MiB, so a mistaken path (a log, an image, a device) is refused before it
+// costs the test machine gigabytes.
+constexpr std::size_t maximumLineBytes = 1024 * 1024;
+constexpr std::size_t maximumScriptBytes = 64 * 1024 * 1024;
+// A step is about a hundred bytes in memory; a file of 64 MiB of one-word lines could
+// make tens of millions of them, so the steps are bounded as well.
+constexpr std::size_t maximumSteps = 1000000;
+// How much of a line an error message quotes.
+constexpr std::size_t quotedBytes = 40;
+
+std::string quoted(const std::string& text) {
+    if (text.size() <= quotedBytes)
+        return "'" + text + "'";
+    return "'" + text.substr(0, quotedBytes) + "...'";
+}
 
 struct NamedKey {
     const char* name;
@@ -113,7 +137,7 @@ bool HeadlessDisplay::parseLine(const std::string& rawLine, std::string& error) 
         in >> name;
         UINT vk = keyFromName(name);
         if (vk == 0 || !onlySpaceLeft(in)) {
-            error = "unknown key '" + name + "'";
+            error = "unknown key " + quoted(name);
             return false;
         }
         key(vk);
@@ -141,27 +165,96 @@ bool HeadlessDisplay::parseLine(const std::string& rawLine, std::string& error) 
         close();
         return true;
     }
-    error = "unknown command '" + command + "'";
+    error = "unknown command " + quoted(command);
     return false;
 }
 
-bool HeadlessDisplay::loadScript(const std::string& path, std::string& error) {
-    std::ifstream file(path);
-    if (!file) {
-        error = "cannot read the script " + path;
-        return false;
+namespace {
+
+// Opens path for reading only when it is a regular file no larger than the bound. The
+// open does not block, so a FIFO without a writer is refused instead of waited on.
+int openScript(const std::string& path, std::string& error) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = "cannot read the script " + path + ": " + std::strerror(errno);
+        return -1;
     }
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        error = "the script " + path + " is not a regular file";
+    } else if (static_cast<unsigned long long>(status.st_size) > maximumScriptBytes) {
+        error = "the script " + path + " is larger than " + std::to_string(maximumScriptBytes) +
+                " bytes";
+    } else {
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
+} // namespace
+
+bool HeadlessDisplay::loadLines(int fd, const std::string& path, std::string& error) {
     std::string line;
-    int number = 0;
-    while (std::getline(file, line)) {
-        ++number;
+    std::size_t total = 0;
+    int number = 1;
+    char buffer[65536];
+    auto takeLine = [&]() {
         std::string why;
         if (!parseLine(line, why)) {
             error = path + ":" + std::to_string(number) + ": " + why;
             return false;
         }
+        if (steps.size() > maximumSteps) {
+            error = path + ":" + std::to_string(number) + ": more than " +
+                    std::to_string(maximumSteps) + " steps";
+            return false;
+        }
+        line.clear();
+        ++number;
+        return true;
+    };
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = "cannot read the script " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        if (got == 0)
+            break;
+        // The file may grow while it is read; the bound holds for what is read.
+        total += static_cast<std::size_t>(got);
+        if (total > maximumScriptBytes) {
+            error = "the script " + path + " is larger than " + std::to_string(maximumScriptBytes) +
+                    " bytes";
+            return false;
+        }
+        for (ssize_t i = 0; i < got; ++i) {
+            if (buffer[i] == '\n') {
+                if (!takeLine())
+                    return false;
+                continue;
+            }
+            if (line.size() >= maximumLineBytes) {
+                error = path + ":" + std::to_string(number) + ": the line is longer than " +
+                        std::to_string(maximumLineBytes) + " bytes";
+                return false;
+            }
+            line += buffer[i];
+        }
     }
-    return true;
+    return line.empty() || takeLine();
+}
+
+bool HeadlessDisplay::loadScript(const std::string& path, std::string& error) {
+    const int fd = openScript(path, error);
+    if (fd < 0)
+        return false;
+    const bool loaded = loadLines(fd, path, error);
+    ::close(fd);
+    return loaded;
 }
 
 std::unique_ptr<DisplayBackend> createHeadlessDisplay(const std::string& scriptPath) {

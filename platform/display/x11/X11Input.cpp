@@ -1,10 +1,10 @@
 // X buttons 1, 3 and 2 are the left, right and middle buttons (1, 2 and 3 for the window
 // manager); 4 and 5 are the wheel, one notch of 120 a press. Motion is coalesced with
 // the motion that directly follows it, so a fast drag costs one message, not dozens.
-#include "platform/display/X11Input.h"
+#include "platform/display/x11/X11Input.h"
 
-#include "platform/display/X11Keys.h"
-#include "platform/display/X11Text.h"
+#include "platform/display/x11/X11Keys.h"
+#include "platform/display/x11/X11Text.h"
 #include "platform/window/WindowInput.h"
 #include "platform/window/WindowServices.h"
 

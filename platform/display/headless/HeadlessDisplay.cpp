@@ -2,7 +2,7 @@
 // manager makes only when it is idle, so every step sees the result of the one before
 // fully painted. A wait step holds the script back on the monotonic clock while timers
 // keep firing. The script file parser is in HeadlessScript.cpp.
-#include "platform/window/HeadlessDisplay.h"
+#include "platform/display/headless/HeadlessDisplay.h"
 
 #include "platform/window/WindowInput.h"
 #include "platform/window/WindowServices.h"
@@ -32,24 +32,26 @@ void HeadlessDisplay::addStep(const HeadlessStep& step) {
     steps.push_back(step);
 }
 
-void HeadlessDisplay::press(int x, int y, HWND top, int button) {
+namespace {
+
+HeadlessStep pointerStep(HeadlessStep::Kind kind, int x, int y, HWND top, int button) {
     HeadlessStep s;
-    s.kind = HeadlessStep::Kind::Press;
+    s.kind = kind;
     s.top = top;
     s.x = x;
     s.y = y;
     s.button = button;
-    addStep(s);
+    return s;
+}
+
+} // namespace
+
+void HeadlessDisplay::press(int x, int y, HWND top, int button) {
+    addStep(pointerStep(HeadlessStep::Kind::Press, x, y, top, button));
 }
 
 void HeadlessDisplay::release(int x, int y, HWND top, int button) {
-    HeadlessStep s;
-    s.kind = HeadlessStep::Kind::Release;
-    s.top = top;
-    s.x = x;
-    s.y = y;
-    s.button = button;
-    addStep(s);
+    addStep(pointerStep(HeadlessStep::Kind::Release, x, y, top, button));
 }
 
 void HeadlessDisplay::click(int x, int y, HWND top, int button) {
@@ -58,12 +60,7 @@ void HeadlessDisplay::click(int x, int y, HWND top, int button) {
 }
 
 void HeadlessDisplay::move(int x, int y, HWND top) {
-    HeadlessStep s;
-    s.kind = HeadlessStep::Kind::Move;
-    s.top = top;
-    s.x = x;
-    s.y = y;
-    addStep(s);
+    addStep(pointerStep(HeadlessStep::Kind::Move, x, y, top, 1));
 }
 
 void HeadlessDisplay::type(const std::u16string& text, HWND top) {
@@ -153,9 +150,10 @@ bool HeadlessDisplay::waitStep(HeadlessStep& step, int timeoutMs) {
 
 void HeadlessDisplay::waitForInput(int timeoutMs) {
     if (steps.empty()) {
-        // Nothing will come; a caller with a timer still gets its timeout honoured.
-        if (timeoutMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        // Nothing will come: a wait ends the loop, the way a closed display would; a poll
+        // just returns.
+        if (timeoutMs != 0)
+            inputEnded();
         return;
     }
     HeadlessStep& step = steps.front();

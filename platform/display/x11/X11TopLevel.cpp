@@ -1,9 +1,9 @@
 // The window has no background of its own (the backing image covers it), keeps its
 // content on resize, and asks for the close button's WM_DELETE_WINDOW rather than being
 // destroyed by the desktop. The title goes out as UTF-8 and in the legacy encoding.
-#include "platform/display/X11TopLevel.h"
+#include "platform/display/x11/X11TopLevel.h"
 
-#include "platform/display/X11Text.h"
+#include "platform/display/x11/X11Text.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

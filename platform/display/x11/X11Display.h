@@ -8,11 +8,11 @@
 
 #include "platform/window/DisplayBackend.h"
 
-#include "platform/display/X11Atoms.h"
-#include "platform/display/X11Clipboard.h"
-#include "platform/display/X11Image.h"
-#include "platform/display/X11Input.h"
-#include "platform/display/X11TopLevel.h"
+#include "platform/display/x11/X11Atoms.h"
+#include "platform/display/x11/X11Clipboard.h"
+#include "platform/display/x11/X11Image.h"
+#include "platform/display/x11/X11Input.h"
+#include "platform/display/x11/X11TopLevel.h"
 
 #include <X11/Xlib.h>
 

@@ -1,9 +1,9 @@
 // Ownership lives on a small window that is never mapped. While waiting for an answer
 // only that window's SelectionNotify is taken from the queue: other events stay queued
 // for the next wait, so no input is delivered from inside a clipboard call.
-#include "platform/display/X11Clipboard.h"
+#include "platform/display/x11/X11Clipboard.h"
 
-#include "platform/display/X11Text.h"
+#include "platform/display/x11/X11Text.h"
 
 #include <X11/Xatom.h>
 

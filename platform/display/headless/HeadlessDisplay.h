@@ -2,7 +2,8 @@
 // comes from a list of steps (click, press, release, move, type, key, close, wait,
 // snapshot). A step is delivered only when the window manager is idle, so each one
 // meets a fully painted state. Steps name a top-level window, or none for the main one
-// (the oldest live top-level window). It keeps no clipboard: the process one is used.
+// (the oldest live top-level window). When the steps run out, the loop ends. It keeps
+// no clipboard: the process one is used.
 #pragma once
 
 #include "platform/window/DisplayBackend.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 
 struct HeadlessStep {
@@ -31,6 +33,7 @@ class HeadlessDisplay : public DisplayBackend {
     // The script file format, one step a line, '#' starts a comment line:
     //   click X Y | press X Y | release X Y | move X Y | type TEXT | key NAME
     //   wait MS | snapshot PATH.png | close
+    // Only a regular file of at most 64 MiB with lines of at most 1 MiB is read.
     // Returns false and says which line is wrong in error.
     bool loadScript(const std::string& path, std::string& error);
     bool parseLine(const std::string& line, std::string& error);
@@ -58,14 +61,15 @@ class HeadlessDisplay : public DisplayBackend {
     void topLevelChanged(HWND) override {}
     void topLevelDestroyed(HWND top) override;
     void present(HWND top, const RECT& dirty) override;
+    // Runs the next step; with none left, a wait ends the loop (inputEnded).
     void waitForInput(int timeoutMs) override;
-    bool scriptFinished() override { return steps.empty(); }
 
     // The virtual key for a script key name (Return, Tab, Space, BackSpace, Left, Up,
     // a single letter or digit, F1..F12, ...), or 0 when the name is unknown.
     static UINT keyFromName(const std::string& name);
 
   private:
+    bool loadLines(int fd, const std::string& path, std::string& error);
     void deliver(const HeadlessStep& step);
     bool waitStep(HeadlessStep& step, int timeoutMs);
     static HWND mainWindow();
@@ -76,3 +80,8 @@ class HeadlessDisplay : public DisplayBackend {
     std::chrono::steady_clock::time_point waitUntil;
     int failedSnapshots = 0;
 };
+
+// The headless backend with the scripted input of the file; an empty path gives a
+// display without a script. Null (with the reason on standard error) when the file is
+// not a readable regular file within the bounds or a line is not understood.
+std::unique_ptr<DisplayBackend> createHeadlessDisplay(const std::string& scriptPath);

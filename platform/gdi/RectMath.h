@@ -1,5 +1,6 @@
-// Small rectangle helpers the window manager uses everywhere: emptiness, intersection,
-// union, offset and containment. Rectangles are half-open: right and bottom are outside.
+// Small rectangle helpers that drawing and the window manager share: emptiness,
+// intersection, union, offset, containment and size. Rectangles are half-open: right and
+// bottom are outside.
 #pragma once
 
 #include "platform/core/WinTypes.h"

@@ -1,0 +1,104 @@
+// Every line is a whole-pixel solid strip, so edges match exactly wherever they are
+// drawn and pixel checks in tests mean something, whatever the pens would do.
+#include "platform/gdi/ChromePainter.h"
+
+#include "platform/gdi/DrawingSession.h"
+#include "platform/gdi/RectMath.h"
+
+#include <algorithm>
+
+namespace {
+
+void strip(HDC dc, LONG x, LONG y, LONG w, LONG h, COLORREF colour) {
+    if (w > 0 && h > 0)
+        paintSolid(dc, RECT{x, y, x + w, y + h}, colour);
+}
+
+RECT inset(const RECT& r, LONG by) {
+    return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by};
+}
+
+// The triangle's corners for paintArrow.
+void arrowCorners(const RECT& rect, ArrowDirection direction, POINT p[3]) {
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    const bool vertical = direction == ArrowDirection::Up || direction == ArrowDirection::Down;
+    const int half = std::max(
+        1, std::min({4, (vertical ? width : height) / 3, (vertical ? height : width) / 2 - 1}));
+    const int cx = rect.left + width / 2, cy = rect.top + height / 2;
+    switch (direction) {
+    case ArrowDirection::Up:
+        p[0] = {cx - half, cy + half / 2};
+        p[1] = {cx + half, cy + half / 2};
+        p[2] = {cx, cy + half / 2 - half};
+        break;
+    case ArrowDirection::Down:
+        p[0] = {cx - half, cy - half / 2};
+        p[1] = {cx + half, cy - half / 2};
+        p[2] = {cx, cy - half / 2 + half};
+        break;
+    case ArrowDirection::Left:
+        p[0] = {cx + half / 2, cy - half};
+        p[1] = {cx + half / 2, cy + half};
+        p[2] = {cx + half / 2 - half, cy};
+        break;
+    case ArrowDirection::Right:
+        p[0] = {cx - half / 2, cy - half};
+        p[1] = {cx - half / 2, cy + half};
+        p[2] = {cx - half / 2 + half, cy};
+        break;
+    }
+}
+
+} // namespace
+
+void paintSolid(HDC dc, const RECT& rect, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+RECT paintEdge(HDC dc, const RECT& rect, const EdgeColours& colours) {
+    if (DeviceContext* context = DeviceContext::find(dc)) {
+        DrawingSession session(*context);
+        RECT inner = paintRing(session, rect, BF_RECT, GetSysColor(colours.outerTopLeft),
+                               GetSysColor(colours.outerBottomRight));
+        paintRing(session, inner, BF_RECT, GetSysColor(colours.innerTopLeft),
+                  GetSysColor(colours.innerBottomRight));
+    }
+    return inset(rect, 2);
+}
+
+void paintBox(HDC dc, const RECT& rect, const EdgeColours& colours) {
+    FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
+    paintEdge(dc, rect, colours);
+}
+
+void paintArrow(HDC dc, const RECT& rect, ArrowDirection direction, COLORREF colour) {
+    POINT p[3];
+    arrowCorners(rect, direction, p);
+    HBRUSH brush = CreateSolidBrush(colour);
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    Polygon(dc, p, 3);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+}
+
+void paintSmallArrow(HDC dc, const RECT& rect, ArrowDirection direction, COLORREF colour) {
+    const bool vertical = direction == ArrowDirection::Up || direction == ArrowDirection::Down;
+    const bool forward = direction == ArrowDirection::Down || direction == ArrowDirection::Right;
+    const int cx = (rect.left + rect.right) / 2;
+    const int cy = (rect.top + rect.bottom) / 2;
+    constexpr int rows = 4;
+    for (int i = 0; i < rows; ++i) {
+        const int step = forward ? i : rows - 1 - i;
+        const int half = rows - 1 - step;
+        if (vertical)
+            strip(dc, cx - half, cy - rows / 2 + i, 2 * half + 1, 1, colour);
+        else
+            strip(dc, cx - rows / 2 + i, cy - half, 1, 2 * half + 1, colour);
+    }
+}
