@@ -260,11 +260,7 @@ void checkBuilder(FuzzedDataProvider& in) {
     out.resize(length);
     out[0] = 0; // the echo reply
     fixChecksum(out, 0);
-    EchoExpectation e{0x0100007F,
-                      id,
-                      seq,
-                      false,
-                      payload.empty() ? nullptr : payload.data(),
+    EchoExpectation e{0x0100007F,    id, seq, false, payload.empty() ? nullptr : payload.data(),
                       payload.size()};
     Bytes copy;
     ParsedPacket parsed = parseCopy(out, copy, 0x0100007F, e);

@@ -37,16 +37,12 @@ int attachIdentifierFilter(int fd, std::uint16_t identifier) {
         statement(BPF_LD | BPF_B | BPF_IND, 0),  // A = ICMP type
         jumpIfEqual(ICMP_ECHOREPLY, 0, 2),
         statement(BPF_LD | BPF_H | BPF_IND, 4), // the reply's identifier
-        jumpIfEqual(identifier, 13, 14),
-        jumpIfEqual(ICMP_DEST_UNREACH, 3, 0),
-        jumpIfEqual(ICMP_SOURCE_QUENCH, 2, 0),
-        jumpIfEqual(ICMP_TIME_EXCEEDED, 1, 0),
+        jumpIfEqual(identifier, 13, 14), jumpIfEqual(ICMP_DEST_UNREACH, 3, 0),
+        jumpIfEqual(ICMP_SOURCE_QUENCH, 2, 0), jumpIfEqual(ICMP_TIME_EXCEEDED, 1, 0),
         jumpIfEqual(ICMP_PARAMETERPROB, 0, 10),
         // The quoted IP header follows the 8 bytes of the error's own header.
-        statement(BPF_LD | BPF_B | BPF_IND, 8),
-        statement(BPF_ALU | BPF_AND | BPF_K, 0x0F),
-        statement(BPF_ALU | BPF_LSH | BPF_K, 2),
-        statement(BPF_ALU | BPF_ADD | BPF_X, 0),
+        statement(BPF_LD | BPF_B | BPF_IND, 8), statement(BPF_ALU | BPF_AND | BPF_K, 0x0F),
+        statement(BPF_ALU | BPF_LSH | BPF_K, 2), statement(BPF_ALU | BPF_ADD | BPF_X, 0),
         statement(BPF_MISC | BPF_TAX, 0),       // X = both IP header lengths
         statement(BPF_LD | BPF_B | BPF_IND, 8), // the quoted ICMP type
         jumpIfEqual(ICMP_ECHO, 0, 3),

@@ -189,8 +189,8 @@ void expectAllAnswered(const FloodRun& run, int echoes) {
     EXPECT_TRUE(run.floodLasted) << "the flood ended before the echoes did";
     EXPECT_EQ(run.echoes, echoes);
     EXPECT_EQ(run.answered, echoes)
-        << "first miss: count " << run.firstMiss.count << ", last error "
-        << run.firstMiss.lastError << ", after " << run.firstMiss.elapsedMs << " ms";
+        << "first miss: count " << run.firstMiss.count << ", last error " << run.firstMiss.lastError
+        << ", after " << run.firstMiss.elapsedMs << " ms";
 }
 
 } // namespace
@@ -331,8 +331,8 @@ TEST_P(IcmpFlood, AnErrorAboutAnAnsweredEchoDoesNotFailTheNext) {
     SKIP_WITHOUT_SOCKETS(run);
     ASSERT_TRUE(run.requestSeen);
     EXPECT_TRUE(run.first.answered());
-    EXPECT_TRUE(run.second.answered()) << "count " << run.second.count << ", last error "
-                                       << run.second.lastError;
+    EXPECT_TRUE(run.second.answered())
+        << "count " << run.second.count << ", last error " << run.second.lastError;
 }
 
 namespace {

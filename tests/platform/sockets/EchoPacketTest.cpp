@@ -23,9 +23,9 @@ std::vector<std::uint8_t> payload32() {
 }
 
 const std::vector<std::uint8_t> SentPayload = payload32();
-const EchoExpectation RawExpect{LoopbackAddress, 0x1234, 7, true, SentPayload.data(),
+const EchoExpectation RawExpect{LoopbackAddress,   0x1234, 7, true, SentPayload.data(),
                                 SentPayload.size()};
-const EchoExpectation DatagramExpect{LoopbackAddress, 0x1234, 7, false, SentPayload.data(),
+const EchoExpectation DatagramExpect{LoopbackAddress,   0x1234, 7, false, SentPayload.data(),
                                      SentPayload.size()};
 
 std::vector<std::uint8_t> rawReply(IcmpSpec icmp = {}, IpSpec ip = {}) {
@@ -157,7 +157,7 @@ TEST(EchoPacket, PaddingAfterTheDatagramIsNotEchoedData) {
 }
 
 TEST(EchoPacket, BothSocketKindsTakeOnlyAReplyFromTheHostPingedEchoingOurData) {
-    constexpr std::uint32_t Any = 0;                  // a ping of "0"
+    constexpr std::uint32_t Any = 0;                   // a ping of "0"
     constexpr std::uint32_t LoopbackNine = 0x0900007F; // 127.0.0.9
     constexpr std::uint32_t Outside = 0x0100000A;      // 10.0.0.1
     std::vector<std::uint8_t> longer = payload32();
@@ -174,27 +174,56 @@ TEST(EchoPacket, BothSocketKindsTakeOnlyAReplyFromTheHostPingedEchoingOurData) {
         PacketVerdict verdict;
     };
     const Row rows[] = {
-        {"our reply", {0, 0, 0x1234, 7, payload32()}, LoopbackAddress, LoopbackAddress,
+        {"our reply",
+         {0, 0, 0x1234, 7, payload32()},
+         LoopbackAddress,
+         LoopbackAddress,
          PacketVerdict::Reply},
-        {"another identifier", {0, 0, 0x4321, 7, payload32()}, LoopbackAddress, LoopbackAddress,
+        {"another identifier",
+         {0, 0, 0x4321, 7, payload32()},
+         LoopbackAddress,
+         LoopbackAddress,
          PacketVerdict::Ignore},
-        {"the previous sequence", {0, 0, 0x1234, 6, payload32()}, LoopbackAddress,
-         LoopbackAddress, PacketVerdict::Ignore},
-        {"from another address", {0, 0, 0x1234, 7, payload32()}, OtherAddress, LoopbackAddress,
+        {"the previous sequence",
+         {0, 0, 0x1234, 6, payload32()},
+         LoopbackAddress,
+         LoopbackAddress,
          PacketVerdict::Ignore},
-        {"no data", {0, 0, 0x1234, 7, {}}, LoopbackAddress, LoopbackAddress,
+        {"from another address",
+         {0, 0, 0x1234, 7, payload32()},
+         OtherAddress,
+         LoopbackAddress,
          PacketVerdict::Ignore},
-        {"a byte short", {0, 0, 0x1234, 7, shorter}, LoopbackAddress, LoopbackAddress,
+        {"no data", {0, 0, 0x1234, 7, {}}, LoopbackAddress, LoopbackAddress, PacketVerdict::Ignore},
+        {"a byte short",
+         {0, 0, 0x1234, 7, shorter},
+         LoopbackAddress,
+         LoopbackAddress,
          PacketVerdict::Ignore},
-        {"1200 bytes starting with ours", {0, 0, 0x1234, 7, longer}, LoopbackAddress,
-         LoopbackAddress, PacketVerdict::Ignore},
-        {"one byte changed", {0, 0, 0x1234, 7, changed}, LoopbackAddress, LoopbackAddress,
+        {"1200 bytes starting with ours",
+         {0, 0, 0x1234, 7, longer},
+         LoopbackAddress,
+         LoopbackAddress,
          PacketVerdict::Ignore},
-        {"0.0.0.0 answered by 127.0.0.1", {0, 0, 0x1234, 7, payload32()}, LoopbackAddress, Any,
+        {"one byte changed",
+         {0, 0, 0x1234, 7, changed},
+         LoopbackAddress,
+         LoopbackAddress,
+         PacketVerdict::Ignore},
+        {"0.0.0.0 answered by 127.0.0.1",
+         {0, 0, 0x1234, 7, payload32()},
+         LoopbackAddress,
+         Any,
          PacketVerdict::Reply},
-        {"0.0.0.0 answered by 127.0.0.9", {0, 0, 0x1234, 7, payload32()}, LoopbackNine, Any,
+        {"0.0.0.0 answered by 127.0.0.9",
+         {0, 0, 0x1234, 7, payload32()},
+         LoopbackNine,
+         Any,
          PacketVerdict::Reply},
-        {"0.0.0.0 answered from outside", {0, 0, 0x1234, 7, payload32()}, Outside, Any,
+        {"0.0.0.0 answered from outside",
+         {0, 0, 0x1234, 7, payload32()},
+         Outside,
+         Any,
          PacketVerdict::Ignore},
     };
     for (const Row& row : rows) {
@@ -320,9 +349,9 @@ TEST(EchoPacket, AnErrorAboutAPingOfZeroQuotesTheLoopbackAddressItWentTo) {
     EXPECT_EQ(parseQueuedError(3, 1, OtherAddress, LoopbackAddress, sent.data(), sent.size(), any)
                   .verdict,
               PacketVerdict::Error);
-    EXPECT_EQ(parseQueuedError(3, 1, OtherAddress, 0x0100000A, sent.data(), sent.size(), any)
-                  .verdict,
-              PacketVerdict::Ignore);
+    EXPECT_EQ(
+        parseQueuedError(3, 1, OtherAddress, 0x0100000A, sent.data(), sent.size(), any).verdict,
+        PacketVerdict::Ignore);
 }
 
 TEST(EchoPacket, BuiltRequestCarriesAValidChecksum) {
