@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
@@ -21,6 +22,15 @@
 namespace {
 
 constexpr uid_t Nobody = 65534;
+
+// A sanitizer build reports fontconfig's lifetime allocations as leaks at exit, and in a
+// process started with a file capability it does not take ASAN_OPTIONS, which would
+// turn that report off: there the exit code says nothing about the program.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool exitCodeMeaningful = false;
+#else
+constexpr bool exitCodeMeaningful = true;
+#endif
 
 const std::string pingThenSave = "click 100 106\n"
                                  "type 127.0.0.1\n"
@@ -52,6 +62,8 @@ bool grantRawSockets(const std::string& program) {
     setenv("TOLVAN_DISPLAY", "headless", 1);
     setenv("TOLVAN_SCRIPT", (folder / "script").c_str(), 1);
     setenv("HOME", folder.path().c_str(), 1);
+    int errors = open((folder / "errors").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    dup2(errors, STDERR_FILENO);
     std::string program = folder / "tolvan";
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
@@ -117,5 +129,6 @@ TEST(CapabilityDrop, AProgramGivenCapNetRawHoldsNoCapabilityOnceStarted) {
                                            "CapEff:\t0000000000000000",
                                            "CapAmb:\t0000000000000000"};
     EXPECT_EQ(capabilities, none);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || !exitCodeMeaningful))
+        << status << ": " << readWholeFile(folder / "errors");
 }
