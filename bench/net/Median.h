@@ -1,0 +1,24 @@
+// The median that every side-by-side figure reports, and the median of per-pair ratios
+// that compares two programs run alternately (each pair shares the machine's state of
+// the moment, so the ratio is steadier than a ratio of medians).
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+inline double median(std::vector<double> values) {
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+inline double medianRatio(const std::vector<double>& ours, const std::vector<double>& theirs) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < ours.size() && i < theirs.size(); ++i) {
+        if (theirs[i] > 0)
+            ratios.push_back(ours[i] / theirs[i]);
+    }
+    return median(ratios);
+}
