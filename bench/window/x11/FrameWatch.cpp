@@ -1,0 +1,176 @@
+// Each read-back costs the X server one XGetImage of the whole window (about 130 KB for
+// the tool's window) and is taken only after damage, so a window that draws nothing costs
+// nothing to watch. The time of a picture is read after its pixels have arrived, which
+// errs late by at most one read-back, never early. X errors (a window that went away
+// between two calls) are expected here and only make the call fail.
+#include "bench/window/x11/FrameWatch.h"
+
+#include "bench/net/ProcessTimer.h"
+
+#include <X11/Xutil.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+int xErrors = 0;
+
+int countError(Display*, XErrorEvent*) {
+    ++xErrors;
+    return 0;
+}
+
+// FNV-1a over the colour of every pixel; the unused byte of a 32-bit pixel is left out.
+std::uint64_t hashPixels(XImage& image) {
+    std::uint64_t hash = 1469598103934665603ull;
+    const bool direct = image.bits_per_pixel == 32 && image.format == ZPixmap;
+    for (int y = 0; y < image.height; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(image.data + std::ptrdiff_t{y} * image.bytes_per_line);
+        for (int x = 0; x < image.width; ++x) {
+            std::uint64_t pixel = (direct ? row[x] : XGetPixel(&image, x, y)) & 0xFFFFFF;
+            hash = (hash ^ pixel) * 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+} // namespace
+
+FrameWatch::FrameWatch() : display_(XOpenDisplay(nullptr)) {
+    if (display_ == nullptr)
+        return;
+    XSetErrorHandler(countError);
+    int errorBase = 0;
+    int eventBase = 0;
+    if (XDamageQueryExtension(display_, &eventBase, &errorBase))
+        damageEvent_ = eventBase + XDamageNotify;
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+}
+
+FrameWatch::~FrameWatch() {
+    if (display_ != nullptr)
+        XCloseDisplay(display_);
+}
+
+void FrameWatch::expectNewWindow() {
+    // The damage object went with the old window; freeing it again would only fail.
+    window_ = 0;
+    damage_ = 0;
+    pictures_.clear();
+    XSync(display_, True);
+}
+
+bool FrameWatch::waitForWindow(std::int64_t deadlineMicros) {
+    while (waitForDamage(deadlineMicros)) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type != MapNotify || event.xmap.override_redirect ||
+            event.xmap.event != DefaultRootWindow(display_))
+            continue;
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display_, event.xmap.window, &attributes) == 0)
+            continue;
+        window_ = event.xmap.window;
+        width_ = attributes.width;
+        height_ = attributes.height;
+        damage_ = XDamageCreate(display_, window_, XDamageReportNonEmpty);
+        return true;
+    }
+    return false;
+}
+
+bool FrameWatch::origin(int& x, int& y) const {
+    Window child = 0;
+    return XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &x, &y,
+                                 &child) != 0;
+}
+
+// True once an event is queued, false when untilMicros passes first.
+bool FrameWatch::waitForDamage(std::int64_t untilMicros) {
+    for (;;) {
+        if (XPending(display_) > 0)
+            return true;
+        const std::int64_t left = untilMicros - monotonicMicros();
+        if (left <= 0)
+            return false;
+        pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(std::min<std::int64_t>(left / 1000 + 1, 100)));
+    }
+}
+
+bool FrameWatch::readBack(std::uint64_t& pixels, std::int64_t& readMicros) {
+    // Cleared before the read, so that whatever is drawn from here on raises a new event.
+    XDamageSubtract(display_, damage_, None, None);
+    const int errorsBefore = xErrors;
+    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width_),
+                              static_cast<unsigned>(height_), AllPlanes, ZPixmap);
+    readMicros = monotonicMicros();
+    if (image == nullptr || xErrors != errorsBefore) {
+        if (image != nullptr)
+            XDestroyImage(image);
+        return false;
+    }
+    pixels = hashPixels(*image);
+    XDestroyImage(image);
+    return true;
+}
+
+bool FrameWatch::settle(std::int64_t sinceMicros, std::int64_t quietMicros,
+                        std::int64_t deadlineMicros, SettledFrame& settled) {
+    if (window_ == 0)
+        return false;
+    pictures_.clear();
+    std::uint64_t pixels = 0;
+    std::int64_t lastDrawn = 0;
+    // What the window holds now, in case it was drawn before the damage was watched.
+    if (!readBack(pixels, lastDrawn))
+        return false;
+    pictures_.push_back({lastDrawn, pixels});
+    while (monotonicMicros() < deadlineMicros) {
+        if (!waitForDamage(std::min(lastDrawn + quietMicros, deadlineMicros))) {
+            if (monotonicMicros() >= lastDrawn + quietMicros)
+                break; // quiet: settled
+            continue;
+        }
+        bool damaged = false;
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            damaged = damaged || event.type == damageEvent_;
+            if (event.type == UnmapNotify && event.xunmap.window == window_)
+                return false;
+            if (event.type == ConfigureNotify && event.xconfigure.window == window_) {
+                width_ = event.xconfigure.width;
+                height_ = event.xconfigure.height;
+            }
+        }
+        if (!damaged)
+            continue;
+        if (!readBack(pixels, lastDrawn))
+            return false;
+        if (pixels != pictures_.back().pixels)
+            pictures_.push_back({lastDrawn, pixels});
+    }
+    if (monotonicMicros() >= deadlineMicros)
+        return false;
+    settled = SettledFrame{};
+    settled.pixels = pictures_.back().pixels;
+    for (std::size_t i = 0; i < pictures_.size(); ++i) {
+        const Picture& p = pictures_[i];
+        if (p.readMicros < sinceMicros)
+            continue;
+        if (p.pixels == settled.pixels) {
+            settled.shownMicros = p.readMicros;
+            break;
+        }
+        // The first picture is what the window held when the watch began (for a new
+        // window, whatever lay under it): not a frame the program presented.
+        settled.framesBefore += i > 0;
+    }
+    // Pictures all older than sinceMicros: the window showed nothing new.
+    return settled.shownMicros >= 0;
+}
