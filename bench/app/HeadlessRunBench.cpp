@@ -19,7 +19,7 @@ namespace {
 
 // The steps a person takes, in the main window's client coordinates.
 void writeScript(const std::string& path, int count) {
-    std::ofstream(path) << "click 100 106\n"  // the host box, which a tap empties
+    std::ofstream(path) << "click 100 106\n" // the host box, which a tap empties
                         << "type 127.0.0.1\n"
                         << "click 14 106\n" // the count box
                         << "key End\nkey BackSpace\nkey BackSpace\n"

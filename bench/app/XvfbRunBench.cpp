@@ -53,7 +53,7 @@ struct ToolRun {
         child = spawnProgram({tool}, {"TOLVAN_DISPLAY=", "TOLVAN_SCRIPT="});
         SettledFrame frame;
         int x = 0, y = 0;
-        if (child.pid < 0 || !watch.waitForWindow(child.startMicros + runLimitMicros) ||
+        if (child.pid < 0 || !watch.waitForWindow(child.pid, child.startMicros + runLimitMicros) ||
             !settled(child.startMicros, frame) || !watch.origin(x, y))
             return fail("the window did not settle after start");
         XTestInput input(watch.display(), x, y);
@@ -85,6 +85,10 @@ struct ToolRun {
 
 void print(const char* figure, double value) {
     std::printf("%s\t%.2f\n", figure, value);
+}
+
+void printCount(const char* figure, double value) {
+    std::printf("%s\t%g\n", figure, value);
 }
 
 } // namespace
@@ -123,13 +127,14 @@ int main(int argc, char** argv) {
         frames99.push_back(long_run.framesShown);
         peak.push_back(static_cast<double>(long_run.peakKib));
         ping99.push_back(static_cast<double>(ping) / 1000);
-        perRequest.push_back((long_run.clickToFinishedMs - short_run.clickToFinishedMs) * 1000 / 98);
+        perRequest.push_back((long_run.clickToFinishedMs - short_run.clickToFinishedMs) * 1000 /
+                             98);
         pingPerEcho.push_back(perEcho);
     }
     print("xvfb_run99_click_to_finished_ms", median(run99));
     print("ping99_ms", median(ping99));
     print("xvfb_run99_ratio_ping", medianRatio(run99, ping99));
-    print("xvfb_run99_frames_shown", median(frames99));
+    printCount("xvfb_run99_frames_shown", median(frames99));
     print("xvfb_run1_click_to_finished_ms", median(run1));
     print("xvfb_per_request_us", median(perRequest));
     print("ping_per_echo_us", median(pingPerEcho));

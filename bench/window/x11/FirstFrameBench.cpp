@@ -41,13 +41,13 @@ bool timeFirstFrame(FrameWatch& watch, const Program& program, Samples& samples)
         return false;
     SettledFrame frame;
     const std::int64_t deadline = child.startMicros + runLimitMicros;
-    const bool shown = watch.waitForWindow(deadline) &&
+    const bool shown = watch.waitForWindow(child.pid, deadline) &&
                        watch.settle(child.startMicros, quietMicros, deadline, frame);
     const long peak = peakResidentKib(child.pid);
     stopProgram(child.pid);
     if (!shown || peak <= 0) {
-        std::fprintf(stderr, "%s: no finished frame within %lld s\n", program.name.c_str(),
-                     static_cast<long long>(runLimitMicros / 1'000'000));
+        std::fprintf(stderr, "%s: no finished frame (it exited, or took over %lld s)\n",
+                     program.name.c_str(), static_cast<long long>(runLimitMicros / 1'000'000));
         return false;
     }
     samples.millis.push_back(static_cast<double>(frame.shownMicros - child.startMicros) / 1000);
@@ -68,6 +68,10 @@ bool timeWhole(const Program& program, Samples& samples) {
 
 void print(const char* figure, double value) {
     std::printf("%s\t%.2f\n", figure, value);
+}
+
+void printCount(const char* figure, double value) {
+    std::printf("%s\t%g\n", figure, value);
 }
 
 } // namespace
@@ -117,8 +121,8 @@ int main(int argc, char** argv) {
     print("first_frame_minimal_ms", median(minimal.millis));
     print("first_frame_ratio_floor", medianRatio(ours.millis, floor.millis));
     print("first_frame_ratio_minimal", medianRatio(ours.millis, minimal.millis));
-    print("frames_before_finished_tool", median(ours.framesBefore));
-    print("frames_before_finished_floor", median(floor.framesBefore));
+    printCount("frames_before_finished_tool", median(ours.framesBefore));
+    printCount("frames_before_finished_floor", median(floor.framesBefore));
     print("peak_start_tool_kib", median(ours.peakKib));
     print("peak_floor_kib", median(floor.peakKib));
     print("peak_start_ratio_floor", medianRatio(ours.peakKib, floor.peakKib));

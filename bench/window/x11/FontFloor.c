@@ -57,8 +57,8 @@ static void drawLines(cairo_surface_t* surface) {
 
 static void present(Display* display, Window window, GC gc, cairo_surface_t* surface) {
     XImage* image = XCreateImage(display, DefaultVisual(display, DefaultScreen(display)), 24,
-                                 ZPixmap, 0, (char*)cairo_image_surface_get_data(surface),
-                                 Width, Height, 32, cairo_image_surface_get_stride(surface));
+                                 ZPixmap, 0, (char*)cairo_image_surface_get_data(surface), Width,
+                                 Height, 32, cairo_image_surface_get_stride(surface));
     XPutImage(display, window, gc, image, 0, 0, 0, 0, Width, Height);
     image->data = NULL; /* the surface owns the pixels */
     XDestroyImage(image);
@@ -77,9 +77,9 @@ int main(int argc, char** argv) {
         }
         XSetWindowAttributes attributes = {0};
         attributes.event_mask = ExposureMask;
-        window = XCreateWindow(display, DefaultRootWindow(display), 10, 72, Width, Height, 0,
-                               CopyFromParent, InputOutput, CopyFromParent, CWEventMask,
-                               &attributes);
+        window =
+            XCreateWindow(display, DefaultRootWindow(display), 10, 72, Width, Height, 0,
+                          CopyFromParent, InputOutput, CopyFromParent, CWEventMask, &attributes);
         XStoreName(display, window, "font floor");
         XMapWindow(display, window);
         XFlush(display); /* the server maps the window while the fonts load */

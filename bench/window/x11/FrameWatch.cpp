@@ -10,6 +10,7 @@
 #include <X11/Xutil.h>
 
 #include <poll.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -28,8 +29,8 @@ std::uint64_t hashPixels(XImage& image) {
     std::uint64_t hash = 1469598103934665603ull;
     const bool direct = image.bits_per_pixel == 32 && image.format == ZPixmap;
     for (int y = 0; y < image.height; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(image.data + std::ptrdiff_t{y} * image.bytes_per_line);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            image.data + std::ptrdiff_t{y} * image.bytes_per_line);
         for (int x = 0; x < image.width; ++x) {
             std::uint64_t pixel = (direct ? row[x] : XGetPixel(&image, x, y)) & 0xFFFFFF;
             hash = (hash ^ pixel) * 1099511628211ull;
@@ -64,8 +65,18 @@ void FrameWatch::expectNewWindow() {
     XSync(display_, True);
 }
 
-bool FrameWatch::waitForWindow(std::int64_t deadlineMicros) {
-    while (waitForDamage(deadlineMicros)) {
+bool FrameWatch::waitForWindow(pid_t program, std::int64_t deadlineMicros) {
+    for (;;) {
+        // Looked at without reaping it, so that its owner can still collect its status.
+        siginfo_t state{};
+        waitid(P_PID, static_cast<id_t>(program), &state, WEXITED | WNOHANG | WNOWAIT);
+        if (state.si_pid == program)
+            return false;
+        if (!waitForEvent(std::min(deadlineMicros, monotonicMicros() + 10'000))) {
+            if (monotonicMicros() >= deadlineMicros)
+                return false;
+            continue;
+        }
         XEvent event;
         XNextEvent(display_, &event);
         if (event.type != MapNotify || event.xmap.override_redirect ||
@@ -80,7 +91,6 @@ bool FrameWatch::waitForWindow(std::int64_t deadlineMicros) {
         damage_ = XDamageCreate(display_, window_, XDamageReportNonEmpty);
         return true;
     }
-    return false;
 }
 
 bool FrameWatch::origin(int& x, int& y) const {
@@ -90,7 +100,7 @@ bool FrameWatch::origin(int& x, int& y) const {
 }
 
 // True once an event is queued, false when untilMicros passes first.
-bool FrameWatch::waitForDamage(std::int64_t untilMicros) {
+bool FrameWatch::waitForEvent(std::int64_t untilMicros) {
     for (;;) {
         if (XPending(display_) > 0)
             return true;
@@ -131,7 +141,7 @@ bool FrameWatch::settle(std::int64_t sinceMicros, std::int64_t quietMicros,
         return false;
     pictures_.push_back({lastDrawn, pixels});
     while (monotonicMicros() < deadlineMicros) {
-        if (!waitForDamage(std::min(lastDrawn + quietMicros, deadlineMicros))) {
+        if (!waitForEvent(std::min(lastDrawn + quietMicros, deadlineMicros))) {
             if (monotonicMicros() >= lastDrawn + quietMicros)
                 break; // quiet: settled
             continue;

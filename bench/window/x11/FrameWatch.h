@@ -8,13 +8,15 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <vector>
 
 struct SettledFrame {
     std::int64_t shownMicros = -1; // when the settled pixels were first read back
     int framesBefore = 0; // other pictures drawn since the watch began (coalesced reads: at least)
-    std::uint64_t pixels = 0;      // hash of the settled pixels
+    std::uint64_t pixels = 0; // hash of the settled pixels
 };
 
 class FrameWatch {
@@ -31,8 +33,9 @@ class FrameWatch {
     // Forgets the window of the last program; the next map of a top-level window is the
     // one to watch. Call it before the program is spawned.
     void expectNewWindow();
-    // Waits for a top-level window to be mapped and starts watching it.
-    bool waitForWindow(std::int64_t deadlineMicros);
+    // Waits for a top-level window to be mapped and starts watching it; gives up early
+    // when the program (a child of this process) has exited.
+    bool waitForWindow(pid_t program, std::int64_t deadlineMicros);
     Window window() const { return window_; }
     // The window's position on the root, for pointer events.
     bool origin(int& x, int& y) const;
@@ -50,7 +53,7 @@ class FrameWatch {
     };
 
     bool readBack(std::uint64_t& pixels, std::int64_t& readMicros);
-    bool waitForDamage(std::int64_t untilMicros);
+    bool waitForEvent(std::int64_t untilMicros);
 
     Display* display_ = nullptr;
     int damageEvent_ = -1;
