@@ -114,8 +114,10 @@ row "per request, Xvfb, presents included ((99 − 1) / 98)" "$(get xvfb_per_req
     "ping per echo ((1000 − 1) / 999) $ping_echo µs" "$(get xvfb_per_request_ratio_ping)" "–" "–"
 row "per request, the graph with a fake stack, headless" "$(get graph_per_request_us) µs" \
     "ping per echo $ping_echo µs" "$(calc "%.2f" "$(get graph_per_request_us) / $ping_echo")" "–" "–"
-row "one echo, sendEcho in a loop of 1,000" "$(get 'sendEcho per echo (us)') µs" \
-    "ping per echo $(get 'ping per echo (us)') µs" "$(get ratio)" "≤ 1.2" "$(verdict "$(get ratio)" 1.2)"
+ratio=$(get echo_ratio_ping)
+row "one echo, sendEcho in a loop of 1,000 (${figure[echo_socket]:-?} socket)" \
+    "$(get echo_sendecho_us) µs" "ping per echo $(get echo_ping_us) µs" "$ratio" "≤ 1.2" \
+    "$(verdict "$ratio" 1.2)"
 after10=$(get rss_after_10_kib)
 after10k=$(get rss_after_10000_kib)
 row "RSS after 10,000 runs, fake stack" "$after10k KiB" "$after10 KiB after 10 runs" \

@@ -4,7 +4,7 @@
 // not the complete run fails the benchmark. Needs root for ping -i 0.
 //   tolvan_bench_headless_run ROUNDS TOOL COUNT   (TOOL in a folder of its own)
 #include "bench/app/RunLog.h"
-#include "bench/net/Median.h"
+#include "bench/net/Figures.h"
 #include "bench/net/PingReference.h"
 #include "bench/net/ProcessTimer.h"
 
@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
         ours.push_back(static_cast<double>(run) / 1000);
         theirs.push_back(static_cast<double>(ping) / 1000);
     }
-    std::printf("headless_run_tool_ms\t%.2f\n", median(ours));
-    std::printf("headless_run_ping_ms\t%.2f\n", median(theirs));
-    std::printf("headless_run_ratio_ping\t%.2f\n", medianRatio(ours, theirs));
+    printFigure("headless_run_tool_ms", median(ours));
+    printFigure("headless_run_ping_ms", median(theirs));
+    printFigure("headless_run_ratio_ping", medianRatio(ours, theirs));
     return 0;
 }

@@ -7,7 +7,7 @@
 // of one request with its presents: (run of 99 - run of 1) / 98. Needs root (ping -i 0).
 //   tolvan_bench_xvfb_run ROUNDS TOOL   (TOOL in a folder of its own; DISPLAY an Xvfb)
 #include "bench/app/RunLog.h"
-#include "bench/net/Median.h"
+#include "bench/net/Figures.h"
 #include "bench/net/PingReference.h"
 #include "bench/net/ProcessTimer.h"
 #include "bench/window/x11/FrameWatch.h"
@@ -83,14 +83,6 @@ struct ToolRun {
     }
 };
 
-void print(const char* figure, double value) {
-    std::printf("%s\t%.2f\n", figure, value);
-}
-
-void printCount(const char* figure, double value) {
-    std::printf("%s\t%g\n", figure, value);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -131,14 +123,14 @@ int main(int argc, char** argv) {
                              98);
         pingPerEcho.push_back(perEcho);
     }
-    print("xvfb_run99_click_to_finished_ms", median(run99));
-    print("ping99_ms", median(ping99));
-    print("xvfb_run99_ratio_ping", medianRatio(run99, ping99));
+    printFigure("xvfb_run99_click_to_finished_ms", median(run99));
+    printFigure("ping99_ms", median(ping99));
+    printFigure("xvfb_run99_ratio_ping", medianRatio(run99, ping99));
     printCount("xvfb_run99_frames_shown", median(frames99));
-    print("xvfb_run1_click_to_finished_ms", median(run1));
-    print("xvfb_per_request_us", median(perRequest));
-    print("ping_per_echo_us", median(pingPerEcho));
-    print("xvfb_per_request_ratio_ping", medianRatio(perRequest, pingPerEcho));
-    print("peak_after_run_tool_kib", median(peak));
+    printFigure("xvfb_run1_click_to_finished_ms", median(run1));
+    printFigure("xvfb_per_request_us", median(perRequest));
+    printFigure("ping_per_echo_us", median(pingPerEcho));
+    printFigure("xvfb_per_request_ratio_ping", medianRatio(perRequest, pingPerEcho));
+    printFigure("peak_after_run_tool_kib", median(peak));
     return 0;
 }

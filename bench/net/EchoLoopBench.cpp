@@ -3,7 +3,7 @@
 // 1,000 echoes minus its time for one, over 999, so that neither start-up is counted),
 // alternately for a few rounds. Needs root for ping -i 0.
 //   tolvan_echo_bench [echoes] [rounds]
-#include "bench/net/Median.h"
+#include "bench/net/Figures.h"
 #include "bench/net/PingReference.h"
 #include "bench/net/ProcessTimer.h"
 #include "net/EchoRoutine.h"
@@ -77,10 +77,10 @@ int main(int argc, char** argv) {
         theirs.push_back(ping);
     }
     std::remove(scratch.c_str());
-    std::printf("sendEcho per echo (us)\t%.2f\n", median(ours));
-    std::printf("ping per echo (us)\t%.2f\n", median(theirs));
-    std::printf("ratio\t%.2f\n", medianRatio(ours, theirs));
-    std::printf("socket\t%s\n",
+    printFigure("echo_sendecho_us", median(ours));
+    printFigure("echo_ping_us", median(theirs));
+    printFigure("echo_ratio_ping", medianRatio(ours, theirs));
+    std::printf("echo_socket\t%s\n",
                 currentIcmpSocketKind() == IcmpSocketKind::Raw ? "raw" : "datagram");
     return 0;
 }

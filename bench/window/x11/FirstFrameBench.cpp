@@ -5,7 +5,7 @@
 // "close" beside the floor drawing off screen. Also each one's peak resident size once
 // settled. Any failed run fails the whole benchmark: no figure is printed from part of it.
 //   tolvan_bench_first_frame ROUNDS TOOL SCRATCH_FOLDER   (DISPLAY names an Xvfb, -br)
-#include "bench/net/Median.h"
+#include "bench/net/Figures.h"
 #include "bench/net/ProcessTimer.h"
 #include "bench/window/x11/FrameWatch.h"
 
@@ -66,14 +66,6 @@ bool timeWhole(const Program& program, Samples& samples) {
     return true;
 }
 
-void print(const char* figure, double value) {
-    std::printf("%s\t%.2f\n", figure, value);
-}
-
-void printCount(const char* figure, double value) {
-    std::printf("%s\t%g\n", figure, value);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -116,19 +108,19 @@ int main(int argc, char** argv) {
     const Samples& ours = samples["tool"];
     const Samples& floor = samples["floor"];
     const Samples& minimal = samples["minimal"];
-    print("first_frame_tool_ms", median(ours.millis));
-    print("first_frame_floor_ms", median(floor.millis));
-    print("first_frame_minimal_ms", median(minimal.millis));
-    print("first_frame_ratio_floor", medianRatio(ours.millis, floor.millis));
-    print("first_frame_ratio_minimal", medianRatio(ours.millis, minimal.millis));
+    printFigure("first_frame_tool_ms", median(ours.millis));
+    printFigure("first_frame_floor_ms", median(floor.millis));
+    printFigure("first_frame_minimal_ms", median(minimal.millis));
+    printFigure("first_frame_ratio_floor", medianRatio(ours.millis, floor.millis));
+    printFigure("first_frame_ratio_minimal", medianRatio(ours.millis, minimal.millis));
     printCount("frames_before_finished_tool", median(ours.framesBefore));
     printCount("frames_before_finished_floor", median(floor.framesBefore));
-    print("peak_start_tool_kib", median(ours.peakKib));
-    print("peak_floor_kib", median(floor.peakKib));
-    print("peak_start_ratio_floor", medianRatio(ours.peakKib, floor.peakKib));
-    print("headless_start_close_tool_ms", median(samples["tool headless"].millis));
-    print("headless_floor_offscreen_ms", median(samples["floor off screen"].millis));
-    print("headless_ratio_floor",
+    printFigure("peak_start_tool_kib", median(ours.peakKib));
+    printFigure("peak_floor_kib", median(floor.peakKib));
+    printFigure("peak_start_ratio_floor", medianRatio(ours.peakKib, floor.peakKib));
+    printFigure("headless_start_close_tool_ms", median(samples["tool headless"].millis));
+    printFigure("headless_floor_offscreen_ms", median(samples["floor off screen"].millis));
+    printFigure("headless_ratio_floor",
           medianRatio(samples["tool headless"].millis, samples["floor off screen"].millis));
     return 0;
 }

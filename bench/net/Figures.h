@@ -1,9 +1,11 @@
-// The median that every side-by-side figure reports, and the median of per-pair ratios
-// that compares two programs run alternately (each pair shares the machine's state of
-// the moment, so the ratio is steadier than a ratio of medians).
+// The median that every side-by-side figure reports, the median of per-pair ratios that
+// compares two programs run alternately (each pair shares the machine's state of the
+// moment, so the ratio is steadier than a ratio of medians), and the "name<TAB>value"
+// lines in which the drivers hand their figures to bench/run-all.sh.
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 inline double median(std::vector<double> values) {
@@ -21,4 +23,13 @@ inline double medianRatio(const std::vector<double>& ours, const std::vector<dou
             ratios.push_back(ours[i] / theirs[i]);
     }
     return median(ratios);
+}
+
+inline void printFigure(const char* name, double value) {
+    std::printf("%s\t%.2f\n", name, value);
+}
+
+// Counts are printed whole (a median of an even number of them may end in .5).
+inline void printCount(const char* name, double value) {
+    std::printf("%s\t%g\n", name, value);
 }
