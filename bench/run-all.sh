@@ -106,7 +106,8 @@ row "peak RSS once the first frame settled, Xvfb" \
     "four-font floor $(calc "%.1f" "$peak_floor / 1024") MiB" "$(get peak_start_ratio_floor)" "–" "–"
 row "start to exit, headless, script \`close\`" "$(get headless_start_close_tool_ms) ms" \
     "floor drawing off screen $(get headless_floor_offscreen_ms) ms" "$(get headless_ratio_floor)" "–" "–"
-row "frames shown in a run of 99, Xvfb (at least)" "$(get xvfb_run99_frames_shown)" "–" "–" "–" "–"
+row "rectangles presented in a run of 99, Xvfb (damage events)" "$(get xvfb_run99_drawings)" \
+    "–" "–" "–" "–"
 row "1 echo, Xvfb: click to the finished frame" "$(get xvfb_run1_click_to_finished_ms) ms" \
     "–" "–" "–" "–"
 ping_echo=$(get ping_per_echo_us)

@@ -23,10 +23,12 @@ namespace {
 
 constexpr std::int64_t quietMicros = 300'000;
 constexpr std::int64_t runLimitMicros = 20'000'000;
+// A run presents hundreds of times; reading each back would slow the X server under it.
+constexpr std::int64_t readInterval = 2'000;
 
 struct RunFigures {
     double clickToFinishedMs = 0;
-    int framesShown = 0; // distinct pictures read back during the run (at least)
+    int drawings = 0; // drawing requests (presented rectangles) on the window
     long peakKib = 0;
 };
 
@@ -44,7 +46,8 @@ struct ToolRun {
     }
 
     bool settled(std::int64_t since, SettledFrame& frame) {
-        return watch.settle(since, quietMicros, monotonicMicros() + runLimitMicros, frame);
+        return watch.settle(since, quietMicros, readInterval, monotonicMicros() + runLimitMicros,
+                            frame);
     }
 
     bool run(RunFigures& out) {
@@ -72,7 +75,7 @@ struct ToolRun {
         if (!settled(click, frame) || frame.pixels == before)
             return fail("the click on Ping showed nothing new");
         out.clickToFinishedMs = static_cast<double>(frame.shownMicros - click) / 1000;
-        out.framesShown = frame.framesBefore + 1;
+        out.drawings = frame.drawings;
         input.clickAt(100, 40); // the log, which saves it
         const std::string why = awaitRunLog(log, count, monotonicMicros() + 5'000'000);
         out.peakKib = peakResidentKib(child.pid);
@@ -101,7 +104,7 @@ int main(int argc, char** argv) {
     }
     ToolRun of99{watch, tool.string(), folder + "/PingLog.txt", 99, {}};
     ToolRun of1{watch, tool.string(), folder + "/PingLog.txt", 1, {}};
-    std::vector<double> run99, run1, frames99, peak, ping99, perRequest, pingPerEcho;
+    std::vector<double> run99, run1, drawings99, peak, ping99, perRequest, pingPerEcho;
     for (int round = 0; round < rounds; ++round) {
         RunFigures long_run, short_run;
         std::int64_t ping = 0;
@@ -116,7 +119,7 @@ int main(int argc, char** argv) {
             return 2;
         run99.push_back(long_run.clickToFinishedMs);
         run1.push_back(short_run.clickToFinishedMs);
-        frames99.push_back(long_run.framesShown);
+        drawings99.push_back(long_run.drawings);
         peak.push_back(static_cast<double>(long_run.peakKib));
         ping99.push_back(static_cast<double>(ping) / 1000);
         perRequest.push_back((long_run.clickToFinishedMs - short_run.clickToFinishedMs) * 1000 /
@@ -126,7 +129,7 @@ int main(int argc, char** argv) {
     printFigure("xvfb_run99_click_to_finished_ms", median(run99));
     printFigure("ping99_ms", median(ping99));
     printFigure("xvfb_run99_ratio_ping", medianRatio(run99, ping99));
-    printCount("xvfb_run99_frames_shown", median(frames99));
+    printCount("xvfb_run99_drawings", median(drawings99));
     printFigure("xvfb_run1_click_to_finished_ms", median(run1));
     printFigure("xvfb_per_request_us", median(perRequest));
     printFigure("ping_per_echo_us", median(pingPerEcho));

@@ -20,6 +20,8 @@ namespace {
 
 constexpr std::int64_t quietMicros = 300'000;
 constexpr std::int64_t runLimitMicros = 15'000'000;
+// Start-up presents a few frames: each is read back, so that an unfinished one is seen.
+constexpr std::int64_t readEveryDamage = 0;
 
 struct Program {
     std::string name;
@@ -41,8 +43,9 @@ bool timeFirstFrame(FrameWatch& watch, const Program& program, Samples& samples)
         return false;
     SettledFrame frame;
     const std::int64_t deadline = child.startMicros + runLimitMicros;
-    const bool shown = watch.waitForWindow(child.pid, deadline) &&
-                       watch.settle(child.startMicros, quietMicros, deadline, frame);
+    const bool shown =
+        watch.waitForWindow(child.pid, deadline) &&
+        watch.settle(child.startMicros, quietMicros, readEveryDamage, deadline, frame);
     const long peak = peakResidentKib(child.pid);
     stopProgram(child.pid);
     if (!shown || peak <= 0) {
@@ -121,6 +124,6 @@ int main(int argc, char** argv) {
     printFigure("headless_start_close_tool_ms", median(samples["tool headless"].millis));
     printFigure("headless_floor_offscreen_ms", median(samples["floor off screen"].millis));
     printFigure("headless_ratio_floor",
-          medianRatio(samples["tool headless"].millis, samples["floor off screen"].millis));
+                medianRatio(samples["tool headless"].millis, samples["floor off screen"].millis));
     return 0;
 }

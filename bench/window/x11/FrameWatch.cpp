@@ -1,8 +1,11 @@
-// Each read-back costs the X server one XGetImage of the whole window (about 130 KB for
-// the tool's window) and is taken only after damage, so a window that draws nothing costs
-// nothing to watch. The time of a picture is read after its pixels have arrived, which
-// errs late by at most one read-back, never early. X errors (a window that went away
-// between two calls) are expected here and only make the call fail.
+// Each read-back costs the X server one XGetImage of the whole window (about 110 KB for
+// the tool's window), so it is taken only after damage and at most once per read interval:
+// a window that draws nothing costs nothing to watch, and a busy one loses at most a few
+// per cent of the server to the watch (read on every damage, a run of 99 showed up to a
+// quarter slower). A picture is dated by the damage events, which
+// cost the server next to nothing and arrive as the drawing is done; when that cannot be
+// told apart from the read, the date is the read's, which errs late, never early. X
+// errors (a window that went away between two calls) are expected and make a call fail.
 #include "bench/window/x11/FrameWatch.h"
 
 #include "bench/net/ProcessTimer.h"
@@ -88,7 +91,7 @@ bool FrameWatch::waitForWindow(pid_t program, std::int64_t deadlineMicros) {
         window_ = event.xmap.window;
         width_ = attributes.width;
         height_ = attributes.height;
-        damage_ = XDamageCreate(display_, window_, XDamageReportNonEmpty);
+        damage_ = XDamageCreate(display_, window_, XDamageReportRawRectangles);
         return true;
     }
 }
@@ -113,8 +116,6 @@ bool FrameWatch::waitForEvent(std::int64_t untilMicros) {
 }
 
 bool FrameWatch::readBack(std::uint64_t& pixels, std::int64_t& readMicros) {
-    // Cleared before the read, so that whatever is drawn from here on raises a new event.
-    XDamageSubtract(display_, damage_, None, None);
     const int errorsBefore = xErrors;
     XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width_),
                               static_cast<unsigned>(height_), AllPlanes, ZPixmap);
@@ -129,52 +130,92 @@ bool FrameWatch::readBack(std::uint64_t& pixels, std::int64_t& readMicros) {
     return true;
 }
 
+// Handles the queued events. Damage is reported raw, one event per drawing request, so the
+// time of the last drawing is known without reading the window back.
+FrameWatch::Events FrameWatch::takeEvents() {
+    Events taken;
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        taken.damaged = taken.damaged || event.type == damageEvent_;
+        drawings_ += event.type == damageEvent_;
+        taken.gone = taken.gone || (event.type == UnmapNotify && event.xunmap.window == window_);
+        if (event.type == ConfigureNotify && event.xconfigure.window == window_) {
+            width_ = event.xconfigure.width;
+            height_ = event.xconfigure.height;
+        }
+    }
+    return taken;
+}
+
+// A picture is dated by the last drawing it holds: the last damage seen before the read
+// was asked for, or the read itself when more damage came in while it was under way
+// (that drawing may be in the picture), or for the first picture of a watch.
+bool FrameWatch::takePicture(bool first) {
+    Events before = takeEvents();
+    if (before.gone)
+        return false;
+    if (before.damaged)
+        lastDamage_ = monotonicMicros();
+    std::uint64_t pixels = 0;
+    std::int64_t readMicros = 0;
+    if (!readBack(pixels, readMicros))
+        return false;
+    Events during = takeEvents();
+    if (during.gone)
+        return false;
+    const std::int64_t shown = during.damaged || first ? readMicros : lastDamage_;
+    pending_ = during.damaged;
+    lastDamage_ = during.damaged || first ? readMicros : lastDamage_;
+    lastRead_ = readMicros;
+    if (pictures_.empty() || pixels != pictures_.back().pixels)
+        pictures_.push_back({shown, pixels});
+    return true;
+}
+
 bool FrameWatch::settle(std::int64_t sinceMicros, std::int64_t quietMicros,
-                        std::int64_t deadlineMicros, SettledFrame& settled) {
+                        std::int64_t readInterval, std::int64_t deadlineMicros,
+                        SettledFrame& settled) {
     if (window_ == 0)
         return false;
     pictures_.clear();
-    std::uint64_t pixels = 0;
-    std::int64_t lastDrawn = 0;
+    pending_ = false;
+    lastDamage_ = 0;
+    drawings_ = 0;
     // What the window holds now, in case it was drawn before the damage was watched.
-    if (!readBack(pixels, lastDrawn))
+    if (!takePicture(true))
         return false;
-    pictures_.push_back({lastDrawn, pixels});
-    while (monotonicMicros() < deadlineMicros) {
-        if (!waitForEvent(std::min(lastDrawn + quietMicros, deadlineMicros))) {
-            if (monotonicMicros() >= lastDrawn + quietMicros)
-                break; // quiet: settled
+    for (;;) {
+        const std::int64_t now = monotonicMicros();
+        if (now >= deadlineMicros)
+            return false;
+        if (pending_ && now >= lastRead_ + readInterval) {
+            if (!takePicture(false))
+                return false;
             continue;
         }
-        bool damaged = false;
-        while (XPending(display_) > 0) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            damaged = damaged || event.type == damageEvent_;
-            if (event.type == UnmapNotify && event.xunmap.window == window_)
+        if (!pending_ && now >= lastDamage_ + quietMicros)
+            break;
+        std::int64_t wake = pending_ ? lastRead_ + readInterval : lastDamage_ + quietMicros;
+        if (waitForEvent(std::min(wake, deadlineMicros))) {
+            Events taken = takeEvents();
+            if (taken.gone)
                 return false;
-            if (event.type == ConfigureNotify && event.xconfigure.window == window_) {
-                width_ = event.xconfigure.width;
-                height_ = event.xconfigure.height;
+            if (taken.damaged) {
+                pending_ = true;
+                lastDamage_ = monotonicMicros();
             }
         }
-        if (!damaged)
-            continue;
-        if (!readBack(pixels, lastDrawn))
-            return false;
-        if (pixels != pictures_.back().pixels)
-            pictures_.push_back({lastDrawn, pixels});
     }
-    if (monotonicMicros() >= deadlineMicros)
-        return false;
     settled = SettledFrame{};
     settled.pixels = pictures_.back().pixels;
+    settled.drawings = drawings_;
     for (std::size_t i = 0; i < pictures_.size(); ++i) {
         const Picture& p = pictures_[i];
-        if (p.readMicros < sinceMicros)
+        if (p.shownMicros < sinceMicros)
             continue;
         if (p.pixels == settled.pixels) {
-            settled.shownMicros = p.readMicros;
+            settled.shownMicros = p.shownMicros;
             break;
         }
         // The first picture is what the window held when the watch began (for a new
