@@ -82,14 +82,15 @@ void Application::setUpInReverseOrder() {
         const char* role;
         void (Application::*setUp)();
     };
-    static constexpr Step steps[] = {
+    static const Step steps[] = {
 #define TOLVAN_STEP(role, Class, setUp, subsystem, origin) {#role, &Application::setUp},
         TOLVAN_INSTANCES(TOLVAN_STEP)
 #undef TOLVAN_STEP
     };
-    for (auto i = std::size(steps); i-- > 0;) {
-        (this->*steps[i].setUp)();
-        observe(BuildStep::SetUp, steps[i].role);
+    for (int i = static_cast<int>(std::size(steps)) - 1; i >= 0; --i) {
+        const Step& step = steps[i];
+        (this->*step.setUp)();
+        observe(BuildStep::SetUp, step.role);
     }
 }
 
