@@ -12,6 +12,7 @@ packages=(
     xvfb xauth xdotool x11-utils
     iputils-ping iproute2 util-linux procps
     clang-14 libclang-rt-14-dev
+    graphviz
 )
 
 missing=()
