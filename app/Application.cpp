@@ -63,8 +63,8 @@ void Application::createMainForm() {
 void Application::createElements() {
     // The memo creates its control at once, so it is the first child window.
     ControlWindow* mainWindowWrapper = mainForm->window;
-#define TOLVAN_CREATE(role, Class, setUp, subsystem, origin)                                  \
-    role = createElement<Class>(mainWindowWrapper);                                           \
+#define TOLVAN_CREATE(role, Class, setUp, subsystem, origin)                                       \
+    role = createElement<Class>(mainWindowWrapper);                                                \
     observe(BuildStep::Created, #role);
     TOLVAN_INSTANCES(TOLVAN_CREATE)
 #undef TOLVAN_CREATE
@@ -99,8 +99,8 @@ Application::~Application() {
 }
 
 void Application::destroyElements() {
-#define TOLVAN_DESTROY(role, Class, setUp, subsystem, origin)                                 \
-    delete role;                                                                              \
+#define TOLVAN_DESTROY(role, Class, setUp, subsystem, origin)                                      \
+    delete role;                                                                                   \
     observe(BuildStep::Destroyed, #role);
     TOLVAN_INSTANCES(TOLVAN_DESTROY)
 #undef TOLVAN_DESTROY

@@ -10,8 +10,8 @@ namespace arith_settings {
 constexpr float noMinimumYet = 999999.0f;
 
 inline constexpr ArithSettings progressCalc{ArithOp::Add, 0.0f, 1.0f, true, 0.0f, 0};
-inline constexpr ArithSettings minCalc{ArithOp::Min, noMinimumYet, noMinimumYet, false,
-                                       noMinimumYet, 0};
+inline constexpr ArithSettings minCalc{ArithOp::Min, noMinimumYet, noMinimumYet,
+                                       false,        noMinimumYet, 0};
 inline constexpr ArithSettings maxCalc{ArithOp::Max, 0.0f, 0.0f, false, 0.0f, 0};
 inline constexpr ArithSettings sumCalc{ArithOp::Add, 0.0f, 0.0f, false, 0.0f, 0};
 inline constexpr ArithSettings avgCalc{ArithOp::Divide, 0.0f, 0.0f, false, 0.0f, 1};

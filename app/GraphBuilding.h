@@ -25,10 +25,9 @@ const Link* wireLink(Element* target, std::uint16_t index, const LinkNames& name
 // WIRE(source, point, target, handler, index): source->point = a link into target's
 // handler. The handler is looked up in the target's own class, so a handler of another
 // class does not compile; the names are taken from the code as written.
-#define WIRE(source, point, target, handler, index)                                           \
-    ((source)->point =                                                                        \
-         wireLink<&std::remove_pointer_t<decltype(target)>::handler>(                         \
-             target, index, LinkNames{nullptr, #source, #point, #target, #handler}))
+#define WIRE(source, point, target, handler, index)                                                \
+    ((source)->point = wireLink<&std::remove_pointer_t<decltype(target)>::handler>(                \
+         target, index, LinkNames{nullptr, #source, #point, #target, #handler}))
 
 struct ArithSettings {
     ArithOp operation;
@@ -49,12 +48,11 @@ const char* arithMethodName(ArithOp operation);
 // WIRE_ARITH(source, point, target, settings, index): a link into the method that the
 // target's settings name. The settings are the one place an instance's operation is
 // stated; configureArith sets the element from the same constant.
-#define WIRE_ARITH(source, point, target, settings, index)                                    \
+#define WIRE_ARITH(source, point, target, settings, index)                                         \
     ((source)->point = wireArithLink(target, settings, index, #source, #point, #target))
 
-const Link* wireArithLink(ArithElement* target, const ArithSettings& settings,
-                          std::uint16_t index, const char* sourceRole, const char* sourcePoint,
-                          const char* targetRole);
+const Link* wireArithLink(ArithElement* target, const ArithSettings& settings, std::uint16_t index,
+                          const char* sourceRole, const char* sourcePoint, const char* targetRole);
 
 // The argument count comes before the pattern.
 void configureFormatter(TextFormatter* formatter, std::int32_t argumentCount,

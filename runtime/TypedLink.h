@@ -30,8 +30,10 @@ struct MethodTraits<Method> {
 
 // The handler is a member function of Element (or of a base of it).
 template <auto Method, class Element>
-concept MethodOf = requires { typename MethodTraits<Method>::ElementType; } &&
-                   std::derived_from<Element, typename MethodTraits<Method>::ElementType>;
+concept MethodOf = requires {
+    typename MethodTraits<Method>::ElementType;
+}
+&&std::derived_from<Element, typename MethodTraits<Method>::ElementType>;
 
 // A handler written as a static member: the plain LinkHandler signature.
 template <auto Handler>
@@ -41,7 +43,7 @@ concept StaticHandler = std::same_as<decltype(Handler), LinkHandler>;
 // compile. The target is converted to the handler's class before it is stored untyped,
 // so the thunk's cast back is exact even for a derived element.
 template <auto Method, class Element>
-    requires MethodOf<Method, Element>
+requires MethodOf<Method, Element>
 const Link* typedLink(Element* target, std::uint16_t index) {
     using Owner = typename MethodTraits<Method>::ElementType;
     Owner* owner = target;
@@ -51,7 +53,7 @@ const Link* typedLink(Element* target, std::uint16_t index) {
 // The static form: the caller names the handler through the target's class (Element),
 // which wireLink does from the target's own type.
 template <auto Handler, class Element>
-    requires StaticHandler<Handler>
+requires StaticHandler<Handler>
 const Link* typedLink(Element* target, std::uint16_t index) {
     return newLink(target, Handler, index);
 }

@@ -15,15 +15,15 @@ namespace {
 
 // The instance table, pinned: a change of order here is a change of the program.
 const std::vector<std::string> tableOrder = {
-    "mainForm",     "pinger",        "logHub",       "progressBar",  "logMemo",
-    "code3Text",    "pingButton",    "progressCalc", "requestHub",   "requestLoop",
-    "hostEdit",     "errorHub",      "countUpDown",  "softKeyboard", "keyboardHub",
-    "replyText",    "startHub",      "timesText",    "timeSplitter", "minCalc",
-    "maxCalc",      "minCell",       "maxCell",      "avgCalc",      "sumCell",
-    "sumCalc",      "code2Text",     "countSplitter", "code2Switch", "code3Switch",
-    "resetHub",     "countEdit",     "hostEditHub",  "fullScreen",   "finishSwitch",
-    "formStartHub", "statsHub",      "otherCodeText", "indexSplitter", "lostCalc",
-    "packsText",    "countRelay",    "countDefault", "failureCell",  "statsGate"};
+    "mainForm",     "pinger",     "logHub",        "progressBar",   "logMemo",
+    "code3Text",    "pingButton", "progressCalc",  "requestHub",    "requestLoop",
+    "hostEdit",     "errorHub",   "countUpDown",   "softKeyboard",  "keyboardHub",
+    "replyText",    "startHub",   "timesText",     "timeSplitter",  "minCalc",
+    "maxCalc",      "minCell",    "maxCell",       "avgCalc",       "sumCell",
+    "sumCalc",      "code2Text",  "countSplitter", "code2Switch",   "code3Switch",
+    "resetHub",     "countEdit",  "hostEditHub",   "fullScreen",    "finishSwitch",
+    "formStartHub", "statsHub",   "otherCodeText", "indexSplitter", "lostCalc",
+    "packsText",    "countRelay", "countDefault",  "failureCell",   "statsGate"};
 
 void reportStep(Application::BuildStep step, const char* role) {
     const char* name = step == Application::BuildStep::Created ? "created"

@@ -46,8 +46,8 @@ std::string narrow(const std::u16string& text) {
 std::vector<std::string> logOf(Application& app) {
     HWND memo = app.logMemo->window->handle;
     std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(memo)) + 1, u'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(memo, text.data(),
-                                                        static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(memo, text.data(), static_cast<int>(text.size()))));
     std::vector<std::string> lines;
     std::size_t from = 0;
     while (from < text.size()) {

@@ -38,8 +38,7 @@ TEST(Statistics, ARunLogsItsRepliesThenPacksAndTimesFromTheScriptedRoundTrips) {
         EXPECT_EQ(echoes.echoesSent(), static_cast<int>(c.times.size())) << c.what;
         ASSERT_EQ(log.size(), c.times.size() + 2) << c.what;
         EXPECT_EQ(log[0], c.timesLine) << c.what;
-        EXPECT_EQ(log[1], " Packs: sent[" + count + "] recieved[" + count + "] lost[0]")
-            << c.what;
+        EXPECT_EQ(log[1], " Packs: sent[" + count + "] recieved[" + count + "] lost[0]") << c.what;
         // Newest at the top: the last request's line comes right under the statistics.
         for (std::size_t i = 0; i < c.times.size(); ++i) {
             const std::uint32_t time = c.times[c.times.size() - 1 - i];

@@ -1,8 +1,8 @@
 // Typed links: a member-function handler reached through its generated thunk with the
 // right target, value and index; a derived element wired to its base's handler; and,
 // checked by the compiler, that a handler of another class cannot be wired at all.
-#include "runtime/Dispatch.h"
 #include "runtime/TypedLink.h"
+#include "runtime/Dispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,9 @@ struct Other {
 };
 
 template <auto Handler, class Element>
-concept Wirable = requires(Element* element) { typedLink<Handler>(element, 0); };
+concept Wirable = requires(Element* element) {
+    typedLink<Handler>(element, 0);
+};
 
 static_assert(Wirable<&Counter::take, Counter>);
 static_assert(Wirable<&Counter::take, LabelledCounter>);
