@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-// Far above anything the tool's graph reaches (a ping run nests about a dozen firings
+// Far above anything the tool's graph reaches (a ping run nests ten firings
 // deep), and far below what overflows the stack, sanitizer builds included.
 constexpr int maxFiringNesting = 1000;
 
