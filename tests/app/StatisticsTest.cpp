@@ -23,7 +23,7 @@ std::vector<std::uint32_t> oneToNinetyNine() {
 
 TEST(Statistics, ARunLogsItsRepliesThenPacksAndTimesFromTheScriptedRoundTrips) {
     const StatisticsCase cases[] = {
-        {"the issue's run", {5, 5, 9, 5}, " Times: min[5] max[9] avg[6]"},
+        {"one slow reply among equal ones", {5, 5, 9, 5}, " Times: min[5] max[9] avg[6]"},
         {"one request", {7}, " Times: min[7] max[7] avg[7]"},
         {"minimum first", {2, 8, 6}, " Times: min[2] max[8] avg[5]"},
         {"minimum last", {8, 6, 2}, " Times: min[2] max[8] avg[5]"},
