@@ -14,6 +14,7 @@ packages=(
     clang-14 libclang-rt-14-dev
     # `make package` (dpkg-shlibdeps, file) and the package tests (man, desktop-file-validate)
     dpkg-dev file man-db desktop-file-utils
+    graphviz
 )
 
 missing=()
