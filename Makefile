@@ -1,12 +1,18 @@
-# Thin front door over CMake. `make run` starts the tool, `make test` runs every test.
-# Both install whatever Debian packages are missing first.
+# Thin front door over CMake. `make run` starts the tool, `make test` runs every test,
+# `make install` / `make uninstall` put it under PREFIX and take it away again, and
+# `make package` builds the Debian package. Those that build install whatever Debian
+# packages are missing first.
 
 BUILD ?= build
 TYPE ?= RelWithDebInfo
 SANITIZE ?= OFF
 JOBS ?= $(shell nproc)
+PREFIX ?= $(HOME)/.local
 
-.PHONY: deps configure build run test clean
+# What an install or a package holds: the program and its icon files, not the tests.
+INSTALLED_TARGETS = tolvan tolvan_icons
+
+.PHONY: deps configure build run test install uninstall package clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -17,11 +23,24 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tolvan
 	@./scripts/run-tool.sh $(BUILD)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 300
+
+install: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(INSTALLED_TARGETS)
+	@cmake --install $(BUILD) --prefix "$(PREFIX)" --component tolvan
+
+uninstall:
+	@cmake -DMANIFEST=$(BUILD)/install_manifest_tolvan.txt -P packaging/Uninstall.cmake
+
+package: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(INSTALLED_TARGETS)
+	@cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
+	@ls $(BUILD)/package/*.deb
 
 clean:
 	rm -rf $(BUILD)

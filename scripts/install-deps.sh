@@ -12,6 +12,8 @@ packages=(
     xvfb xauth xdotool x11-utils
     iputils-ping iproute2 util-linux procps
     clang-14 libclang-rt-14-dev
+    # `make package` (dpkg-shlibdeps, file) and the package tests (man, desktop-file-validate)
+    dpkg-dev file man-db desktop-file-utils
 )
 
 missing=()

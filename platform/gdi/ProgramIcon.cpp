@@ -81,7 +81,9 @@ void ProgramIcon::drawEcho(cairo_t* cr, bool small) {
     cairo_restore(cr);
 }
 
-std::vector<std::uint32_t> ProgramIcon::paint(int size) {
+cairo_surface_t* ProgramIcon::surface(int size) {
+    if (size <= 0 || size > maxSize)
+        return nullptr;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, size / 32.0, size / 32.0);
@@ -90,14 +92,21 @@ std::vector<std::uint32_t> ProgramIcon::paint(int size) {
     drawEcho(cr, small);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
+    return surface;
+}
+
+std::vector<std::uint32_t> ProgramIcon::paint(int size) {
     std::vector<std::uint32_t> argb(static_cast<std::size_t>(size) * size, 0);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
+    cairo_surface_t* drawn = surface(size);
+    if (drawn == nullptr)
+        return argb;
+    unsigned char* data = cairo_image_surface_get_data(drawn);
+    int stride = cairo_image_surface_get_stride(drawn);
     for (int y = 0; data != nullptr && y < size; ++y) {
         auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
         for (int x = 0; x < size; ++x)
             argb[y * size + x] = straight(row[x]);
     }
-    cairo_surface_destroy(surface);
+    cairo_surface_destroy(drawn);
     return argb;
 }

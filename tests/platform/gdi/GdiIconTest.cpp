@@ -3,6 +3,7 @@
 #include "GdiTestTarget.h"
 
 #include "platform/core/Utf.h"
+#include "platform/gdi/ProgramIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,41 @@ TEST(GdiIcons, LoadIconGivesTheProgramIconAtBothSizes) {
     EXPECT_FALSE(iconImage(nullptr, 16, scaled));
     EXPECT_EQ(DestroyIcon(icon), FALSE) << "the shared icon stays";
     EXPECT_TRUE(iconImage(icon, 16, scaled));
+}
+
+// The icon files of an installed program are drawn by surface(); at 16 and 32 pixels
+// they must show what the window icon shows.
+TEST(GdiIcons, TheProgramIconDrawsAtAnySizeAndMatchesTheWindowIconAtItsOwn) {
+    HICON icon = LoadIconW(nullptr, u"ICON0");
+    for (int size : {16, 32, 48, 256}) {
+        cairo_surface_t* drawn = ProgramIcon::surface(size);
+        ASSERT_NE(drawn, nullptr) << size;
+        ASSERT_EQ(cairo_image_surface_get_width(drawn), size);
+        ASSERT_EQ(cairo_image_surface_get_height(drawn), size);
+        const unsigned char* data = cairo_image_surface_get_data(drawn);
+        int stride = cairo_image_surface_get_stride(drawn);
+        std::vector<std::uint32_t> premultiplied;
+        for (int y = 0; y < size; ++y) {
+            auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+            premultiplied.insert(premultiplied.end(), row, row + size);
+        }
+        cairo_surface_destroy(drawn);
+        EXPECT_GT(opaqueCount(premultiplied), size * size / 2) << size;
+        EXPECT_EQ(premultiplied[0] >> 24, 0u) << size;
+        if (size > 32)
+            continue;
+        std::vector<std::uint32_t> shown;
+        ASSERT_TRUE(iconImage(icon, size, shown));
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            ASSERT_EQ(premultiplied[i] >> 24, shown[i] >> 24) << size << " px, pixel " << i;
+            if ((shown[i] >> 24) == 0xFF) {
+                ASSERT_EQ(premultiplied[i], shown[i]) << size << " px, pixel " << i;
+            }
+        }
+    }
+    EXPECT_EQ(ProgramIcon::surface(0), nullptr);
+    EXPECT_EQ(ProgramIcon::surface(-16), nullptr);
+    EXPECT_EQ(ProgramIcon::surface(ProgramIcon::maxSize + 1), nullptr);
 }
 
 TEST(GdiIcons, ExtractIconExGivesOwnedIconsOfAProgramFile) {
