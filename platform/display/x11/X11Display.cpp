@@ -10,6 +10,7 @@
 #include <X11/Xutil.h>
 
 #include <poll.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +37,15 @@ int connectionLost(Display*) {
     std::fputs("tolvan: the connection to the X display was lost\n", stderr);
     std::fflush(nullptr);
     std::_Exit(1);
+}
+
+// A write to a server that has gone must reach connectionLost and its line, not end the
+// process silently with SIGPIPE. A disposition someone else chose is left alone.
+void keepBrokenPipesFromKilling() {
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        signal(SIGPIPE, SIG_IGN);
+    }
 }
 
 // The input method and the UTF-8 title conversion need a locale that X supports.
@@ -95,6 +105,7 @@ X11Display::X11Display(Display* display)
       input_(display, atoms_.wmProtocols, atoms_.wmDeleteWindow, atoms_.netWmPing) {
     XSetErrorHandler(ignoreError);
     XSetIOErrorHandler(connectionLost);
+    keepBrokenPipesFromKilling();
     // A held key then repeats as presses only, as the handheld's keyboard does.
     XkbSetDetectableAutoRepeat(display_, True, nullptr);
 }
