@@ -188,7 +188,9 @@ void X11TopLevel::applyMotifHints(const TopLevelLook& look) {
     // The hints every desktop reads for this: flags (which fields are given), functions,
     // decorations, input mode, status. A fixed window may be moved, minimised and
     // closed, but neither resized nor maximised, and its frame shows no button or
-    // handle for either; a window without a caption has no frame at all.
+    // handle for either; a window without a caption has no frame at all. The desktop
+    // draws its _NET_WM_ALLOWED_ACTIONS from these and the size hints: that property is
+    // the desktop's to write, not ours.
     enum : unsigned long { givesFunctions = 1, givesDecorations = 2 };
     enum : unsigned long { functionMove = 4, functionMinimise = 8, functionClose = 32 };
     enum : unsigned long { decorBorder = 2, decorTitle = 8, decorMenu = 16, decorMinimise = 32 };
