@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libpango1.0-dev libx11-dev libxdamage-dev libxtst-dev
     fonts-liberation2 fonts-dejavu-core
-    xvfb xauth xdotool x11-utils
+    xvfb xauth xdotool x11-utils xclip
     iputils-ping iproute2 util-linux procps
     clang-14 libclang-rt-14-dev
     # `make package` (dpkg-shlibdeps, file) and the package tests (man, desktop-file-validate)

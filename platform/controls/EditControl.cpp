@@ -7,6 +7,7 @@
 #include "platform/controls/ControlDrawing.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ControlState.h"
+#include "platform/controls/EditClipboard.h"
 #include "platform/controls/EditView.h"
 #include "platform/core/CoreServices.h"
 
@@ -94,6 +95,9 @@ void cut(HWND window, EditState& s) {
 void moveTo(HWND window, EditState& s, std::size_t position, bool extend) {
     s.model.moveCaret(position, extend);
     caretMoved(window, s);
+    // A drag is offered once, when the button comes up.
+    if (extend && !s.mouseSelecting)
+        offerSelectionAsPrimary(window, s);
 }
 
 // Up and Down keep the caret's pixel column as near as the other line allows.
@@ -167,6 +171,7 @@ void charMessage(HWND window, EditState& s, WPARAM code) {
     case 0x01: // Ctrl+A
         s.model.select(0, -1);
         caretMoved(window, s);
+        offerSelectionAsPrimary(window, s);
         return;
     case 0x03:
         copyToClipboard(window, s);
@@ -209,6 +214,17 @@ void mouseMoveMessage(HWND window, EditState& s, LPARAM lParam) {
     std::size_t at = view.positionAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     if (at != s.model.caret())
         moveTo(window, s, at, true);
+}
+
+// A middle click pastes PRIMARY where it lands, as on the desktop; the selection stays
+// where it was only when there is nothing to paste.
+void middleClick(HWND window, EditState& s, LPARAM lParam) {
+    std::u16string text = primarySelectionText();
+    if (text.empty() || readOnly(window))
+        return;
+    EditView view(window, s);
+    moveTo(window, s, view.positionAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), false);
+    replaceByUser(window, s, text);
 }
 
 void scrollMessage(HWND window, EditState& s, WPARAM wParam) {
@@ -453,12 +469,17 @@ LRESULT handle(HWND window, EditState& s, UINT message, WPARAM wParam, LPARAM lP
         mouseMoveMessage(window, s, lParam);
         return 0;
     case WM_LBUTTONUP:
+        if (s.mouseSelecting)
+            offerSelectionAsPrimary(window, s);
         s.mouseSelecting = false;
         if (GetCapture() == window)
             ReleaseCapture();
         return 0;
     case WM_CAPTURECHANGED:
         s.mouseSelecting = false;
+        return 0;
+    case WM_MBUTTONDOWN:
+        middleClick(window, s, lParam);
         return 0;
     case WM_VSCROLL:
         scrollMessage(window, s, wParam);

@@ -3,6 +3,7 @@
 // blame the host on its first echo.
 #include "platform/sockets/SocketStartup.h"
 
+#include "platform/sockets/IcmpPermissionHint.h"
 #include "platform/sockets/IcmpSocket.h"
 #include "platform/sockets/SocketErrors.h"
 #include "platform/sockets/StackHooks.h"
@@ -47,6 +48,7 @@ int realStartup(WORD version, WSADATA* data) {
     }
     IcmpSocket& socket = IcmpSocket::forThisThread();
     if (int error = socket.ensureOpen(); error != 0) {
+        hintIcmpPermissionOnce(error);
         return socketErrorFromErrno(error);
     }
     started.store(true);

@@ -1,6 +1,7 @@
 // The clipboard calls: the display's clipboard when the backend has one, else the
 // process clipboard kept in Clipboard. Only CF_UNICODETEXT is carried. Every call but
-// IsClipboardFormatAvailable needs the clipboard to be open, as on the handheld.
+// IsClipboardFormatAvailable needs the clipboard to be open, as on the handheld. The
+// PRIMARY selection belongs to the display alone.
 #include "platform/window/Clipboard.h"
 
 #include "platform/core/CoreServices.h"
@@ -102,4 +103,12 @@ BOOL IsClipboardFormatAvailable(UINT format) {
     if (ws.backend().getClipboardText(text))
         return text.empty() ? FALSE : TRUE;
     return ws.clipboard.hasText ? TRUE : FALSE;
+}
+
+bool setPrimarySelection(const std::u16string& text) {
+    return windowSystem().backend().setPrimaryText(text);
+}
+
+bool getPrimarySelection(std::u16string& text) {
+    return windowSystem().backend().getPrimaryText(text);
 }

@@ -29,6 +29,10 @@ class DisplayBackend {
     // A display with a clipboard of its own answers true; false: use the process clipboard.
     virtual bool setClipboardText(const std::u16string&) { return false; }
     virtual bool getClipboardText(std::u16string&) { return false; }
+    // The desktop's PRIMARY selection (the text last selected, pasted with the middle
+    // button); false: the display keeps none.
+    virtual bool setPrimaryText(const std::u16string&) { return false; }
+    virtual bool getPrimaryText(std::u16string&) { return false; }
 };
 
 // Installs the backend; null restores the default (NullDisplay.h: no picture, no input).

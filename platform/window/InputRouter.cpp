@@ -168,10 +168,14 @@ HWND keyTarget(HWND top) {
     return top;
 }
 
+// The wheel scrolls what lies under the pointer, as desktop programs do, and moves no
+// focus; over no window of ours it goes to the top-level window.
 void cookWheel(const RawInput& raw) {
     POINT screen = screenPoint(raw.top, raw.x, raw.y);
     windowSystem().input.pointer = screen;
-    HWND target = keyTarget(raw.top);
+    HWND target = hitTest(raw.top, screen).window;
+    if (target == nullptr)
+        target = raw.top;
     if (!focus::enabledChain(target))
         return;
     WPARAM keys = windowSystem().input.buttons | modifierFlags();
@@ -268,6 +272,9 @@ void cook(const RawInput& raw) {
     case RawInput::Kind::Close:
         windowSystem().queue.pushReady(message(raw.top, WM_CLOSE, 0, 0));
         return;
+    case RawInput::Kind::Destroyed:
+        DestroyWindow(raw.top);
+        return;
     case RawInput::Kind::Activate:
         if (raw.down)
             focus::activate(raw.top, WA_ACTIVE);
@@ -344,6 +351,10 @@ void inputChar(HWND top, char16_t ch) {
 
 void inputCloseRequest(HWND top) {
     queue(raw(RawInput::Kind::Close, top));
+}
+
+void inputDestroyed(HWND top) {
+    queue(raw(RawInput::Kind::Destroyed, top));
 }
 
 void inputEnded() {

@@ -10,7 +10,19 @@
 #include <deque>
 
 struct RawInput {
-    enum class Kind { Button, Move, Wheel, Key, Char, Close, Activate, Exposed, Moved, Ended };
+    enum class Kind {
+        Button,
+        Move,
+        Wheel,
+        Key,
+        Char,
+        Close,
+        Destroyed,
+        Activate,
+        Exposed,
+        Moved,
+        Ended
+    };
     Kind kind = Kind::Move;
     HWND top = nullptr;
     int x = 0;

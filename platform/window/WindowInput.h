@@ -20,6 +20,9 @@ void inputKey(HWND top, UINT virtualKey, bool down, bool translate = true);
 void inputChar(HWND top, char16_t ch);
 // The desktop's close button: WM_CLOSE to the window.
 void inputCloseRequest(HWND top);
+// The desktop destroyed the window's picture (a window closed by force, not asked): the
+// window is destroyed as DestroyWindow does it, and its procedure hears WM_DESTROY.
+void inputDestroyed(HWND top);
 // No input will ever come again (a script that ran out, a display with no input at all):
 // once what was queued before it is handled, GetMessageW returns FALSE, as after
 // PostQuitMessage(0). A backend calls it each time it is asked to wait and has nothing.

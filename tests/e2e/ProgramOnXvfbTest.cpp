@@ -1,6 +1,8 @@
 // The built program itself on a real X server (Xvfb), driven by xdotool the way a person
 // drives it: click the host box, type, click "Ping", tap the log, and read "PingLog.txt"
-// beside the program. A screenshot after the run is kept as a test artefact.
+// beside the program. A screenshot after the run is kept as a test artefact. Also the
+// desktop's conventions: a middle click pastes PRIMARY, the wheel scrolls what is under
+// the pointer, and the program's end when its window or its X server goes.
 #include "tests/e2e/WindowShot.h"
 #include "tests/platform/display/ChildProcess.h"
 #include "tests/platform/display/X11Probe.h"
@@ -10,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -77,10 +80,16 @@ class ProgramOnXvfb : public ::testing::Test {
         }
     }
 
-    void clickAt(int x, int y) {
+    void clickAt(int x, int y, int button = 1) {
         xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x),
                  std::to_string(y)});
-        xdotool({"click", "1"});
+        xdotool({"click", std::to_string(button)});
+    }
+
+    std::string errors() { return readFile((folder_ / "err.txt").string()); }
+    std::string shot(const std::string& name) {
+        const std::string path = (folder_ / name).string();
+        return saveWindowShot(server_->display(), window_, path) ? readFile(path) : "";
     }
 
     void xdotool(std::vector<std::string> arguments) {
@@ -134,6 +143,57 @@ TEST_F(ProgramOnXvfb, APersonPingsLoopbackAndTapsTheLogToSaveIt) {
 
     probe_->sendCloseRequest(window_);
     EXPECT_EQ(program_->waitFor(10000), 0) << readFile((folder_ / "err.txt").string());
+}
+
+TEST_F(ProgramOnXvfb, AMiddleClickPastesPrimaryAndTheWheelScrollsTheLogUnderThePointer) {
+    ASSERT_TRUE(programOnPath("xclip")) << "xclip is needed as the other program";
+    std::string lines30;
+    for (int i = 0; i < 30; ++i) {
+        lines30 += "line " + std::to_string(i) + "\n";
+    }
+    const std::string given = (folder_ / "primary.txt").string();
+    std::ofstream(given) << lines30;
+    std::string ignored;
+    ASSERT_EQ(runProgram({"xclip", "-selection", "primary", "-i", given},
+                         {"DISPLAY=" + server_->display()}, 5000, ignored),
+              0);
+    clickAt(100, 40, 2); // into the log, at the click
+    clickAt(100, 106);   // the host box takes the focus ...
+    clickAt(100, 40);    // ... and the log, tapped, saves itself
+    const std::string logPath = (folder_ / "PingLog.txt").string();
+    std::vector<std::string> saved;
+    ASSERT_TRUE(eventually([&] { return (saved = lines(readFile(logPath))).size() >= 30; }, 5000))
+        << readFile(logPath) << errors();
+    EXPECT_EQ(saved[0], "line 0");
+    EXPECT_EQ(saved[29], "line 29");
+
+    clickAt(100, 106);
+    std::filesystem::remove(logPath);
+    const std::string before = shot("before-wheel.png");
+    ASSERT_FALSE(before.empty());
+    // The wheel over the log, the focus still in the host box.
+    xdotool({"mousemove", "--window", std::to_string(window_), "100", "40"});
+    xdotool({"click", "4"}); // up: the paste left the log scrolled to its end
+    EXPECT_TRUE(eventually([&] { return shot("after-wheel.png") != before; }, 5000))
+        << "the log did not scroll";
+    EXPECT_FALSE(std::filesystem::exists(logPath)) << "the wheel moved the focus to the log";
+    probe_->sendCloseRequest(window_);
+    EXPECT_EQ(program_->waitFor(10000), 0) << errors();
+}
+
+TEST_F(ProgramOnXvfb, AWindowClosedByForceEndsTheProgramWithCodeZero) {
+    xdotool({"windowclose", std::to_string(window_)});
+    EXPECT_EQ(program_->waitFor(10000), 0) << errors();
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(ProgramOnXvfb, TheXServerGoingAwayEndsTheProgramWithOneLineAndCodeOne) {
+    probe_.reset(); // the test's own connection would end the test with the server
+    const auto before = std::chrono::steady_clock::now();
+    server_->kill();
+    EXPECT_EQ(program_->waitFor(10000), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+    EXPECT_EQ(errors(), "tolvan: the connection to the X display was lost\n");
 }
 
 } // namespace

@@ -48,7 +48,7 @@ TEST(NetworkFaults, AFailingSocketStartUpLogsCodeOneAndStops) {
     EXPECT_EQ(report.exitCode, 0);
 }
 
-TEST(NetworkFaults, NoPermissionForIcmpSocketsLogsCodeOne) {
+TEST(NetworkFaults, NoPermissionForIcmpSocketsLogsCodeOneAndHintsHowToAllowItOnce) {
     ProgramReport report = runProgram([](HeadlessDisplay& display) {
         // A fresh namespace keeps ping_group_range at "1 0", so with CAP_NET_RAW gone
         // neither kind of ICMP socket can be opened.
@@ -60,6 +60,7 @@ TEST(NetworkFaults, NoPermissionForIcmpSocketsLogsCodeOne) {
             return;
         }
         pingOnce(display, u"127.0.0.1");
+        display.click(spot::pingX, spot::pingY); // a second run: no second hint
     });
     if (!skipReason(report).empty()) {
         GTEST_SKIP() << skipReason(report);
@@ -67,6 +68,9 @@ TEST(NetworkFaults, NoPermissionForIcmpSocketsLogsCodeOne) {
     ASSERT_TRUE(report.finished) << report.childErrors;
     EXPECT_EQ(report.logLines, unhandled);
     EXPECT_EQ(report.exitCode, 0);
+    const std::regex hint("tolvan: this user may not send ICMP.*ping_group_range=\"0 "
+                          "2147483647\".*setcap cap_net_raw\\+ep /.*\n");
+    EXPECT_TRUE(std::regex_match(report.childErrors, hint)) << report.childErrors;
 }
 
 TEST(NetworkFaults, NoResolverAndNoRouteGiveCodeTwoAndCodeThreeAtOnce) {

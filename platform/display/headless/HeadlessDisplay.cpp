@@ -200,3 +200,15 @@ void HeadlessDisplay::deliver(const HeadlessStep& step) {
         break;
     }
 }
+
+bool HeadlessDisplay::setPrimaryText(const std::u16string& text) {
+    primary = text;
+    hasPrimary = true;
+    return true;
+}
+
+bool HeadlessDisplay::getPrimaryText(std::u16string& text) {
+    if (hasPrimary)
+        text = primary;
+    return hasPrimary;
+}

@@ -3,7 +3,7 @@
 // snapshot). A step is delivered only when the window manager is idle, so each one
 // meets a fully painted state. Steps name a top-level window, or none for the main one
 // (the oldest live top-level window). When the steps run out, the loop ends. It keeps
-// no clipboard: the process one is used.
+// no clipboard (the process one is used), but a PRIMARY selection of its own.
 #pragma once
 
 #include "platform/window/DisplayBackend.h"
@@ -63,6 +63,9 @@ class HeadlessDisplay : public DisplayBackend {
     void present(HWND top, const RECT& dirty) override;
     // Runs the next step; with none left, a wait ends the loop (inputEnded).
     void waitForInput(int timeoutMs) override;
+    // Kept as given, CR LF and all: no other program reads it.
+    bool setPrimaryText(const std::u16string& text) override;
+    bool getPrimaryText(std::u16string& text) override;
 
     // The virtual key for a script key name (Return, Tab, Space, BackSpace, Left, Up,
     // a single letter or digit, F1..F12, ...), or 0 when the name is unknown.
@@ -79,6 +82,8 @@ class HeadlessDisplay : public DisplayBackend {
     bool waiting = false;
     std::chrono::steady_clock::time_point waitUntil;
     int failedSnapshots = 0;
+    bool hasPrimary = false;
+    std::u16string primary;
 };
 
 // The headless backend with the scripted input of the file; an empty path gives a

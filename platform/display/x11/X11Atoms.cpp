@@ -21,8 +21,10 @@ X11Atoms::X11Atoms(Display* display) {
         {"UTF8_STRING", &utf8String},
         {"CLIPBOARD", &clipboard},
         {"TARGETS", &targets},
+        {"TIMESTAMP", &timestamp},
+        {"TEXT", &text},
         {"INCR", &incr},
-        {"TOLVAN_CLIPBOARD", &clipboardTransfer},
+        {"TOLVAN_SELECTION", &selectionTransfer},
     };
     constexpr int count = static_cast<int>(std::size(entries));
     char* names[count];

@@ -18,6 +18,8 @@ struct X11Atoms {
     Atom utf8String;
     Atom clipboard;
     Atom targets;
+    Atom timestamp;
+    Atom text;
     Atom incr;
-    Atom clipboardTransfer;
+    Atom selectionTransfer;
 };

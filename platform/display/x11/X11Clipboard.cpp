@@ -27,27 +27,43 @@ X11Clipboard::~X11Clipboard() {
     XDestroyWindow(display_, window_);
 }
 
-bool X11Clipboard::set(const std::u16string& text, Time time) {
-    XSetSelectionOwner(display_, atoms_.clipboard, window_, time);
-    owning_ = XGetSelectionOwner(display_, atoms_.clipboard) == window_;
-    owned_ = owning_ ? utf8FromUtf16(text) : std::string();
-    return owning_;
+Atom X11Clipboard::atomOf(Selection selection) const {
+    return selection == Selection::Clipboard ? atoms_.clipboard : XA_PRIMARY;
 }
 
-bool X11Clipboard::get(std::u16string& text, Time time, int timeoutMs) {
-    if (owning_) {
-        text = utf16FromUtf8(owned_);
+X11Clipboard::Held* X11Clipboard::heldFor(Atom selection) {
+    if (selection == atoms_.clipboard) {
+        return &clipboard_;
+    }
+    return selection == XA_PRIMARY ? &primary_ : nullptr;
+}
+
+bool X11Clipboard::set(Selection selection, const std::u16string& text, Time time) {
+    const Atom atom = atomOf(selection);
+    Held& held = *heldFor(atom);
+    XSetSelectionOwner(display_, atom, window_, time);
+    held.owning = XGetSelectionOwner(display_, atom) == window_;
+    held.text = held.owning ? desktopLineEnds(text) : std::u16string();
+    held.since = time;
+    return held.owning;
+}
+
+bool X11Clipboard::get(Selection selection, std::u16string& text, Time time, int timeoutMs) {
+    const Atom atom = atomOf(selection);
+    const Held& held = *heldFor(atom);
+    if (held.owning) {
+        text = windowLineEnds(held.text);
         return true;
     }
-    if (XGetSelectionOwner(display_, atoms_.clipboard) == None) {
+    if (XGetSelectionOwner(display_, atom) == None) {
         return false;
     }
-    dropStaleAnswers();
-    XDeleteProperty(display_, window_, atoms_.clipboardTransfer);
-    XConvertSelection(display_, atoms_.clipboard, atoms_.utf8String, atoms_.clipboardTransfer,
-                      window_, time);
     XEvent answer;
-    if (!waitForAnswer(answer, timeoutMs)) {
+    // An owner that offers no UTF-8 may still offer Latin-1.
+    if (!ask(atom, atoms_.utf8String, time, timeoutMs, answer)) {
+        return false;
+    }
+    if (answer.xselection.property == None && !ask(atom, XA_STRING, time, timeoutMs, answer)) {
         return false;
     }
     if (answer.xselection.property == None) {
@@ -55,6 +71,13 @@ bool X11Clipboard::get(std::u16string& text, Time time, int timeoutMs) {
         return true;
     }
     return readTransfer(text);
+}
+
+bool X11Clipboard::ask(Atom selection, Atom target, Time time, int timeoutMs, XEvent& answer) {
+    dropStaleAnswers();
+    XDeleteProperty(display_, window_, atoms_.selectionTransfer);
+    XConvertSelection(display_, selection, target, atoms_.selectionTransfer, window_, time);
+    return waitForAnswer(answer, timeoutMs);
 }
 
 bool X11Clipboard::handleEvent(const XEvent& event) {
@@ -69,9 +92,8 @@ bool X11Clipboard::handleEvent(const XEvent& event) {
         if (event.xselectionclear.window != window_) {
             return false;
         }
-        if (event.xselectionclear.selection == atoms_.clipboard) {
-            owning_ = false;
-            owned_.clear();
+        if (Held* held = heldFor(event.xselectionclear.selection)) {
+            *held = Held{};
         }
         return true;
     case SelectionNotify:
@@ -98,21 +120,50 @@ void X11Clipboard::answerRequest(const XSelectionRequestEvent& request) {
 }
 
 bool X11Clipboard::convertTarget(const XSelectionRequestEvent& request, Atom property) {
-    if (!owning_ || request.selection != atoms_.clipboard) {
+    const Held* held = heldFor(request.selection);
+    if (held == nullptr || !held->owning) {
         return false;
     }
     if (request.target == atoms_.targets) {
-        Atom offered[] = {atoms_.targets, atoms_.utf8String};
+        Atom offered[] = {atoms_.targets, atoms_.timestamp, atoms_.utf8String, XA_STRING,
+                          atoms_.text};
         XChangeProperty(display_, request.requestor, property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(offered), 2);
+                        reinterpret_cast<unsigned char*>(offered), 5);
         return true;
     }
-    if (request.target != atoms_.utf8String || owned_.size() > maxPropertyBytes_) {
+    if (request.target == atoms_.timestamp) {
+        const long since = static_cast<long>(held->since);
+        XChangeProperty(display_, request.requestor, property, XA_INTEGER, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&since), 1);
+        return true;
+    }
+    return putText(request, property, *held);
+}
+
+bool X11Clipboard::putText(const XSelectionRequestEvent& request, Atom property, const Held& held) {
+    std::string bytes;
+    Atom type = request.target;
+    if (request.target == atoms_.utf8String) {
+        bytes = utf8FromUtf16(held.text);
+    } else if (request.target == XA_STRING) {
+        bytes = latin1FromUtf16(held.text);
+    } else if (request.target == atoms_.text) {
+        // The owner's choice: STRING when Latin-1 holds every character, else UTF-8, which
+        // every client that asks for TEXT today reads.
+        bytes = latin1FromUtf16(held.text);
+        type = utf16FromLatin1(bytes) == held.text ? XA_STRING : atoms_.utf8String;
+        if (type == atoms_.utf8String) {
+            bytes = utf8FromUtf16(held.text);
+        }
+    } else {
         return false;
     }
-    XChangeProperty(display_, request.requestor, property, atoms_.utf8String, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(owned_.data()),
-                    static_cast<int>(owned_.size()));
+    if (bytes.size() > maxPropertyBytes_) {
+        return false;
+    }
+    XChangeProperty(display_, request.requestor, property, type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(bytes.data()),
+                    static_cast<int>(bytes.size()));
     return true;
 }
 
@@ -143,15 +194,13 @@ bool X11Clipboard::readTransfer(std::u16string& text) {
     unsigned char* data = nullptr;
     const long units = static_cast<long>(maxPropertyBytes_ / 4 + 1);
     const int status =
-        XGetWindowProperty(display_, window_, atoms_.clipboardTransfer, 0, units, True,
+        XGetWindowProperty(display_, window_, atoms_.selectionTransfer, 0, units, True,
                            AnyPropertyType, &type, &format, &count, &after, &data);
     const bool isText = status == Success && format == 8 && after == 0 &&
                         (type == atoms_.utf8String || type == XA_STRING);
-    if (isText && type == XA_STRING) {
-        // STRING is Latin-1: each byte is the code point of the same value.
-        text.assign(data, data + count);
-    } else if (isText) {
-        text = utf16FromUtf8(std::string_view(reinterpret_cast<const char*>(data), count));
+    if (isText) {
+        const std::string_view bytes(reinterpret_cast<const char*>(data), count);
+        text = windowLineEnds(type == XA_STRING ? utf16FromLatin1(bytes) : utf16FromUtf8(bytes));
     }
     if (data != nullptr) {
         XFree(data);

@@ -1,6 +1,8 @@
-// The X11 CLIPBOARD selection for text. Setting takes ownership and keeps the text to
-// hand out as UTF8_STRING; getting asks the owner and waits a bounded time for its
-// answer. Transfers too large for one property (INCR) are not supported either way.
+// The X11 selections for text: CLIPBOARD (copy and paste) and PRIMARY (what was last
+// selected, pasted with the middle button). Setting takes ownership and keeps the text
+// to hand out as UTF8_STRING, STRING (Latin-1) or TEXT; getting asks the owner and waits
+// a bounded time for its answer. Line ends are LF on the X side and CR LF on ours.
+// Transfers too large for one property (INCR) are not supported either way.
 #pragma once
 
 #include "platform/display/x11/X11Atoms.h"
@@ -11,22 +13,35 @@
 
 class X11Clipboard {
   public:
+    enum class Selection { Clipboard, Primary };
+
     X11Clipboard(Display* display, const X11Atoms& atoms);
     ~X11Clipboard();
     X11Clipboard(const X11Clipboard&) = delete;
     X11Clipboard& operator=(const X11Clipboard&) = delete;
 
     // False when the server would not give us the selection.
-    bool set(const std::u16string& text, Time time);
+    bool set(Selection selection, const std::u16string& text, Time time);
     // False when there is no owner or the owner did not answer in time; true with an
     // empty text when the owner holds no text.
-    bool get(std::u16string& text, Time time, int timeoutMs);
-    // Handles the selection events addressed to the clipboard; false for any other.
+    bool get(Selection selection, std::u16string& text, Time time, int timeoutMs);
+    // Handles the selection events addressed to us; false for any other.
     bool handleEvent(const XEvent& event);
 
   private:
+    // What we hold of one selection, in the desktop's form (LF line ends).
+    struct Held {
+        bool owning = false;
+        std::u16string text;
+        Time since = CurrentTime;
+    };
+
+    Atom atomOf(Selection selection) const;
+    Held* heldFor(Atom selection);
     void answerRequest(const XSelectionRequestEvent& request);
     bool convertTarget(const XSelectionRequestEvent& request, Atom property);
+    bool putText(const XSelectionRequestEvent& request, Atom property, const Held& held);
+    bool ask(Atom selection, Atom target, Time time, int timeoutMs, XEvent& answer);
     bool waitForAnswer(XEvent& answer, int timeoutMs);
     bool readTransfer(std::u16string& text);
     void dropStaleAnswers();
@@ -34,7 +49,7 @@ class X11Clipboard {
     Display* display_;
     const X11Atoms& atoms_;
     Window window_;
-    std::string owned_;
-    bool owning_ = false;
+    Held clipboard_;
+    Held primary_;
     std::size_t maxPropertyBytes_;
 };

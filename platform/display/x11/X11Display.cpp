@@ -10,6 +10,7 @@
 #include <X11/Xutil.h>
 
 #include <poll.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,11 +29,23 @@ int ignoreError(Display*, XErrorEvent*) {
     return 0;
 }
 
-// Losing the server leaves nothing to show and no input to wait for: Xlib ends the
-// process after this returns, and the message says why in the program's own words.
+// Losing the server (it ended, or a desktop killed our connection) leaves nothing to show
+// and no input to wait for. The process ends here, in one line in the program's own words:
+// Xlib would end it after this returns anyway, and _Exit runs no destructor or exit
+// handler that could talk to the dead connection again.
 int connectionLost(Display*) {
     std::fputs("tolvan: the connection to the X display was lost\n", stderr);
-    return 0;
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+// A write to a server that has gone must reach connectionLost and its line, not end the
+// process silently with SIGPIPE. A disposition someone else chose is left alone.
+void keepBrokenPipesFromKilling() {
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        signal(SIGPIPE, SIG_IGN);
+    }
 }
 
 // The input method and the UTF-8 title conversion need a locale that X supports.
@@ -92,6 +105,7 @@ X11Display::X11Display(Display* display)
       input_(display, atoms_.wmProtocols, atoms_.wmDeleteWindow, atoms_.netWmPing) {
     XSetErrorHandler(ignoreError);
     XSetIOErrorHandler(connectionLost);
+    keepBrokenPipesFromKilling();
     // A held key then repeats as presses only, as the handheld's keyboard does.
     XkbSetDetectableAutoRepeat(display_, True, nullptr);
 }
@@ -197,9 +211,22 @@ bool X11Display::dispatch(XEvent& event) {
         return false;
     case ConfigureNotify:
         return moved(top, event.xconfigure);
+    case DestroyNotify:
+        return destroyedOutside(top);
     default:
         return input_.deliver(top, event, inputContextFor(top, event.type));
     }
+}
+
+bool X11Display::destroyedOutside(HWND top) {
+    // Our own windows are forgotten before they are destroyed, so this one was destroyed
+    // by another client. Nothing of it is left to destroy when the window goes.
+    auto found = topLevels_.find(top);
+    found->second->forgetWindow();
+    byWindow_.erase(found->second->window());
+    topLevels_.erase(found);
+    inputDestroyed(top);
+    return true;
 }
 
 bool X11Display::moved(HWND top, const XConfigureEvent& event) {
@@ -258,9 +285,17 @@ Window X11Display::windowOf(HWND top) const {
 }
 
 bool X11Display::setClipboardText(const std::u16string& text) {
-    return clipboard_.set(text, lastTime_);
+    return clipboard_.set(X11Clipboard::Selection::Clipboard, text, lastTime_);
 }
 
 bool X11Display::getClipboardText(std::u16string& text) {
-    return clipboard_.get(text, lastTime_, clipboardTimeoutMs);
+    return clipboard_.get(X11Clipboard::Selection::Clipboard, text, lastTime_, clipboardTimeoutMs);
+}
+
+bool X11Display::setPrimaryText(const std::u16string& text) {
+    return clipboard_.set(X11Clipboard::Selection::Primary, text, lastTime_);
+}
+
+bool X11Display::getPrimaryText(std::u16string& text) {
+    return clipboard_.get(X11Clipboard::Selection::Primary, text, lastTime_, clipboardTimeoutMs);
 }

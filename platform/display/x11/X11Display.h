@@ -2,7 +2,9 @@
 // screen, and the X events turned into the window manager's input. Implemented: title
 // (UTF-8), icon, fixed size for fixed frames, position, visibility, expose, mouse
 // buttons and wheel, motion, keys with text from the input method, activation, the
-// close button, desktop moves and the CLIPBOARD selection for text.
+// close button, desktop moves, the window destroyed by another client (the window is
+// destroyed), the connection lost (the process ends with code 1), and the CLIPBOARD and
+// PRIMARY selections for text.
 // Not implemented: resizing by the desktop (the window keeps the size the program set).
 #pragma once
 
@@ -36,6 +38,8 @@ class X11Display : public DisplayBackend {
     void waitForInput(int timeoutMs) override;
     bool setClipboardText(const std::u16string& text) override;
     bool getClipboardText(std::u16string& text) override;
+    bool setPrimaryText(const std::u16string& text) override;
+    bool getPrimaryText(std::u16string& text) override;
 
     // The X window that shows top, or 0 (for tests that look at the X side).
     Window windowOf(HWND top) const;
@@ -47,6 +51,7 @@ class X11Display : public DisplayBackend {
     bool dispatch(XEvent& event);
     void presentArea(HWND top, PixelRect area);
     bool moved(HWND top, const XConfigureEvent& event);
+    bool destroyedOutside(HWND top);
     void noteTime(const XEvent& event);
     HWND topLevelOf(Window window) const;
     XIM inputMethod();

@@ -8,3 +8,11 @@
 
 std::string utf8FromUtf16(std::u16string_view text);
 std::u16string utf16FromUtf8(std::string_view text);
+
+// Selections carry LF line ends, the window manager's text CR LF. Each line end (CR LF, a
+// lone CR or a lone LF) becomes one LF going out and one CR LF coming in.
+std::u16string desktopLineEnds(std::u16string_view text);
+std::u16string windowLineEnds(std::u16string_view text);
+// STRING is Latin-1: a character outside it goes out as '?'.
+std::string latin1FromUtf16(std::u16string_view text);
+std::u16string utf16FromLatin1(std::string_view bytes);

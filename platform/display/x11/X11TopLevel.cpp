@@ -41,7 +41,7 @@ X11TopLevel::X11TopLevel(Display* display, const X11Atoms& atoms, const TopLevel
     shown_.visible = false;
     applyTitle(look.title);
     applyIcon(look.icon);
-    applyDecorations(look.captioned);
+    applyMotifHints(look);
     applyVisibility(look.visible);
 }
 
@@ -49,7 +49,9 @@ X11TopLevel::~X11TopLevel() {
     if (inputContext_ != nullptr) {
         XDestroyIC(inputContext_);
     }
-    XDestroyWindow(display_, window_);
+    if (!gone_) {
+        XDestroyWindow(display_, window_);
+    }
     XFlush(display_);
 }
 
@@ -110,8 +112,8 @@ void X11TopLevel::apply(const TopLevelLook& look) {
     if (look.x != shown_.x || look.y != shown_.y) {
         XMoveWindow(display_, window_, look.x, look.y);
     }
-    if (look.captioned != shown_.captioned) {
-        applyDecorations(look.captioned);
+    if (look.captioned != shown_.captioned || look.sizeable != shown_.sizeable) {
+        applyMotifHints(look);
     }
     if (look.visible != shown_.visible) {
         applyVisibility(look.visible);
@@ -178,14 +180,28 @@ void X11TopLevel::applySizeHints(const TopLevelLook& look) {
     XSetWMNormalHints(display_, window_, &hints);
 }
 
-void X11TopLevel::applyDecorations(bool captioned) {
-    if (captioned) {
+void X11TopLevel::applyMotifHints(const TopLevelLook& look) {
+    if (look.captioned && look.sizeable) {
         XDeleteProperty(display_, window_, atoms_.motifWmHints);
         return;
     }
-    // The hints every desktop reads for this: flags (decorations given), functions,
-    // decorations (none), input mode, status.
-    const unsigned long hints[5] = {1ul << 1, 0, 0, 0, 0};
+    // The hints every desktop reads for this: flags (which fields are given), functions,
+    // decorations, input mode, status. A fixed window may be moved, minimised and
+    // closed, but neither resized nor maximised, and its frame shows no button or
+    // handle for either; a window without a caption has no frame at all. The desktop
+    // draws its _NET_WM_ALLOWED_ACTIONS from these and the size hints: that property is
+    // the desktop's to write, not ours.
+    enum : unsigned long { givesFunctions = 1, givesDecorations = 2 };
+    enum : unsigned long { functionMove = 4, functionMinimise = 8, functionClose = 32 };
+    enum : unsigned long { decorBorder = 2, decorTitle = 8, decorMenu = 16, decorMinimise = 32 };
+    unsigned long hints[5] = {givesDecorations, 0, 0, 0, 0};
+    if (look.captioned) {
+        hints[2] = decorBorder | decorTitle | decorMenu | decorMinimise;
+    }
+    if (!look.sizeable) {
+        hints[0] |= givesFunctions;
+        hints[1] = functionMove | functionMinimise | functionClose;
+    }
     XChangeProperty(display_, window_, atoms_.motifWmHints, atoms_.motifWmHints, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
 }

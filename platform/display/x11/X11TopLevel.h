@@ -22,13 +22,16 @@ class X11TopLevel {
     void apply(const TopLevelLook& look);
     // The desktop moved the window to (x, y) on the screen; true when that is news.
     bool noteMoved(int x, int y);
+    // Another client destroyed the X window: there is nothing left to destroy or change.
+    void forgetWindow() { gone_ = true; }
 
   private:
     void createWindow(const TopLevelLook& look);
     void applyTitle(const std::u16string& title);
     void applyIcon(const std::vector<unsigned long>& icon);
     void applySizeHints(const TopLevelLook& look);
-    void applyDecorations(bool captioned);
+    // _MOTIF_WM_HINTS: the frame's decorations and what the desktop may do with the window.
+    void applyMotifHints(const TopLevelLook& look);
     void applyVisibility(bool visible);
 
     Display* display_;
@@ -36,5 +39,6 @@ class X11TopLevel {
     Window window_ = 0;
     XIC inputContext_ = nullptr;
     bool inputContextTried_ = false;
+    bool gone_ = false;
     TopLevelLook shown_;
 };

@@ -1,18 +1,21 @@
 // The X11 backend inside the test process, with the real window manager: what the X
 // side shows of a window (title, size limits, place, visibility, pixels), how X events
-// come back as messages, the bounded wait, and the clipboard between two connections.
+// come back as messages, the bounded wait, a window destroyed by another client, and the
+// CLIPBOARD and PRIMARY selections between two connections and with xclip as the peer.
 // GoogleTest comes before Xlib, whose None and Bool macros would break its headers.
 #include <gtest/gtest.h>
 
 #include "platform/display/x11/X11Display.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/window/WindowServices.h"
+#include "tests/platform/display/ChildProcess.h"
 #include "tests/platform/display/X11Probe.h"
 #include "tests/platform/display/XvfbServer.h"
 
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -37,6 +40,7 @@ LRESULT recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MBUTTONDOWN:
     case WM_MOUSEWHEEL:
     case WM_CLOSE:
+    case WM_DESTROY:
         received.push_back({message, wParam, lParam});
         return 0;
     default:
@@ -103,6 +107,31 @@ class X11DisplayTest : public ::testing::Test {
         return true;
     }
 
+    // An owner answers only while it waits for input, as it does in its message loop.
+    static void whilePumping(X11Display& owner, const std::function<void()>& action) {
+        std::atomic<bool> stop = false;
+        std::thread pump([&] {
+            while (!stop) {
+                owner.waitForInput(10);
+            }
+        });
+        action();
+        stop = true;
+        pump.join();
+    }
+
+    // xclip's output (or "exit N" when it failed), run while our display answers.
+    std::string xclip(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv{"xclip"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::string output;
+        int code = -1;
+        whilePumping(*display_, [&] {
+            code = runProgram(argv, {"DISPLAY=" + server_->display()}, 5000, output);
+        });
+        return code == 0 ? output : "exit " + std::to_string(code);
+    }
+
     std::unique_ptr<XvfbServer> server_;
     X11Display* display_ = nullptr;
     std::unique_ptr<X11Probe> probe_;
@@ -153,20 +182,49 @@ TEST_F(X11DisplayTest, OnlyASizeableFrameCanBeResizedByTheDesktop) {
     }
 }
 
-TEST_F(X11DisplayTest, AWindowWithoutCaptionAsksForNoDecorations) {
-    HWND framed = create(WS_OVERLAPPED | WS_CAPTION);
-    HWND bare = create(WS_POPUP);
-    settle();
-    EXPECT_TRUE(probe_->cardinals(xWindow(framed), "_MOTIF_WM_HINTS").empty());
-    const std::vector<unsigned long> hints = probe_->cardinals(xWindow(bare), "_MOTIF_WM_HINTS");
-    ASSERT_EQ(hints.size(), 5u);
-    EXPECT_EQ(hints[0], 2u); // the decorations field is given
-    EXPECT_EQ(hints[2], 0u); // and asks for none
-    SetWindowLongW(framed, GWL_STYLE, WS_OVERLAPPED);
-    SetWindowPos(framed, nullptr, 0, 0, 0, 0,
+TEST_F(X11DisplayTest, MotifHintsSayWhatTheFrameAllows) {
+    // The fields given, the functions allowed and the decorations asked for. A sizeable
+    // frame with a caption leaves all three to the desktop.
+    constexpr unsigned long functions = 1, decorations = 2;
+    constexpr unsigned long move = 4, minimise = 8, close = 32, resize = 2, maximise = 16;
+    constexpr unsigned long border = 2, resizeHandle = 4, title = 8, menu = 16, minimiseButton = 32,
+                            maximiseButton = 64;
+    struct Row {
+        DWORD style;
+        std::vector<unsigned long> hints; // flags, functions, decorations; empty: no hints
+    };
+    const Row rows[] = {
+        {WS_OVERLAPPEDWINDOW, {}},
+        {WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+         {functions | decorations, move | minimise | close,
+          border | title | menu | minimiseButton}},
+        {WS_POPUP | WS_THICKFRAME, {decorations, 0, 0}},
+        {WS_POPUP, {functions | decorations, move | minimise | close, 0}},
+    };
+    for (const Row& row : rows) {
+        HWND window = create(row.style);
+        settle();
+        std::vector<unsigned long> hints = probe_->cardinals(xWindow(window), "_MOTIF_WM_HINTS");
+        if (row.hints.empty()) {
+            EXPECT_TRUE(hints.empty()) << std::hex << row.style;
+        } else {
+            ASSERT_EQ(hints.size(), 5u) << std::hex << row.style;
+            hints.resize(3);
+            EXPECT_EQ(hints, row.hints) << std::hex << row.style;
+            EXPECT_EQ(hints[1] & (resize | maximise), 0u);
+            EXPECT_EQ(hints[2] & (resizeHandle | maximiseButton), 0u);
+        }
+        DestroyWindow(window);
+    }
+    // Taking the sizing frame away asks for the fixed window's hints from then on.
+    HWND window = create(WS_OVERLAPPEDWINDOW);
+    SetWindowLongW(window, GWL_STYLE, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     settle();
-    EXPECT_EQ(probe_->cardinals(xWindow(framed), "_MOTIF_WM_HINTS").size(), 5u);
+    const std::vector<unsigned long> hints = probe_->cardinals(xWindow(window), "_MOTIF_WM_HINTS");
+    ASSERT_EQ(hints.size(), 5u);
+    EXPECT_EQ(hints[1], move | minimise | close);
 }
 
 TEST_F(X11DisplayTest, PlaceSizeAndVisibilityFollowTheWindow) {
@@ -274,18 +332,6 @@ TEST_F(X11DisplayTest, ClipboardTextTravelsBetweenConnections) {
     ASSERT_TRUE(display_->setClipboardText(u"h\u00e9llo \u20ac"));
     ASSERT_TRUE(display_->getClipboardText(text));
     EXPECT_EQ(text, u"h\u00e9llo \u20ac");
-    // An owner answers only while it waits for input, as it does in its message loop.
-    auto whilePumping = [](X11Display& owner, const std::function<void()>& action) {
-        std::atomic<bool> stop = false;
-        std::thread pump([&] {
-            while (!stop) {
-                owner.waitForInput(10);
-            }
-        });
-        action();
-        stop = true;
-        pump.join();
-    };
     text.clear();
     whilePumping(*display_, [&] { EXPECT_TRUE(other->getClipboardText(text)); });
     EXPECT_EQ(text, u"h\u00e9llo \u20ac");
@@ -295,6 +341,94 @@ TEST_F(X11DisplayTest, ClipboardTextTravelsBetweenConnections) {
     text.clear();
     whilePumping(*other, [&] { EXPECT_TRUE(display_->getClipboardText(text)); });
     EXPECT_EQ(text, u"taken over");
+}
+
+TEST_F(X11DisplayTest, OtherProgramsGetLfLineEndsInEveryTextTarget) {
+    if (!programOnPath("xclip")) {
+        GTEST_SKIP() << "xclip is not installed (scripts/install-deps.sh installs it)";
+    }
+    ASSERT_TRUE(display_->setClipboardText(u"one\r\ntwo\rthree\nf\u00fcr \u20ac"));
+    ASSERT_TRUE(display_->setPrimaryText(u"sel\r\nect\u00e9d"));
+    struct Row {
+        const char* selection;
+        const char* target;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"clipboard", "UTF8_STRING", "one\ntwo\nthree\nf\xc3\xbcr \xe2\x82\xac"},
+        {"clipboard", "STRING", "one\ntwo\nthree\nf\xfcr ?"},
+        // TEXT is STRING where Latin-1 holds every character, else UTF-8.
+        {"clipboard", "TEXT", "one\ntwo\nthree\nf\xc3\xbcr \xe2\x82\xac"},
+        {"primary", "TEXT",
+         "sel\nect\xe9"
+         "d"},
+        {"primary", "UTF8_STRING",
+         "sel\nect\xc3\xa9"
+         "d"},
+        {"clipboard", "TARGETS", "TARGETS\nTIMESTAMP\nUTF8_STRING\nSTRING\nTEXT\n"},
+        {"primary", "TARGETS", "TARGETS\nTIMESTAMP\nUTF8_STRING\nSTRING\nTEXT\n"},
+        {"clipboard", "image/png", "exit 1"}, // no such target: refused
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(xclip({"-selection", row.selection, "-o", "-t", row.target}), row.expected)
+            << row.selection << " " << row.target;
+    }
+}
+
+TEST_F(X11DisplayTest, TextFromOtherProgramsArrivesWithCrLfLineEnds) {
+    if (!programOnPath("xclip")) {
+        GTEST_SKIP() << "xclip is not installed (scripts/install-deps.sh installs it)";
+    }
+    struct Row {
+        const char* selection;
+        const char* target;
+        std::string given;
+        std::u16string expected;
+    };
+    const Row rows[] = {
+        {"clipboard", "UTF8_STRING", "a\nb\rc\r\nd \xe2\x82\xac", u"a\r\nb\r\nc\r\nd \u20ac"},
+        {"primary", "UTF8_STRING", "line\n", u"line\r\n"},
+        {"primary", "STRING", "caf\xe9", u"caf\u00e9"}, // Latin-1 from an older program
+    };
+    const std::string file = "/tmp/tolvan-xclip-" + std::to_string(getpid());
+    for (const Row& row : rows) {
+        std::ofstream(file, std::ios::binary) << row.given;
+        // xclip stays behind to serve the selection until another owner takes it.
+        std::string ignored;
+        ASSERT_EQ(runProgram({"xclip", "-selection", row.selection, "-t", row.target, "-i", file},
+                             {"DISPLAY=" + server_->display()}, 5000, ignored),
+                  0);
+        const bool primary = std::string(row.selection) == "primary";
+        std::u16string text;
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        bool got = false;
+        while (!got && Clock::now() < deadline) {
+            got = primary ? display_->getPrimaryText(text) : display_->getClipboardText(text);
+            got = got && !text.empty();
+            if (!got) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        EXPECT_TRUE(got) << row.selection << " " << row.target;
+        EXPECT_EQ(text, row.expected) << row.selection << " " << row.target;
+    }
+    unlink(file.c_str());
+}
+
+TEST_F(X11DisplayTest, AWindowDestroyedByAnotherClientIsDestroyedHere) {
+    HWND window = create(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+    HWND other = create(WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, u"other");
+    UpdateWindow(window);
+    settle();
+    received.clear();
+    probe_->destroyWindow(xWindow(window));
+    ASSERT_TRUE(pumpUntil([&] { return !IsWindow(window); }));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].message, WM_DESTROY);
+    EXPECT_EQ(display_->windowOf(window), 0u);
+    // The other window is left as it was.
+    EXPECT_TRUE(IsWindow(other));
+    EXPECT_TRUE(probe_->viewable(xWindow(other)));
 }
 
 } // namespace

@@ -171,3 +171,8 @@ void X11Probe::sendButton(unsigned long window, int button, bool press, int px, 
     XSendEvent(x(display_), window, False, mask, &event);
     XFlush(x(display_));
 }
+
+void X11Probe::destroyWindow(unsigned long window) {
+    XDestroyWindow(x(display_), window);
+    XSync(x(display_), False);
+}

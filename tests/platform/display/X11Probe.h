@@ -1,6 +1,6 @@
 // The test's own look at an X server, as a second client: what a desktop would read of
-// a window (its name, size hints, icon, map state, pixels) and the close request that a
-// desktop's close button sends. Only tests use it.
+// a window (its name, size hints, icon, map state, pixels), the close request that a
+// desktop's close button sends, and a window destroyed by force. Only tests use it.
 #pragma once
 
 #include <string>
@@ -29,6 +29,8 @@ class X11Probe {
     long pixel(unsigned long window, int x, int y);
     // Sends WM_DELETE_WINDOW, as a desktop's close button does.
     void sendCloseRequest(unsigned long window);
+    // Destroys the window from this client, as `xdotool windowclose` does.
+    void destroyWindow(unsigned long window);
     // A synthetic button or key event straight to the window (no server-side input).
     void sendButton(unsigned long window, int button, bool press, int x, int y);
 

@@ -19,6 +19,8 @@ class XvfbServer {
     bool running() const { return !display_.empty(); }
     // The DISPLAY value, such as ":3".
     const std::string& display() const { return display_; }
+    // Ends the server at once (SIGKILL), as a crash would, and waits for it.
+    void kill();
 
   private:
     pid_t pid_ = -1;
