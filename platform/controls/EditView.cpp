@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr int margin = 2;
+// The standard control leaves about a pixel between its edge and the text: enough to
+// keep the caret off the frame, little enough that two digits fit a 20-pixel box.
+constexpr int margin = 1;
 
 bool hasBorder(HWND window) {
     return (GetWindowLongW(window, GWL_STYLE) & WS_BORDER) != 0;
@@ -31,9 +33,9 @@ std::vector<int> prefixWidths(HDC dc, const std::u16string& text) {
 
 RECT EditView::textArea() const {
     RECT r = clientRect(window);
-    int inset = (hasBorder(window) ? 1 : 0) + margin;
-    r.left += inset;
-    r.right -= inset;
+    // A border paints its sunken edge inside the client area, on the top and left only.
+    r.left += (hasBorder(window) ? 1 : 0) + margin;
+    r.right -= margin;
     r.top += hasBorder(window) ? 2 : 1;
     r.bottom -= hasBorder(window) ? 1 : 0;
     if (r.right < r.left)
@@ -142,13 +144,14 @@ void EditView::scrollToCaret() {
         scrollCaretIntoLine();
         return;
     }
-    // Jump by a quarter of the width, so that typing does not scroll at every key.
+    // Jump by a quarter of the width, so that typing does not scroll at every key. The
+    // caret may stand on the margin just past the text area, after text that fills it.
     RECT area = textArea();
     int width = area.right - area.left;
     s.firstChar = std::min(s.firstChar, s.model.text().size());
     if (caret < s.firstChar)
         s.firstChar = firstCharFor(caret, width / 4);
-    else if (caret - s.firstChar > visibleSpan() || xOfPosition(caret) >= width)
+    else if (caret - s.firstChar > visibleSpan() || xOfPosition(caret) > width)
         s.firstChar = firstCharFor(caret, width - width / 4 - 1);
 }
 
