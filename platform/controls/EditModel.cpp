@@ -1,8 +1,15 @@
-// A CR LF pair is one step for the caret and for Backspace and Delete, so the caret can
-// never stand between the two characters of a line end.
+// In a multi-line edit a CR LF pair is one step for the caret and for Backspace and
+// Delete, so the caret can never stand between the two characters of a line end. A
+// single-line edit has no line ends: a CR or LF that a program put in is a character
+// like any other, shown and stepped over one at a time, and the text stays one line.
 #include "platform/controls/EditModel.h"
 
 #include <algorithm>
+
+bool EditModel::insideLineEnd(std::size_t position) const {
+    return multiline && position > 0 && position < content.size() &&
+           content.at(position - 1) == u'\r' && content.at(position) == u'\n';
+}
 
 void EditModel::setLimit(std::size_t limit) {
     maxLength = (limit == 0 || limit > defaultLimit) ? defaultLimit : limit;
@@ -17,9 +24,7 @@ std::size_t EditModel::clamp(std::ptrdiff_t position) const {
     if (position < 0)
         return 0;
     std::size_t p = std::min(static_cast<std::size_t>(position), content.size());
-    if (p > 0 && p < content.size() && content.at(p - 1) == u'\r' && content.at(p) == u'\n')
-        --p;
-    return p;
+    return insideLineEnd(p) ? p - 1 : p;
 }
 
 void EditModel::select(std::ptrdiff_t anchor, std::ptrdiff_t caret) {
@@ -59,17 +64,13 @@ bool EditModel::replaceSelection(const char16_t* text, std::size_t count) {
 std::size_t EditModel::previousPosition(std::size_t from) const {
     if (from == 0)
         return 0;
-    if (from >= 2 && content.at(from - 1) == u'\n' && content.at(from - 2) == u'\r')
-        return from - 2;
-    return from - 1;
+    return insideLineEnd(from - 1) ? from - 2 : from - 1;
 }
 
 std::size_t EditModel::nextPosition(std::size_t from) const {
     if (from >= content.size())
         return content.size();
-    if (from + 1 < content.size() && content.at(from) == u'\r' && content.at(from + 1) == u'\n')
-        return from + 2;
-    return from + 1;
+    return insideLineEnd(from + 1) ? from + 2 : from + 1;
 }
 
 std::size_t EditModel::lineHome(std::size_t from) const {

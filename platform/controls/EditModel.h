@@ -1,6 +1,6 @@
 // What an edit control holds apart from its window: the text with its lines, the
-// selection (an anchor and the caret), the text limit and whether line ends may be
-// typed. Every position handed in is clamped to the text; nothing here draws or sends.
+// selection (an anchor and the caret), the text limit and whether the text has lines
+// at all. Every position handed in is clamped to the text; nothing here draws or sends.
 #pragma once
 
 #include "platform/controls/EditText.h"
@@ -10,9 +10,10 @@
 
 class EditModel {
   public:
-    explicit EditModel(bool multiline) : multiline(multiline) {}
+    explicit EditModel(bool multiline) : content(multiline), multiline(multiline) {}
 
     const EditText& text() const { return content; }
+    EditText::LineChange takeLineChange() { return content.takeLineChange(); }
     bool isMultiline() const { return multiline; }
     std::size_t caret() const { return caretAt; }
     std::size_t anchor() const { return anchorAt; }
@@ -29,12 +30,13 @@ class EditModel {
     // as a program may put any text in.
     void setText(const char16_t* text, std::size_t count);
     // Selects from anchor to caret; a negative anchor removes the selection and keeps the
-    // caret, a negative caret means the end. Positions past the end mean the end, and a
-    // position inside a CR LF moves before it.
+    // caret, a negative caret means the end. Positions past the end mean the end, and in
+    // a multi-line edit a position inside a CR LF moves before it.
     void select(std::ptrdiff_t anchor, std::ptrdiff_t caret);
     void moveCaret(std::size_t position, bool extend);
     // Replaces the selection and puts the caret after the new text. A single-line edit
-    // keeps only the text up to the first line end; the limit cuts what does not fit.
+    // keeps only the text up to the first CR or LF, so typing and pasting never add one;
+    // the limit cuts what does not fit.
     // Returns false when nothing changed.
     bool replaceSelection(const char16_t* text, std::size_t count);
 
@@ -50,6 +52,8 @@ class EditModel {
 
   private:
     std::size_t clamp(std::ptrdiff_t position) const;
+    // Whether a position lies between the CR and the LF of a multi-line edit's line end.
+    bool insideLineEnd(std::size_t position) const;
 
     EditText content;
     bool multiline;

@@ -203,6 +203,28 @@ TEST_F(EditTest, PastedLineEndsStopASingleLineEdit) {
     EXPECT_EQ(text(single), u"one");
 }
 
+TEST_F(EditTest, ASingleLineEditIsOneLineWhateverItHolds) {
+    // The fuzzer's find: a CR and an LF from WM_SETTEXT, joined by EM_REPLACESEL.
+    HWND edit = create(WC_EDITW, u"", ES_AUTOHSCROLL, 10, 10, 150, 20, 5);
+    SendMessageW(edit, WM_SETTEXT, 0, str(u"\rX\n"));
+    SendMessageW(edit, EM_SETSEL, 1, 2);
+    SendMessageW(edit, EM_REPLACESEL, 0, str(u""));
+    EXPECT_EQ(text(edit), u"\r\n");
+    EXPECT_EQ(selection(edit), (std::pair<DWORD, DWORD>{1, 1}));
+    EXPECT_EQ(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(edit, EM_LINEINDEX, 1, 0), -1);
+    EXPECT_EQ(SendMessageW(edit, EM_LINELENGTH, 2, 0), 2);
+    char16_t buffer[8] = {8};
+    EXPECT_EQ(SendMessageW(edit, EM_GETLINE, 0, reinterpret_cast<LPARAM>(buffer)), 2);
+    EXPECT_EQ(std::u16string(buffer, 2), u"\r\n");
+    display->click(20, 20);
+    display->key(VK_END);
+    display->key(VK_LEFT);
+    display->type(u"y");
+    pump();
+    EXPECT_EQ(text(edit), u"\ry\n");
+}
+
 TEST_F(EditTest, ASingleLineEditScrollsSidewaysToTheCaret) {
     // 60 pixels hold a few characters; the caret's end of the text must stay in view.
     HWND edit = create(WC_EDITW, u"", ES_AUTOHSCROLL, 10, 10, 60, 20, 5);
