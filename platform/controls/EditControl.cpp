@@ -96,16 +96,16 @@ void moveTo(HWND window, EditState& s, std::size_t position, bool extend) {
     caretMoved(window, s);
 }
 
-// Up and Down keep the caret's pixel column as near as the other line allows.
+// Up and Down keep the caret's pixel column as near as the other row allows.
 void moveLines(HWND window, EditState& s, std::ptrdiff_t by, bool extend) {
     if (!s.model.isMultiline())
         return;
     EditView view(window, s);
-    const EditText& text = s.model.text();
-    std::ptrdiff_t line = static_cast<std::ptrdiff_t>(text.lineOf(s.model.caret())) + by;
-    line = std::clamp<std::ptrdiff_t>(line, 0, static_cast<std::ptrdiff_t>(text.lineCount()) - 1);
+    const EditRows& rows = view.rows();
+    std::ptrdiff_t row = static_cast<std::ptrdiff_t>(rows.rowOf(s.model.caret())) + by;
+    row = std::clamp<std::ptrdiff_t>(row, 0, static_cast<std::ptrdiff_t>(rows.count()) - 1);
     int x = view.xOfPosition(s.model.caret());
-    moveTo(window, s, view.positionOnLine(static_cast<std::size_t>(line), x), extend);
+    moveTo(window, s, view.positionOnRow(static_cast<std::size_t>(row), x), extend);
 }
 
 void horizontalKey(HWND window, EditState& s, bool right, bool extend) {
@@ -141,10 +141,11 @@ void keyDownMessage(HWND window, EditState& s, WPARAM key) {
         moveLines(window, s, page, shift);
         break;
     case VK_HOME:
-        moveTo(window, s, ctrl ? 0 : s.model.lineHome(s.model.caret()), shift);
+        moveTo(window, s, ctrl ? 0 : EditView(window, s).rowHome(s.model.caret()), shift);
         break;
     case VK_END:
-        moveTo(window, s, ctrl ? s.model.text().size() : s.model.lineEnd(s.model.caret()), shift);
+        moveTo(window, s,
+               ctrl ? s.model.text().size() : EditView(window, s).rowEnd(s.model.caret()), shift);
         break;
     case VK_DELETE:
         if (shift)
@@ -234,14 +235,14 @@ void scrollMessage(HWND window, EditState& s, WPARAM wParam) {
         view.setFirstLine(0);
         break;
     case SB_BOTTOM:
-        view.setFirstLine(static_cast<std::ptrdiff_t>(s.model.text().lineCount()));
+        view.setFirstLine(static_cast<std::ptrdiff_t>(view.rows().count()));
         break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
         int line = HIWORD(wParam);
         // A log longer than the message's 16 bits takes the bar's own track position.
         SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        if (s.model.text().lineCount() > 0xFFFF && GetScrollInfo(window, SB_VERT, &info))
+        if (view.rows().count() > 0xFFFF && GetScrollInfo(window, SB_VERT, &info))
             line = info.nTrackPos;
         view.setFirstLine(line);
         break;

@@ -23,9 +23,10 @@ void EditText::replace(std::size_t from, std::size_t to, const char16_t* text, s
 }
 
 void EditText::noteChange(std::size_t from, std::size_t to) {
-    // A CR just before `from` may pair with a new LF, and the line after a CR LF that
-    // ends at `to` may join the changed one: both edges count as touched.
-    std::size_t head = lineOf(from > 0 ? from - 1 : 0);
+    // The line holding `from` changes, whether a new LF pairs with a CR before it or an
+    // old pair around it breaks; so does the line after a CR LF that ends at `to`, which
+    // may join it.
+    std::size_t head = lineOf(from);
     std::size_t last = lineOf(std::min(to + 1, size()));
     std::size_t tail = lineCount() - 1 - last;
     if (!pending.any)

@@ -39,6 +39,7 @@ class EditText {
     std::u16string slice(std::size_t from, std::size_t to) const;
 
     LineChange takeLineChange();
+    bool changedSinceTaken() const { return pending.any; }
 
   private:
     void noteChange(std::size_t from, std::size_t to);
