@@ -1,9 +1,10 @@
 // Fuzzes the "EDIT" window class with sequences of messages: a headless top-level window
 // holds a single-line and a multi-line edit, and the input is decoded into text sets,
 // selections, replacements, line queries with fuzz-chosen buffer sizes, limits, typed
-// characters, editing keys and clicks at fuzz-chosen points. After every message the
-// text, the selection and the line answers must agree with one another: CR LF lines in
-// the multi-line edit, one line in the single-line edit whatever it holds.
+// characters, editing keys, clicks and double clicks at fuzz-chosen points, and undo.
+// After every message the text, the selection and the line answers must agree with one
+// another: CR LF lines in the multi-line edit, one line in the single-line edit
+// whatever it holds.
 #include "fuzz/FuzzCheck.h"
 
 #include "platform/controls/CommonControls.h"
@@ -234,7 +235,7 @@ void step(const Setup& s, FuzzedDataProvider& in) {
                     ? typed[in.ConsumeIntegralInRange<std::size_t>(0, sizeof typed / 2 - 2)]
                     : in.ConsumeIntegral<std::uint16_t>();
             send(edit, WM_CHAR, c, 1);
-            userEdit = true;
+            userEdit = c != 0x1A; // Ctrl+Z puts back what was there
         }
         break;
     case 7: {
@@ -269,11 +270,26 @@ void step(const Setup& s, FuzzedDataProvider& in) {
     case 11:
         SetFocus(in.ConsumeBool() ? edit : s.top);
         break;
-    case 12:
-        if (before.size() < maxText) {
-            send(edit, in.ConsumeBool() ? WM_PASTE : WM_COPY);
+    case 12: {
+        // The clipboard, the undo step and the double click.
+        int which = in.ConsumeIntegralInRange<int>(0, 4);
+        if (which == 0) {
+            send(edit, WM_COPY);
+        } else if (which == 1 && before.size() < maxText) {
+            send(edit, WM_PASTE);
+        } else if (which == 2) {
+            send(edit, EM_UNDO); // puts back what was there, so neither limit nor line rule applies
+        } else if (which == 3) {
+            send(edit, EM_EMPTYUNDOBUFFER);
+            FUZZ_CHECK(send(edit, EM_CANUNDO) == FALSE);
+        } else if (which == 4) {
+            auto x = static_cast<WORD>(in.ConsumeIntegralInRange<int>(-40, 200));
+            auto y = static_cast<WORD>(in.ConsumeIntegralInRange<int>(-40, 120));
+            send(edit, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+            send(edit, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
         }
         break;
+    }
     default: {
         // WM_GETTEXT into a buffer of a fuzz-chosen size: never more than fits.
         std::size_t room = in.ConsumeIntegralInRange<std::size_t>(0, 40);

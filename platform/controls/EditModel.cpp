@@ -4,6 +4,8 @@
 // like any other, shown and stepped over one at a time, and the text stays one line.
 #include "platform/controls/EditModel.h"
 
+#include "platform/controls/EditWords.h"
+
 #include <algorithm>
 
 bool EditModel::insideLineEnd(std::size_t position) const {
@@ -18,6 +20,7 @@ void EditModel::setLimit(std::size_t limit) {
 void EditModel::setText(const char16_t* text, std::size_t count) {
     content.replace(0, content.size(), text, text ? count : 0);
     caretAt = anchorAt = 0;
+    undoStep.clear();
 }
 
 std::size_t EditModel::clamp(std::ptrdiff_t position) const {
@@ -28,6 +31,7 @@ std::size_t EditModel::clamp(std::ptrdiff_t position) const {
 }
 
 void EditModel::select(std::ptrdiff_t anchor, std::ptrdiff_t caret) {
+    undoStep.close();
     if (anchor < 0) { // removes the selection and leaves the caret where it is
         anchorAt = caretAt;
         return;
@@ -37,12 +41,13 @@ void EditModel::select(std::ptrdiff_t anchor, std::ptrdiff_t caret) {
 }
 
 void EditModel::moveCaret(std::size_t position, bool extend) {
+    undoStep.close();
     caretAt = clamp(static_cast<std::ptrdiff_t>(position));
     if (!extend)
         anchorAt = caretAt;
 }
 
-bool EditModel::replaceSelection(const char16_t* text, std::size_t count) {
+bool EditModel::replaceSelection(const char16_t* text, std::size_t count, EditKind kind) {
     if (!text)
         count = 0;
     if (!multiline) {
@@ -56,6 +61,7 @@ bool EditModel::replaceSelection(const char16_t* text, std::size_t count) {
     count = std::min(count, room);
     if (from == to && count == 0)
         return false;
+    undoStep.record(from, content.slice(from, to), count, kind);
     content.replace(from, to, text, count);
     caretAt = anchorAt = clamp(static_cast<std::ptrdiff_t>(from + count));
     return true;
@@ -82,13 +88,50 @@ std::size_t EditModel::lineEnd(std::size_t from) const {
 }
 
 bool EditModel::deleteBackward() {
-    if (!hasSelection())
-        anchorAt = previousPosition(caretAt);
-    return replaceSelection(u"", 0);
+    if (hasSelection())
+        return replaceSelection(u"", 0);
+    anchorAt = previousPosition(caretAt);
+    return replaceSelection(u"", 0, EditKind::EraseBack);
 }
 
 bool EditModel::deleteForward() {
+    if (hasSelection())
+        return replaceSelection(u"", 0);
+    anchorAt = nextPosition(caretAt);
+    return replaceSelection(u"", 0, EditKind::EraseForward);
+}
+
+bool EditModel::deleteWordBackward() {
     if (!hasSelection())
-        anchorAt = nextPosition(caretAt);
+        anchorAt = wordLeftOf(caretAt);
     return replaceSelection(u"", 0);
+}
+
+std::size_t EditModel::wordLeftOf(std::size_t from) const {
+    return clamp(static_cast<std::ptrdiff_t>(wordLeft(content, multiline, from)));
+}
+
+std::size_t EditModel::wordRightOf(std::size_t from) const {
+    return clamp(static_cast<std::ptrdiff_t>(wordRight(content, multiline, from)));
+}
+
+void EditModel::selectWordAt(std::size_t position) {
+    auto [start, end] = wordAt(content, multiline, position);
+    select(static_cast<std::ptrdiff_t>(start), static_cast<std::ptrdiff_t>(end));
+}
+
+bool EditModel::undo() {
+    if (!undoStep.canUndo())
+        return false;
+    EditUndo::Step step = undoStep.last();
+    // Every change since the step was taken was recorded or emptied it, so the step
+    // still fits the text; the clamp only keeps a broken promise harmless.
+    std::size_t at = std::min(step.at, content.size());
+    std::size_t end = std::min(at + step.inserted, content.size());
+    std::u16string inserted = content.slice(at, end);
+    content.replace(at, end, step.removed.data(), step.removed.size());
+    undoStep.record(at, inserted, step.removed.size(), EditKind::Other);
+    anchorAt = clamp(static_cast<std::ptrdiff_t>(at));
+    caretAt = clamp(static_cast<std::ptrdiff_t>(at + step.removed.size()));
+    return true;
 }
