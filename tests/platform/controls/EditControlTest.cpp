@@ -1,7 +1,7 @@
 // Edit boxes: the line and selection messages as a table of message sequences, the
 // EN_ notifications in their order, keyboard and mouse editing through the headless
 // display, the clipboard, vertical scrolling with the standard bar, and long texts.
-#include "ControlFixture.h"
+#include "EditFixture.h"
 
 #include "platform/window/WindowInput.h"
 
@@ -9,20 +9,8 @@
 
 namespace {
 
-class EditTest : public ControlFixture {
+class EditTest : public EditFixture {
   protected:
-    std::u16string text(HWND edit) {
-        std::u16string s(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, u'\0');
-        int n = GetWindowTextW(edit, s.data(), static_cast<int>(s.size()));
-        s.resize(static_cast<std::size_t>(n));
-        return s;
-    }
-    std::pair<DWORD, DWORD> selection(HWND edit) {
-        DWORD start = 0, end = 0;
-        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                     reinterpret_cast<LPARAM>(&end));
-        return {start, end};
-    }
     void withKey(UINT modifier, UINT key) {
         inputKey(parent, modifier, true);
         pump();

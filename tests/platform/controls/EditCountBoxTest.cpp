@@ -1,7 +1,7 @@
 // The narrow bordered edit box of the main window (20 by 20 pixels, with its arrows
 // beside it), drawn headless and read back pixel by pixel: two digits must show whole,
 // in the same place, whether they were typed or set by the program as the arrows do.
-#include "ControlFixture.h"
+#include "EditFixture.h"
 
 #include <cstdlib>
 #include <string>
@@ -9,19 +9,13 @@
 
 namespace {
 
-class EditCountBoxTest : public ControlFixture {
+class EditCountBoxTest : public EditFixture {
   protected:
     // The count box and its arrows where the main window puts them, in the box's font,
     // and below them a wide box in the same font that clips nothing.
     void SetUp() override {
-        ControlFixture::SetUp();
-        LOGFONTW spec{};
-        spec.lfHeight = 16; // size 10, as the visual elements turn a size into a height
-        spec.lfWidth = 6;
-        spec.lfCharSet = 1;
-        std::u16string face = u"MS Sans Serif";
-        std::copy(face.begin(), face.end(), spec.lfFaceName);
-        font = CreateFontIndirectW(&spec);
+        EditFixture::SetUp();
+        font = makeFont(u"MS Sans Serif", 16, 6, 1); // size 10
         box = create(WC_EDITW, u"4", ES_AUTOHSCROLL | WS_BORDER, 5, 96, 20, 20, 32);
         create(UPDOWN_CLASSW, nullptr, 0, 24, 96, 12, 20, 13);
         wide = create(WC_EDITW, u"", ES_AUTOHSCROLL | WS_BORDER, 5, 130, 100, 20, 33);
@@ -29,7 +23,7 @@ class EditCountBoxTest : public ControlFixture {
             SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
     void TearDown() override {
-        ControlFixture::TearDown();
+        EditFixture::TearDown();
         DeleteObject(font);
     }
 

@@ -1,10 +1,7 @@
 // Word wrapping in a multi-line edit without horizontal scrolling, as the ping log is:
 // what is drawn on each row, the scroll bar, the caret keys and the mouse follow the
 // wrapped rows, while the line messages still answer about the CR LF lines.
-#include "ControlFixture.h"
-
-#include "platform/gdi/DrawingTarget.h"
-#include "platform/window/WindowInput.h"
+#include "EditFixture.h"
 
 #include <cstdlib>
 #include <functional>
@@ -16,23 +13,17 @@ namespace {
 const std::u16string unreachable = u" Destination Host Unreachable (code#3)";
 const std::u16string reply = u" 127.0.0.1: size=32 time=0";
 
-class EditWordWrapTest : public ControlFixture {
+class EditWordWrapTest : public EditFixture {
   protected:
     // The log where the main window puts it, in its font.
     void SetUp() override {
-        ControlFixture::SetUp();
-        LOGFONTW spec{};
-        spec.lfHeight = 14; // size 8
-        spec.lfWidth = 5;
-        spec.lfCharSet = 1;
-        std::u16string face = u"MS Sans Serif";
-        std::copy(face.begin(), face.end(), spec.lfFaceName);
-        font = CreateFontIndirectW(&spec);
+        EditFixture::SetUp();
+        font = makeFont(u"MS Sans Serif", 14, 5, 1); // size 8
         log = create(WC_EDITW, u"", ES_MULTILINE | WS_VSCROLL | WS_BORDER, 3, 2, 212, 92, 5);
         SendMessageW(log, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
     void TearDown() override {
-        ControlFixture::TearDown();
+        EditFixture::TearDown();
         DeleteObject(font);
     }
 
@@ -44,14 +35,7 @@ class EditWordWrapTest : public ControlFixture {
     }
 
     // The texts the log draws when it is painted again, top to bottom.
-    std::vector<DrawnText> repaint() {
-        std::vector<DrawnText> seen;
-        setDrawnTextHook([&](const DrawnText& t) { seen.push_back(t); });
-        InvalidateRect(log, nullptr, TRUE);
-        pump();
-        setDrawnTextHook({});
-        return seen;
-    }
+    std::vector<DrawnText> repaint() { return drawnOnRepaint(log); }
 
     int widthOf(const std::u16string& text) {
         HDC dc = GetDC(log);
@@ -77,12 +61,7 @@ class EditWordWrapTest : public ControlFixture {
         return info;
     }
 
-    DWORD caret() {
-        DWORD start = 0, end = 0;
-        SendMessageW(log, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                     reinterpret_cast<LPARAM>(&end));
-        return end;
-    }
+    DWORD caret() { return selection(log).second; }
 
     HFONT font = nullptr;
     HWND log = nullptr;

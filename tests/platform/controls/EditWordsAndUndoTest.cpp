@@ -2,9 +2,8 @@
 // words (Shift extends), Ctrl+Backspace, the double click on a word, and one level of
 // undo through Ctrl+Z and the undo messages. Each case is a key sequence typed through
 // the headless display, with the text and the selection it must leave.
-#include "ControlFixture.h"
+#include "EditFixture.h"
 
-#include "platform/gdi/DrawingTarget.h"
 #include "platform/window/WindowInput.h"
 
 #include <string>
@@ -23,8 +22,8 @@ struct Key {
 Key key(UINT vk, UINT mods = 0) {
     return {mods, vk, u""};
 }
-Key text(const std::u16string& typed) {
-    return {0, 0, typed};
+Key typed(const std::u16string& chars) {
+    return {0, 0, chars};
 }
 
 struct Case {
@@ -37,7 +36,7 @@ struct Case {
     DWORD selStart, selEnd;
 };
 
-class EditWordsAndUndoTest : public ControlFixture {
+class EditWordsAndUndoTest : public EditFixture {
   protected:
     void press(const Key& k) {
         if (k.mods & ctrl)
@@ -57,20 +56,6 @@ class EditWordsAndUndoTest : public ControlFixture {
         pump();
     }
 
-    std::u16string textOf(HWND edit) {
-        std::u16string s(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, u'\0');
-        s.resize(
-            static_cast<std::size_t>(GetWindowTextW(edit, s.data(), static_cast<int>(s.size()))));
-        return s;
-    }
-
-    std::pair<DWORD, DWORD> selection(HWND edit) {
-        DWORD start = 0, end = 0;
-        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                     reinterpret_cast<LPARAM>(&end));
-        return {start, end};
-    }
-
     void run(const Case* cases, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) {
             const Case& c = cases[i];
@@ -81,7 +66,7 @@ class EditWordsAndUndoTest : public ControlFixture {
             SendMessageW(edit, EM_SETSEL, c.anchor, c.caret);
             for (const Key& k : c.keys)
                 press(k);
-            EXPECT_EQ(textOf(edit), c.text);
+            EXPECT_EQ(text(edit), c.text);
             EXPECT_EQ(selection(edit), (std::pair<DWORD, DWORD>{c.selStart, c.selEnd}));
             DestroyWindow(edit);
         }
@@ -166,13 +151,13 @@ TEST_F(EditWordsAndUndoTest, CtrlBackspaceDeletesTheWordBeforeTheCaret) {
 
 TEST_F(EditWordsAndUndoTest, CtrlZUndoesTheLastChangeAndThenRedoesIt) {
     const Case cases[] = {
-        {"a typed run is one step", false, u"", 0, 0, {text(u"abc"), key('Z', ctrl)}, u"", 0, 0},
+        {"a typed run is one step", false, u"", 0, 0, {typed(u"abc"), key('Z', ctrl)}, u"", 0, 0},
         {"undoing again redoes",
          false,
          u"",
          0,
          0,
-         {text(u"abc"), key('Z', ctrl), key('Z', ctrl)},
+         {typed(u"abc"), key('Z', ctrl), key('Z', ctrl)},
          u"abc",
          0,
          3},
@@ -181,7 +166,7 @@ TEST_F(EditWordsAndUndoTest, CtrlZUndoesTheLastChangeAndThenRedoesIt) {
          u"",
          0,
          0,
-         {text(u"ab"), key(VK_LEFT), text(u"X"), key('Z', ctrl)},
+         {typed(u"ab"), key(VK_LEFT), typed(u"X"), key('Z', ctrl)},
          u"ab",
          1,
          1},
@@ -190,7 +175,7 @@ TEST_F(EditWordsAndUndoTest, CtrlZUndoesTheLastChangeAndThenRedoesIt) {
          u"one two",
          4,
          7,
-         {text(u"2"), key('Z', ctrl)},
+         {typed(u"2"), key('Z', ctrl)},
          u"one two",
          4,
          7},
@@ -226,7 +211,7 @@ TEST_F(EditWordsAndUndoTest, CtrlZUndoesTheLastChangeAndThenRedoesIt) {
          u"",
          0,
          0,
-         {text(u"ab"), key(VK_BACK), key('Z', ctrl)},
+         {typed(u"ab"), key(VK_BACK), key('Z', ctrl)},
          u"ab",
          1,
          2},
@@ -235,7 +220,7 @@ TEST_F(EditWordsAndUndoTest, CtrlZUndoesTheLastChangeAndThenRedoesIt) {
          u"x",
          1,
          1,
-         {text(u"a"), key(VK_RETURN), text(u"b"), key('Z', ctrl)},
+         {typed(u"a"), key(VK_RETURN), typed(u"b"), key('Z', ctrl)},
          u"x",
          1,
          1},
@@ -256,15 +241,15 @@ TEST_F(EditWordsAndUndoTest, UndoMessages) {
     EXPECT_EQ(send(EM_CANUNDO), TRUE);
     takeNotes();
     EXPECT_EQ(send(EM_UNDO), TRUE);
-    EXPECT_EQ(textOf(edit), u"start");
+    EXPECT_EQ(text(edit), u"start");
     EXPECT_EQ(takeNotes(),
               (std::vector<Note>{{WM_COMMAND, 5, EN_CHANGE, reinterpret_cast<LPARAM>(edit)}}));
     EXPECT_EQ(send(WM_UNDO), TRUE); // the same as EM_UNDO: puts it back
-    EXPECT_EQ(textOf(edit), u"start more");
+    EXPECT_EQ(text(edit), u"start more");
     send(EM_EMPTYUNDOBUFFER);
     EXPECT_EQ(send(EM_CANUNDO), FALSE);
     EXPECT_EQ(send(EM_UNDO), FALSE);
-    EXPECT_EQ(textOf(edit), u"start more");
+    EXPECT_EQ(text(edit), u"start more");
     // A replacement that cannot be undone forgets the step before it.
     send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(u"!"));
     send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(u"?"));
@@ -275,26 +260,18 @@ TEST_F(EditWordsAndUndoTest, UndoMessages) {
     EXPECT_EQ(send(EM_CANUNDO), FALSE);
     // The user cannot undo in a read-only box.
     SetFocus(edit);
-    press(text(u"x"));
+    press(typed(u"x"));
     send(EM_SETREADONLY, TRUE);
     press(key('Z', ctrl));
-    EXPECT_EQ(textOf(edit), u"xnew");
+    EXPECT_EQ(text(edit), u"xnew");
 }
 
 TEST_F(EditWordsAndUndoTest, DoubleClickSelectsTheWordUnderThePointer) {
     HWND edit = create(WC_EDITW, u"alpha beta  gamma", ES_AUTOHSCROLL, 10, 10, 200, 20, 5);
-    LOGFONTW spec{};
-    spec.lfHeight = 16;
-    std::u16string face = u"Arial";
-    std::copy(face.begin(), face.end(), spec.lfFaceName);
-    HFONT font = CreateFontIndirectW(&spec);
+    HFONT font = makeFont(u"Arial", 16);
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // Where the text is drawn, to aim at its characters.
-    std::vector<DrawnText> drawn;
-    setDrawnTextHook([&](const DrawnText& t) { drawn.push_back(t); });
-    InvalidateRect(edit, nullptr, TRUE);
-    pump();
-    setDrawnTextHook({});
+    std::vector<DrawnText> drawn = drawnOnRepaint(edit);
     ASSERT_EQ(drawn.size(), 1u);
     HDC dc = GetDC(edit);
     HGDIOBJ old = SelectObject(dc, font);
