@@ -1,8 +1,10 @@
 // Fuzzes the "EDIT" window class with sequences of messages: a headless top-level window
 // holds a single-line and a multi-line edit, and the input is decoded into text sets,
 // selections, replacements, line queries with fuzz-chosen buffer sizes, limits, typed
-// characters, editing keys and clicks at fuzz-chosen points. After every message the
-// text, the selection and the line answers must agree with one another.
+// characters, editing keys, clicks and double clicks at fuzz-chosen points, and undo.
+// After every message the text, the selection and the line answers must agree with one
+// another: CR LF lines in the multi-line edit, one line in the single-line edit
+// whatever it holds.
 #include "fuzz/FuzzCheck.h"
 
 #include "platform/controls/CommonControls.h"
@@ -60,18 +62,36 @@ std::size_t countLineEnds(const Text& text) {
     return n;
 }
 
+std::size_t countBreakCharacters(const Text& text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; }));
+}
+
+// A single-line edit is one line whatever characters it holds.
+void checkSingleLine(HWND edit, const Text& text) {
+    const auto size = static_cast<LRESULT>(text.size());
+    FUZZ_CHECK(send(edit, EM_GETLINECOUNT) == 1);
+    FUZZ_CHECK(send(edit, EM_LINEINDEX, 0) == 0);
+    FUZZ_CHECK(send(edit, EM_LINEINDEX, 1) == -1);
+    for (LRESULT at : {LRESULT(0), size / 2, size}) {
+        FUZZ_CHECK(send(edit, EM_LINELENGTH, static_cast<WPARAM>(at)) == size);
+        FUZZ_CHECK(send(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(at)) == 0);
+    }
+}
+
 // The text, the selection and the line answers agree with one another.
 void checkEdit(HWND edit, bool multiline) {
     const Text text = textOf(edit);
     DWORD start = 0xDEAD, end = 0xBEEF;
     send(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     FUZZ_CHECK(start <= end && end <= text.size());
+    if (!multiline) {
+        checkSingleLine(edit, text);
+        return;
+    }
     // No position lies between the two characters of a line end.
     for (DWORD p : {start, end}) {
         FUZZ_CHECK(p == 0 || p >= text.size() || text[p - 1] != u'\r' || text[p] != u'\n');
-    }
-    if (!multiline) {
-        return;
     }
     const LRESULT lines = send(edit, EM_GETLINECOUNT);
     FUZZ_CHECK(lines == static_cast<LRESULT>(countLineEnds(text) + 1));
@@ -215,7 +235,7 @@ void step(const Setup& s, FuzzedDataProvider& in) {
                     ? typed[in.ConsumeIntegralInRange<std::size_t>(0, sizeof typed / 2 - 2)]
                     : in.ConsumeIntegral<std::uint16_t>();
             send(edit, WM_CHAR, c, 1);
-            userEdit = true;
+            userEdit = c != 0x1A; // Ctrl+Z puts back what was there
         }
         break;
     case 7: {
@@ -250,11 +270,26 @@ void step(const Setup& s, FuzzedDataProvider& in) {
     case 11:
         SetFocus(in.ConsumeBool() ? edit : s.top);
         break;
-    case 12:
-        if (before.size() < maxText) {
-            send(edit, in.ConsumeBool() ? WM_PASTE : WM_COPY);
+    case 12: {
+        // The clipboard, the undo step and the double click.
+        int which = in.ConsumeIntegralInRange<int>(0, 4);
+        if (which == 0) {
+            send(edit, WM_COPY);
+        } else if (which == 1 && before.size() < maxText) {
+            send(edit, WM_PASTE);
+        } else if (which == 2) {
+            send(edit, EM_UNDO); // puts back what was there, so neither limit nor line rule applies
+        } else if (which == 3) {
+            send(edit, EM_EMPTYUNDOBUFFER);
+            FUZZ_CHECK(send(edit, EM_CANUNDO) == FALSE);
+        } else if (which == 4) {
+            auto x = static_cast<WORD>(in.ConsumeIntegralInRange<int>(-40, 200));
+            auto y = static_cast<WORD>(in.ConsumeIntegralInRange<int>(-40, 120));
+            send(edit, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+            send(edit, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
         }
         break;
+    }
     default: {
         // WM_GETTEXT into a buffer of a fuzz-chosen size: never more than fits.
         std::size_t room = in.ConsumeIntegralInRange<std::size_t>(0, 40);
@@ -275,9 +310,10 @@ void step(const Setup& s, FuzzedDataProvider& in) {
     if (userEdit) {
         // Typing and replacing never pass the limit, unless the text was longer already.
         FUZZ_CHECK(after.size() <= std::max(before.size(), limitBefore));
-        // A single-line edit takes no line end from the user.
-        if (!multiline && countLineEnds(before) == 0) {
-            FUZZ_CHECK(countLineEnds(after) == 0);
+        // A single-line edit takes no CR or LF from the user, though a program may have
+        // put some in and the user may delete what stood between them.
+        if (!multiline) {
+            FUZZ_CHECK(countBreakCharacters(after) <= countBreakCharacters(before));
         }
     }
     for (int n = 0; n < 2; ++n) {

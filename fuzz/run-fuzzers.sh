@@ -31,14 +31,26 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" \
     -DTOLVAN_FUZZ=ON -DTOLVAN_SANITIZE=OFF >/dev/null
 
-# Every target whose source is in the build; the edit control's only once its libraries are.
-targets=(fuzz_wstring fuzz_formatter fuzz_values fuzz_icmp)
-if ninja -C "$build" -t targets all 2>/dev/null | grep -q '^fuzz_edit:'; then
-    targets+=(fuzz_edit)
-fi
+# Every target is run; one that the build does not define is an error, not a skip, so a
+# fuzz run that passes has really run them all.
+targets=(fuzz_wstring fuzz_formatter fuzz_values fuzz_icmp fuzz_edit)
 # FUZZ_TARGETS="fuzz_a fuzz_b" picks some of them.
 if [ -n "${FUZZ_TARGETS:-}" ]; then
     read -r -a targets <<<"$FUZZ_TARGETS"
+fi
+# The list is read whole before it is searched: a search that stops at its first match
+# (grep -q) would close the pipe early, and under pipefail ninja's SIGPIPE would count
+# as "not found".
+defined=$(ninja -C "$build" -t targets all)
+missing=()
+for target in "${targets[@]}"; do
+    if ! grep -x "$target: .*" <<<"$defined" >/dev/null; then
+        missing+=("$target")
+    fi
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+    echo "run-fuzzers: no such target in $build: ${missing[*]}" >&2
+    exit 1
 fi
 ninja -C "$build" "${targets[@]}"
 

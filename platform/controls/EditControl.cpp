@@ -1,6 +1,7 @@
-// The edit messages, the keyboard and mouse editing, the clipboard and the
-// notifications to the parent. Every change repaints at once and then reports
-// EN_CHANGE, so a parent that reads the text sees what is on the screen.
+// The edit messages, the keyboard and mouse editing (words with Ctrl and the double
+// click, one level of undo), the clipboard and the notifications to the parent. Every
+// change repaints at once and then reports EN_CHANGE, so a parent that reads the text
+// sees what is on the screen.
 #include "platform/controls/EditControl.h"
 
 #include "platform/controls/CommonControls.h"
@@ -48,12 +49,13 @@ void textChanged(HWND window, EditState& s, bool report) {
         notify(window, EN_CHANGE);
 }
 
-void replaceByUser(HWND window, EditState& s, const std::u16string& text) {
+void replaceByUser(HWND window, EditState& s, const std::u16string& text,
+                   EditKind kind = EditKind::Other) {
     if (readOnly(window))
         return;
     std::size_t before =
         s.model.text().size() - (s.model.selectionEnd() - s.model.selectionStart());
-    bool changed = s.model.replaceSelection(text.data(), text.size());
+    bool changed = s.model.replaceSelection(text.data(), text.size(), kind);
     if (before + text.size() > s.model.limit() && !text.empty())
         notify(window, EN_MAXTEXT);
     if (changed)
@@ -100,26 +102,36 @@ void moveTo(HWND window, EditState& s, std::size_t position, bool extend) {
         offerSelectionAsPrimary(window, s);
 }
 
-// Up and Down keep the caret's pixel column as near as the other line allows.
+// Up and Down keep the caret's pixel column as near as the other row allows.
 void moveLines(HWND window, EditState& s, std::ptrdiff_t by, bool extend) {
     if (!s.model.isMultiline())
         return;
     EditView view(window, s);
-    const EditText& text = s.model.text();
-    std::ptrdiff_t line = static_cast<std::ptrdiff_t>(text.lineOf(s.model.caret())) + by;
-    line = std::clamp<std::ptrdiff_t>(line, 0, static_cast<std::ptrdiff_t>(text.lineCount()) - 1);
+    const EditRows& rows = view.rows();
+    std::ptrdiff_t row = static_cast<std::ptrdiff_t>(rows.rowOf(s.model.caret())) + by;
+    row = std::clamp<std::ptrdiff_t>(row, 0, static_cast<std::ptrdiff_t>(rows.count()) - 1);
     int x = view.xOfPosition(s.model.caret());
-    moveTo(window, s, view.positionOnLine(static_cast<std::size_t>(line), x), extend);
+    moveTo(window, s, view.positionOnRow(static_cast<std::size_t>(row), x), extend);
 }
 
-void horizontalKey(HWND window, EditState& s, bool right, bool extend) {
+// With Ctrl the caret goes by words, from the caret whatever is selected.
+void horizontalKey(HWND window, EditState& s, bool right, bool extend, bool byWord) {
     const EditModel& m = s.model;
     std::size_t target;
-    if (m.hasSelection() && !extend)
+    if (byWord)
+        target = right ? m.wordRightOf(m.caret()) : m.wordLeftOf(m.caret());
+    else if (m.hasSelection() && !extend)
         target = right ? m.selectionEnd() : m.selectionStart();
     else
         target = right ? m.nextPosition(m.caret()) : m.previousPosition(m.caret());
     moveTo(window, s, target, extend);
+}
+
+bool undo(HWND window, EditState& s) {
+    if (!s.model.undo())
+        return false;
+    textChanged(window, s, true);
+    return true;
 }
 
 void keyDownMessage(HWND window, EditState& s, WPARAM key) {
@@ -127,10 +139,14 @@ void keyDownMessage(HWND window, EditState& s, WPARAM key) {
     std::ptrdiff_t page = static_cast<std::ptrdiff_t>(EditView(window, s).visibleLines());
     switch (key) {
     case VK_LEFT:
-        horizontalKey(window, s, false, shift);
+        horizontalKey(window, s, false, shift, ctrl);
         break;
     case VK_RIGHT:
-        horizontalKey(window, s, true, shift);
+        horizontalKey(window, s, true, shift, ctrl);
+        break;
+    case VK_BACK: // plain Backspace arrives as a character; Ctrl+Backspace makes none
+        if (ctrl && !readOnly(window) && s.model.deleteWordBackward())
+            textChanged(window, s, true);
         break;
     case VK_UP:
         moveLines(window, s, -1, shift);
@@ -145,10 +161,11 @@ void keyDownMessage(HWND window, EditState& s, WPARAM key) {
         moveLines(window, s, page, shift);
         break;
     case VK_HOME:
-        moveTo(window, s, ctrl ? 0 : s.model.lineHome(s.model.caret()), shift);
+        moveTo(window, s, ctrl ? 0 : EditView(window, s).rowHome(s.model.caret()), shift);
         break;
     case VK_END:
-        moveTo(window, s, ctrl ? s.model.text().size() : s.model.lineEnd(s.model.caret()), shift);
+        moveTo(window, s,
+               ctrl ? s.model.text().size() : EditView(window, s).rowEnd(s.model.caret()), shift);
         break;
     case VK_DELETE:
         if (shift)
@@ -182,20 +199,24 @@ void charMessage(HWND window, EditState& s, WPARAM code) {
     case 0x18:
         cut(window, s);
         return; // Ctrl+X
+    case 0x1A:  // Ctrl+Z
+        if (!readOnly(window))
+            undo(window, s);
+        return;
     case u'\b':
         if (!readOnly(window) && s.model.deleteBackward())
             textChanged(window, s, true);
         return;
     case u'\r':
         if (s.model.isMultiline())
-            replaceByUser(window, s, u"\r\n");
+            replaceByUser(window, s, u"\r\n", EditKind::Typing);
         return;
     }
     if (c < 0x20 || c == 0x7F)
         return; // other control characters type nothing
     if ((styleOf(window) & ES_NUMBER) && (c < u'0' || c > u'9'))
         return;
-    replaceByUser(window, s, std::u16string(1, c));
+    replaceByUser(window, s, std::u16string(1, c), EditKind::Typing);
 }
 
 void mouseDownMessage(HWND window, EditState& s, LPARAM lParam) {
@@ -205,6 +226,14 @@ void mouseDownMessage(HWND window, EditState& s, LPARAM lParam) {
     EditView view(window, s);
     moveTo(window, s, view.positionAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)),
            keyDown(VK_SHIFT));
+}
+
+// A double click selects the word, or the run of spaces, under the pointer.
+void doubleClickMessage(HWND window, EditState& s, LPARAM lParam) {
+    SetFocus(window);
+    EditView view(window, s);
+    s.model.selectWordAt(view.positionAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+    caretMoved(window, s);
 }
 
 void mouseMoveMessage(HWND window, EditState& s, LPARAM lParam) {
@@ -250,14 +279,14 @@ void scrollMessage(HWND window, EditState& s, WPARAM wParam) {
         view.setFirstLine(0);
         break;
     case SB_BOTTOM:
-        view.setFirstLine(static_cast<std::ptrdiff_t>(s.model.text().lineCount()));
+        view.setFirstLine(static_cast<std::ptrdiff_t>(view.rows().count()));
         break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
         int line = HIWORD(wParam);
         // A log longer than the message's 16 bits takes the bar's own track position.
         SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        if (s.model.text().lineCount() > 0xFFFF && GetScrollInfo(window, SB_VERT, &info))
+        if (view.rows().count() > 0xFFFF && GetScrollInfo(window, SB_VERT, &info))
             line = info.nTrackPos;
         view.setFirstLine(line);
         break;
@@ -316,9 +345,11 @@ LRESULT getSel(const EditState& s, WPARAM startOut, LPARAM endOut) {
     return MAKELONG(static_cast<WORD>(start), static_cast<WORD>(end));
 }
 
-LRESULT replaceSel(HWND window, EditState& s, LPARAM text) {
+// wParam TRUE lets the replacement be undone; FALSE forgets what could be.
+LRESULT replaceSel(HWND window, EditState& s, WPARAM canUndo, LPARAM text) {
     auto* chars = reinterpret_cast<const char16_t*>(text);
-    if (s.model.replaceSelection(chars, chars ? wcslen(chars) : 0))
+    EditKind kind = canUndo ? EditKind::Other : EditKind::NoUndo;
+    if (s.model.replaceSelection(chars, chars ? wcslen(chars) : 0, kind))
         textChanged(window, s, true);
     return 0;
 }
@@ -409,7 +440,15 @@ LRESULT editMessage(HWND window, EditState& s, UINT message, WPARAM wParam, LPAR
         InvalidateRect(window, nullptr, TRUE);
         return 0;
     case EM_REPLACESEL:
-        return replaceSel(window, s, lParam);
+        return replaceSel(window, s, wParam, lParam);
+    case EM_UNDO:
+    case WM_UNDO:
+        return undo(window, s);
+    case EM_CANUNDO:
+        return s.model.canUndo();
+    case EM_EMPTYUNDOBUFFER:
+        s.model.emptyUndo();
+        return 0;
     case EM_GETLINECOUNT:
         return static_cast<LRESULT>(s.model.text().lineCount());
     case EM_LINEINDEX:
@@ -462,8 +501,10 @@ LRESULT handle(HWND window, EditState& s, UINT message, WPARAM wParam, LPARAM lP
         charMessage(window, s, wParam);
         return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
         mouseDownMessage(window, s, lParam);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        doubleClickMessage(window, s, lParam);
         return 0;
     case WM_MOUSEMOVE:
         mouseMoveMessage(window, s, lParam);

@@ -4,14 +4,16 @@
 #pragma once
 
 #include "platform/controls/EditModel.h"
+#include "platform/controls/EditRows.h"
 #include "platform/window/WindowServices.h"
 
 struct EditState {
     explicit EditState(bool multiline) : model(multiline) {}
 
     EditModel model;
+    EditRows rows; // kept in step by EditView before each use
     HFONT font = nullptr;
-    std::size_t firstLine = 0; // the top visible line of a multi-line edit
+    std::size_t firstLine = 0; // the top visible row of a multi-line edit
     int scrollX = 0;           // pixels scrolled to the left (multi-line)
     // The first character shown by a single-line edit. A single line may be very long,
     // so it scrolls by characters: painting and measuring then look only at the few

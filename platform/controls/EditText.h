@@ -1,6 +1,8 @@
 // The text of an edit control with its CR LF lines: the characters in a GapText and the
-// line starts in a LineIndex, changed together by one replace operation. Positions are
-// character indices; callers clamp them before they get here.
+// line starts in a LineIndex, changed together by one replace operation, and which
+// lines changed since they were last asked for. A text that breaks no lines (a
+// single-line edit's) is one line whatever it holds. Positions are character indices;
+// callers clamp them before they get here.
 #pragma once
 
 #include "platform/controls/GapText.h"
@@ -11,6 +13,16 @@
 
 class EditText {
   public:
+    // The lines changed since the last takeLineChange: all but the first `head` and the
+    // last `tail` lines (counted in the text as it is now and as it was then).
+    struct LineChange {
+        bool any = false;
+        std::size_t head = 0;
+        std::size_t tail = 0;
+    };
+
+    explicit EditText(bool breaksLines = true) : breaksLines(breaksLines) {}
+
     std::size_t size() const { return chars.size(); }
     char16_t at(std::size_t index) const { return chars.at(index); }
     std::size_t lineCount() const { return lines.count(); }
@@ -26,7 +38,14 @@ class EditText {
     }
     std::u16string slice(std::size_t from, std::size_t to) const;
 
+    LineChange takeLineChange();
+    bool changedSinceTaken() const { return pending.any; }
+
   private:
+    void noteChange(std::size_t from, std::size_t to);
+
     GapText chars;
     LineIndex lines;
+    bool breaksLines;
+    LineChange pending;
 };

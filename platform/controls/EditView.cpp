@@ -1,5 +1,5 @@
 // Measurement goes through the drawing layer's text extents, one line at a time, so the
-// cost of a paint or a hit test depends on the visible lines, not on the whole text.
+// cost of a paint or a hit test depends on the visible rows, not on the whole text.
 #include "platform/controls/EditView.h"
 
 #include "platform/controls/CommonControls.h"
@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr int margin = 2;
+// The standard control leaves about a pixel between its edge and the text: enough to
+// keep the caret off the frame, little enough that two digits fit a 20-pixel box.
+constexpr int margin = 1;
 
 bool hasBorder(HWND window) {
     return (GetWindowLongW(window, GWL_STYLE) & WS_BORDER) != 0;
@@ -31,9 +33,9 @@ std::vector<int> prefixWidths(HDC dc, const std::u16string& text) {
 
 RECT EditView::textArea() const {
     RECT r = clientRect(window);
-    int inset = (hasBorder(window) ? 1 : 0) + margin;
-    r.left += inset;
-    r.right -= inset;
+    // A border paints its sunken edge inside the client area, on the top and left only.
+    r.left += (hasBorder(window) ? 1 : 0) + margin;
+    r.right -= margin;
     r.top += hasBorder(window) ? 2 : 1;
     r.bottom -= hasBorder(window) ? 1 : 0;
     if (r.right < r.left)
@@ -52,33 +54,86 @@ std::size_t EditView::visibleLines() const {
     return static_cast<std::size_t>(std::max(1, (area.bottom - area.top) / lineHeight()));
 }
 
+bool EditView::wraps() const {
+    // As the standard control: a multi-line edit that cannot scroll sideways wraps words.
+    DWORD style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    return s.model.isMultiline() && !(style & (ES_AUTOHSCROLL | WS_HSCROLL));
+}
+
+const EditRows& EditView::rows() const {
+    if (rowsSynced && !s.model.text().changedSinceTaken())
+        return s.rows;
+    rowsSynced = true;
+    RECT area = textArea();
+    HWND w = window;
+    HFONT font = s.font;
+    EditRows::Measure measure{[w, font](const std::u16string& text) {
+                                  HDC dc = GetDC(w);
+                                  HGDIOBJ old = selectControlFont(dc, font);
+                                  SIZE size{};
+                                  GetTextExtentPoint32W(dc, text.c_str(),
+                                                        static_cast<int>(text.size()), &size);
+                                  SelectObject(dc, old);
+                                  return static_cast<int>(size.cx);
+                              },
+                              [w, font](const std::u16string& text) {
+                                  HDC dc = GetDC(w);
+                                  HGDIOBJ old = selectControlFont(dc, font);
+                                  std::vector<int> widths = prefixWidths(dc, text);
+                                  SelectObject(dc, old);
+                                  return widths;
+                              }};
+    s.rows.update(s.model.text(), s.model.takeLineChange(), wraps(), area.right - area.left, font,
+                  measure);
+    return s.rows;
+}
+
+std::size_t EditView::rowHome(std::size_t position) const {
+    if (!s.model.isMultiline())
+        return s.model.lineHome(position);
+    return rows().start(rows().rowOf(position));
+}
+
+std::size_t EditView::rowEnd(std::size_t position) const {
+    if (!s.model.isMultiline())
+        return s.model.lineEnd(position);
+    const EditRows& r = rows();
+    std::size_t row = r.rowOf(position);
+    std::size_t end = r.end(row);
+    // A wrapped row ends where the next begins; that position is shown on the next row.
+    if (row + 1 < r.count() && r.start(row + 1) == end) {
+        const EditText& text = s.model.text();
+        std::size_t start = r.start(row);
+        while (end > start && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
+            --end;
+        if (end == r.end(row))
+            end = end > start ? end - 1 : end;
+    }
+    return end;
+}
+
 std::size_t EditView::visibleSpan() const {
     RECT area = textArea();
     return static_cast<std::size_t>(std::max<LONG>(0, area.right - area.left)) + 2;
 }
 
-std::size_t EditView::drawnStart(std::size_t line) const {
-    const EditText& text = s.model.text();
-    std::size_t start = text.lineStart(line);
+std::size_t EditView::drawnStart(std::size_t row) const {
     if (s.model.isMultiline())
-        return start;
-    // Kept within the line: a pasted text may have given a single-line edit line ends.
-    return std::clamp(s.firstChar, start, start + text.lineLength(line));
+        return rows().start(row);
+    return std::min(s.firstChar, s.model.text().size());
 }
 
-std::u16string EditView::drawnText(std::size_t line) const {
-    const EditText& text = s.model.text();
-    std::size_t start = drawnStart(line);
-    std::size_t end = text.lineStart(line) + text.lineLength(line);
+std::u16string EditView::drawnText(std::size_t row) const {
+    std::size_t start = drawnStart(row);
+    std::size_t end = rows().end(row);
     if (!s.model.isMultiline())
         end = std::min(end, start + visibleSpan());
-    return text.slice(start, end);
+    return s.model.text().slice(start, end);
 }
 
 int EditView::xOfPosition(std::size_t position) const {
     const EditText& text = s.model.text();
-    std::size_t line = text.lineOf(position);
-    std::size_t origin = drawnStart(line);
+    std::size_t origin = drawnStart(rows().rowOf(position));
     if (position <= origin)
         return position == origin ? 0 : -1;
     if (!s.model.isMultiline())
@@ -92,21 +147,28 @@ int EditView::xOfPosition(std::size_t position) const {
     return size.cx;
 }
 
-std::size_t EditView::positionOnLine(std::size_t line, int x) const {
-    std::size_t start = drawnStart(line);
-    std::u16string chars = drawnText(line);
+std::size_t EditView::positionOnRow(std::size_t row, int x) const {
+    std::size_t start = drawnStart(row);
+    std::u16string chars = drawnText(row);
     HDC dc = GetDC(window);
     HGDIOBJ old = selectControlFont(dc, s.font);
     std::vector<int> widths = prefixWidths(dc, chars);
     SelectObject(dc, old);
     // The nearest boundary: past a character's middle means after it.
     int left = 0;
+    std::size_t end = start + chars.size();
     for (std::size_t i = 0; i < chars.size(); ++i) {
-        if (x < (left + widths[i] + 1) / 2)
-            return start + i;
+        if (x < (left + widths[i] + 1) / 2) {
+            end = start + i;
+            break;
+        }
         left = widths[i];
     }
-    return start + chars.size();
+    // Past the end of a wrapped row is its last position that is still shown on it.
+    if (end == start + chars.size() && end > start && s.model.isMultiline() &&
+        rows().rowOf(end) != row)
+        end = rowEnd(start);
+    return end;
 }
 
 std::size_t EditView::positionAt(int x, int y) const {
@@ -117,13 +179,13 @@ std::size_t EditView::positionAt(int x, int y) const {
             y >= area.top ? (y - area.top) / lineHeight() : -1 - (area.top - y) / lineHeight();
         line += row;
     }
-    std::ptrdiff_t last = static_cast<std::ptrdiff_t>(s.model.text().lineCount()) - 1;
+    std::ptrdiff_t last = static_cast<std::ptrdiff_t>(rows().count()) - 1;
     line = std::clamp<std::ptrdiff_t>(line, 0, last);
-    return positionOnLine(static_cast<std::size_t>(line), x - area.left + s.scrollX);
+    return positionOnRow(static_cast<std::size_t>(line), x - area.left + s.scrollX);
 }
 
 void EditView::setFirstLine(std::ptrdiff_t line) {
-    std::size_t count = s.model.text().lineCount();
+    std::size_t count = rows().count();
     std::size_t page = visibleLines();
     std::ptrdiff_t most = count > page ? static_cast<std::ptrdiff_t>(count - page) : 0;
     s.firstLine = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(line, 0, most));
@@ -132,7 +194,7 @@ void EditView::setFirstLine(std::ptrdiff_t line) {
 void EditView::scrollToCaret() {
     std::size_t caret = s.model.caret();
     if (s.model.isMultiline()) {
-        std::size_t line = s.model.text().lineOf(caret);
+        std::size_t line = rows().rowOf(caret);
         std::size_t page = visibleLines();
         if (line < s.firstLine)
             s.firstLine = line;
@@ -142,13 +204,14 @@ void EditView::scrollToCaret() {
         scrollCaretIntoLine();
         return;
     }
-    // Jump by a quarter of the width, so that typing does not scroll at every key.
+    // Jump by a quarter of the width, so that typing does not scroll at every key. The
+    // caret may stand on the margin just past the text area, after text that fills it.
     RECT area = textArea();
     int width = area.right - area.left;
     s.firstChar = std::min(s.firstChar, s.model.text().size());
     if (caret < s.firstChar)
         s.firstChar = firstCharFor(caret, width / 4);
-    else if (caret - s.firstChar > visibleSpan() || xOfPosition(caret) >= width)
+    else if (caret - s.firstChar > visibleSpan() || xOfPosition(caret) > width)
         s.firstChar = firstCharFor(caret, width - width / 4 - 1);
 }
 
@@ -170,6 +233,10 @@ std::size_t EditView::firstCharFor(std::size_t caret, int budget) const {
 }
 
 void EditView::scrollCaretIntoLine() {
+    if (wraps()) { // every row fits the width
+        s.scrollX = 0;
+        return;
+    }
     RECT area = textArea();
     int width = area.right - area.left;
     int x = xOfPosition(s.model.caret());
@@ -185,7 +252,7 @@ void EditView::syncScrollBar(bool redraw) {
         s.barKnown = false;
         return;
     }
-    int max = static_cast<int>(std::min<std::size_t>(s.model.text().lineCount() - 1, 0x7FFFFFFE));
+    int max = static_cast<int>(std::min<std::size_t>(rows().count() - 1, 0x7FFFFFFE));
     UINT page = static_cast<UINT>(visibleLines());
     int pos = static_cast<int>(std::min<std::size_t>(s.firstLine, 0x7FFFFFFE));
     if (s.barKnown && max == s.barMax && page == s.barPage && pos == s.barPos)
@@ -204,17 +271,16 @@ void EditView::syncScrollBar(bool redraw) {
     SetScrollInfo(window, SB_VERT, &info, redraw);
 }
 
-void EditView::paintLine(HDC dc, std::size_t line, int y, const RECT& area) {
-    const EditText& text = s.model.text();
-    std::size_t start = drawnStart(line);
-    std::u16string chars = drawnText(line);
+void EditView::paintRow(HDC dc, std::size_t row, int y, const RECT& area) {
+    std::size_t start = drawnStart(row);
+    std::u16string chars = drawnText(row);
     int x = area.left - s.scrollX;
     std::size_t from = std::max(s.model.selectionStart(), start);
     std::size_t end = start + chars.size();
     // A selection that runs on past the line's end covers its line break too.
     std::size_t to = std::min(s.model.selectionEnd(), end);
     bool breakSelected = s.model.selectionEnd() > end && s.model.selectionStart() <= end &&
-                         line + 1 < text.lineCount();
+                         rows().endsWithLineBreak(row);
     bool showSelection = s.focused || (GetWindowLongW(window, GWL_STYLE) & ES_NOHIDESEL);
     SetTextColor(dc, GetSysColor(IsWindowEnabled(window) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     TextOutW(dc, x, y, chars.c_str(), static_cast<int>(chars.size()));
@@ -248,14 +314,14 @@ void EditView::paint() {
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
     SetBkMode(dc, TRANSPARENT);
     int height = lineHeight();
-    std::size_t count = s.model.text().lineCount();
+    std::size_t count = rows().count();
     std::size_t first = s.model.isMultiline() ? s.firstLine : 0;
-    for (std::size_t line = first, y = area.top; line < count && static_cast<LONG>(y) < area.bottom;
-         ++line, y += height)
-        paintLine(dc, line, static_cast<int>(y), area);
+    for (std::size_t row = first, y = area.top; row < count && static_cast<LONG>(y) < area.bottom;
+         ++row, y += height)
+        paintRow(dc, row, static_cast<int>(y), area);
     RestoreDC(dc, saved);
     if (s.focused && !s.model.hasSelection()) {
-        std::size_t caretLine = s.model.text().lineOf(s.model.caret());
+        std::size_t caretLine = rows().rowOf(s.model.caret());
         if (caretLine >= first && caretLine < first + visibleLines() + 1) {
             int offset = xOfPosition(s.model.caret());
             int x = area.left - s.scrollX + offset;

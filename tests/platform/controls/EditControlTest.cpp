@@ -1,7 +1,7 @@
 // Edit boxes: the line and selection messages as a table of message sequences, the
 // EN_ notifications in their order, keyboard and mouse editing through the headless
 // display, the clipboard, vertical scrolling with the standard bar, and long texts.
-#include "ControlFixture.h"
+#include "EditFixture.h"
 
 #include "platform/window/WindowInput.h"
 
@@ -9,20 +9,8 @@
 
 namespace {
 
-class EditTest : public ControlFixture {
+class EditTest : public EditFixture {
   protected:
-    std::u16string text(HWND edit) {
-        std::u16string s(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, u'\0');
-        int n = GetWindowTextW(edit, s.data(), static_cast<int>(s.size()));
-        s.resize(static_cast<std::size_t>(n));
-        return s;
-    }
-    std::pair<DWORD, DWORD> selection(HWND edit) {
-        DWORD start = 0, end = 0;
-        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                     reinterpret_cast<LPARAM>(&end));
-        return {start, end};
-    }
     void withKey(UINT modifier, UINT key) {
         inputKey(parent, modifier, true);
         pump();
@@ -201,6 +189,28 @@ TEST_F(EditTest, PastedLineEndsStopASingleLineEdit) {
     SendMessageW(multi, WM_COPY, 0, 0);
     SendMessageW(single, WM_PASTE, 0, 0);
     EXPECT_EQ(text(single), u"one");
+}
+
+TEST_F(EditTest, ASingleLineEditIsOneLineWhateverItHolds) {
+    // The fuzzer's find: a CR and an LF from WM_SETTEXT, joined by EM_REPLACESEL.
+    HWND edit = create(WC_EDITW, u"", ES_AUTOHSCROLL, 10, 10, 150, 20, 5);
+    SendMessageW(edit, WM_SETTEXT, 0, str(u"\rX\n"));
+    SendMessageW(edit, EM_SETSEL, 1, 2);
+    SendMessageW(edit, EM_REPLACESEL, 0, str(u""));
+    EXPECT_EQ(text(edit), u"\r\n");
+    EXPECT_EQ(selection(edit), (std::pair<DWORD, DWORD>{1, 1}));
+    EXPECT_EQ(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(edit, EM_LINEINDEX, 1, 0), -1);
+    EXPECT_EQ(SendMessageW(edit, EM_LINELENGTH, 2, 0), 2);
+    char16_t buffer[8] = {8};
+    EXPECT_EQ(SendMessageW(edit, EM_GETLINE, 0, reinterpret_cast<LPARAM>(buffer)), 2);
+    EXPECT_EQ(std::u16string(buffer, 2), u"\r\n");
+    display->click(20, 20);
+    display->key(VK_END);
+    display->key(VK_LEFT);
+    display->type(u"y");
+    pump();
+    EXPECT_EQ(text(edit), u"\ry\n");
 }
 
 TEST_F(EditTest, ASingleLineEditScrollsSidewaysToTheCaret) {

@@ -1,5 +1,5 @@
-// Editing without a window: selection clamping, line ends as one caret step, the limit
-// and the single-line rule for pasted line ends.
+// Editing without a window: selection clamping, line ends as one caret step, the limit,
+// and a single-line edit's CR and LF as plain characters of its one line.
 #include "platform/controls/EditModel.h"
 
 #include <gtest/gtest.h>
@@ -56,8 +56,37 @@ TEST(EditModel, SingleLineKeepsTextUpToTheFirstLineEnd) {
     EditModel m(false);
     type(m, u"host\r\nrest");
     EXPECT_EQ(all(m), u"host");
-    m.setText(u"a\r\nb", 4); // a program may still set any text
-    EXPECT_EQ(m.text().lineCount(), 2u);
+    m.setText(u"a\r\nb", 4); // a program may still set any text, and it stays one line
+    EXPECT_EQ(m.text().lineCount(), 1u);
+    EXPECT_EQ(m.text().lineLength(0), 4u);
+    EXPECT_EQ(m.lineEnd(0), 4u);
+}
+
+TEST(EditModel, SingleLineTakesLineEndsAsCharacters) {
+    // A CR and an LF set by the program, joined when the user deletes what stood between
+    // them: still two characters of one line, each a caret step of its own.
+    EditModel m(false);
+    m.setText(u"\rX\n", 3);
+    m.select(1, 2);
+    EXPECT_TRUE(m.deleteBackward());
+    EXPECT_EQ(all(m), u"\r\n");
+    EXPECT_EQ(m.text().lineCount(), 1u);
+    EXPECT_EQ(m.caret(), 1u);
+    EXPECT_EQ(m.nextPosition(0), 1u);
+    EXPECT_EQ(m.previousPosition(2), 1u);
+    m.select(1, 1);
+    EXPECT_EQ(m.caret(), 1u);
+    type(m, u"\n"); // the user adds none
+    EXPECT_EQ(all(m), u"\r\n");
+    EXPECT_TRUE(m.deleteForward());
+    EXPECT_EQ(all(m), u"\r");
+    // The same text in a multi-line edit is a line end, one step wide.
+    EditModel multi(true);
+    multi.setText(u"\r\n", 2);
+    multi.select(1, 1);
+    EXPECT_EQ(multi.caret(), 0u);
+    EXPECT_EQ(multi.nextPosition(0), 2u);
+    EXPECT_EQ(multi.text().lineCount(), 2u);
 }
 
 TEST(EditModel, LimitCutsWhatDoesNotFit) {
