@@ -33,14 +33,15 @@ struct FrameChange {
 
 // Indexed by frame kind; the window starts as WS_OVERLAPPEDWINDOW.
 constexpr FrameChange kFrames[] = {
-    {0x00C40000, 0x0000}, // no caption, no frame
-    {0x00040000, 0x0000}, // fixed single frame
-    {0x00000000, 0x0000}, // sizeable, unchanged
-    {0x00070000, 0x0101}, // dialog frame
-    {0x00070000, 0x0080}, // fixed tool window
-    {0x00030000, 0x0080}, // sizeable tool window
-    {0x00C40000, 0x0001}, // no caption, dialog edge
-    {0x00C00000, 0x0000}, // no caption, sizeable frame
+    {WS_CAPTION | WS_THICKFRAME, 0}, // no caption, no frame
+    {WS_THICKFRAME, 0},              // fixed single frame
+    {0, 0},                          // sizeable, unchanged
+    {WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+     WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE},                            // dialog frame
+    {WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, WS_EX_TOOLWINDOW}, // fixed tool window
+    {WS_MINIMIZEBOX | WS_MAXIMIZEBOX, WS_EX_TOOLWINDOW},                 // sizeable tool window
+    {WS_CAPTION | WS_THICKFRAME, WS_EX_DLGMODALFRAME},                   // no caption, dialog edge
+    {WS_CAPTION, 0}, // no caption, sizeable frame
 };
 
 } // namespace

@@ -7,7 +7,8 @@
 
 ListBoxWindow::ListBoxWindow(ControlWindow* parentWindow) : lines(nullptr) {
     parent = parentWindow;
-    handle = createChild(parentWindow, u"LISTBOX", u"", 0x00200101);
+    handle =
+        createChild(parentWindow, u"LISTBOX", u"", WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY);
     attach();
     lines = new ListBoxTextList(handle);
     keepForProcess(lines);

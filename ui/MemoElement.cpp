@@ -16,7 +16,12 @@ MemoElement* self(void* element) {
 
 // The whole style word for each scroll-bar choice, with automatic scrolling in the
 // same directions.
-constexpr DWORD kScrollStyles[] = {0x00000000, 0x00100080, 0x00200040, 0x003000C0};
+constexpr DWORD kScrollStyles[] = {
+    0,
+    WS_HSCROLL | ES_AUTOHSCROLL,
+    WS_VSCROLL | ES_AUTOVSCROLL,
+    WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
+};
 
 constexpr DWORD kCreationStyle = ES_AUTOVSCROLL | ES_AUTOHSCROLL;
 
