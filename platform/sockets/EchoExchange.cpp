@@ -4,6 +4,8 @@
 // into polls against one fixed deadline, so stray traffic cannot stretch it.
 #include "platform/sockets/EchoExchange.h"
 
+#include "platform/core/BlockingWait.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -130,19 +132,26 @@ int awaitAnswer(Wait& w) {
     if (drainPackets(w)) {
         return 0;
     }
+    // The thread really waits now: the platform presents what was drawn and keeps its
+    // display answering through the descriptor it hands out.
+    BlockingWait blocking;
     for (;;) {
         Clock::time_point now = Clock::now();
         if (now >= w.deadline) {
             return 0;
         }
-        pollfd watch{w.socket.descriptor(), POLLIN, 0};
+        pollfd watches[2] = {{w.socket.descriptor(), POLLIN, 0}, {blocking.descriptor(), POLLIN, 0}};
+        pollfd& watch = watches[0];
         timespec span = untilDeadline(now, w.deadline);
-        int ready = ppoll(&watch, 1, &span, nullptr);
+        int ready = ppoll(watches, blocking.descriptor() >= 0 ? 2 : 1, &span, nullptr);
         if (ready < 0) {
             if (errno == EINTR) {
                 continue;
             }
             return errno;
+        }
+        if (watches[1].revents != 0) {
+            blocking.service();
         }
         if ((watch.revents & POLLERR) != 0) {
             bool answered = w.socket.kind() == IcmpSocketKind::Datagram && drainErrors(w);

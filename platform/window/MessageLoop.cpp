@@ -5,6 +5,7 @@
 // input (inputEnded), as any quit request does.
 #include "platform/window/InputRouter.h"
 #include "platform/window/KeyTranslation.h"
+#include "platform/window/FramePresenting.h"
 #include "platform/window/Painting.h"
 #include "platform/window/WindowSystem.h"
 
@@ -63,7 +64,7 @@ Fetch fetch(MSG& out, const MessageFilter& filter, bool remove, bool wait) {
             return Fetch::Message;
         if (takePaint(out, filter))
             return Fetch::Message;
-        painting::presentAll();
+        presenting::presentAll();
         if (!wait) {
             if (polled)
                 return Fetch::Nothing;
