@@ -5,6 +5,8 @@
 
 #include "platform/core/BlockingWait.h"
 #include "platform/gdi/RectMath.h"
+#include "platform/window/Painting.h"
+#include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowSystem.h"
 
 namespace presenting {
@@ -32,7 +34,7 @@ template <class Wanted> void presentEach(Wanted wanted) {
 class WindowManagerDoor : public BlockingWaitHandler {
   public:
     int waitBegins() override {
-        presentAll();
+        paintAndPresentAll();
         return windowSystem().backend().blockingBegan();
     }
     void serviceWait() override { windowSystem().backend().serviceWhileBlocked(); }
@@ -67,6 +69,17 @@ void presentDue() {
     presentEach([](const WindowRecord& t, Clock::time_point now) {
         return t.presentedOnce && now - t.lastPresent >= frameInterval;
     });
+}
+
+bool frameDue(HWND window) {
+    WindowRecord* t = findWindow(geometry::topLevelOf(window));
+    return t != nullptr && t->presentedOnce && Clock::now() - t->lastPresent >= frameInterval;
+}
+
+void paintAndPresentAll() {
+    for (HWND top : std::vector<HWND>(windowSystem().topLevels))
+        painting::paintNow(top);
+    presentAll();
 }
 
 void openBlockingDoor() {

@@ -23,6 +23,13 @@ void presentAll();
 // The program is busy: windows shown before whose last present lies a frame interval
 // back show what changed.
 void presentDue();
+// Whether a frame of window's top-level is due: it was presented before, a frame
+// interval ago or longer. Content that changes outside the loop paints then, and
+// otherwise waits for the loop, the next due frame or the next block.
+bool frameDue(HWND window);
+// Paints every window that needs it, then presents everything (the thread is about to
+// stop answering).
+void paintAndPresentAll();
 // Registers the window manager at the about-to-block door (once per process).
 void openBlockingDoor();
 
