@@ -140,7 +140,8 @@ int awaitAnswer(Wait& w) {
         if (now >= w.deadline) {
             return 0;
         }
-        pollfd watches[2] = {{w.socket.descriptor(), POLLIN, 0}, {blocking.descriptor(), POLLIN, 0}};
+        pollfd watches[2] = {{w.socket.descriptor(), POLLIN, 0},
+                             {blocking.descriptor(), POLLIN, 0}};
         pollfd& watch = watches[0];
         timespec span = untilDeadline(now, w.deadline);
         int ready = ppoll(watches, blocking.descriptor() >= 0 ? 2 : 1, &span, nullptr);

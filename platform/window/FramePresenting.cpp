@@ -22,7 +22,8 @@ void present(WindowRecord& t, Clock::time_point now) {
     windowSystem().backend().present(t.handle, frame);
 }
 
-template <class Wanted> void presentEach(Wanted wanted) {
+template <class Wanted>
+void presentEach(Wanted wanted) {
     Clock::time_point now = Clock::now();
     for (HWND top : std::vector<HWND>(windowSystem().topLevels)) {
         WindowRecord* t = findWindow(top);

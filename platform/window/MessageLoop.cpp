@@ -3,9 +3,9 @@
 // window in painter's order that needs it; only then does it present what was drawn
 // and wait for the display. A display with no more input ends the loop through its
 // input (inputEnded), as any quit request does.
+#include "platform/window/FramePresenting.h"
 #include "platform/window/InputRouter.h"
 #include "platform/window/KeyTranslation.h"
-#include "platform/window/FramePresenting.h"
 #include "platform/window/Painting.h"
 #include "platform/window/WindowSystem.h"
 

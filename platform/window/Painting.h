@@ -2,8 +2,8 @@
 // painter's order (a parent before its children, lower siblings before higher ones);
 // whatever is painted over a window later in that order makes that window invalid too,
 // so it paints itself again on top. This file also keeps the images; FramePresenting.h
-// decides when they reach the display. The paint calls of the public API (InvalidateRect, BeginPaint,
-// GetDC, UpdateWindow) are in PaintCalls.cpp.
+// decides when they reach the display. The paint calls of the public API (InvalidateRect,
+// BeginPaint, GetDC, UpdateWindow) are in PaintCalls.cpp.
 #pragma once
 
 #include "platform/window/WindowRecord.h"

@@ -105,7 +105,8 @@ void describeWait(std::ostream& out, const HeadlessDisplay& display) {
         return;
     EnumChildWindows(main, collectChild, reinterpret_cast<LPARAM>(&found));
     int lines = found.memo ? static_cast<int>(splitLines(windowText(found.memo)).size()) : 0;
-    int position = found.progress ? static_cast<int>(SendMessageW(found.progress, PBM_GETPOS, 0, 0)) : 0;
+    int position =
+        found.progress ? static_cast<int>(SendMessageW(found.progress, PBM_GETPOS, 0, 0)) : 0;
     out << "wait=" << lines << "," << position << "," << (display.showsCurrentImage(main) ? 1 : 0)
         << "," << (anyInvalid(main) ? 1 : 0) << "\n";
 }

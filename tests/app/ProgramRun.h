@@ -16,7 +16,7 @@
 struct WaitPicture {
     int logLines = 0;
     int progressPosition = 0;
-    bool showsImage = false;    // the display's picture equals the backing image
+    bool showsImage = false;     // the display's picture equals the backing image
     bool anythingInvalid = true; // some window still waited for its paint
 };
 

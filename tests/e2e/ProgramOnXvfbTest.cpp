@@ -152,7 +152,10 @@ class BlockedOnXvfb : public ProgramOnXvfb {
         ProgramOnXvfb::SetUp();
     }
     std::vector<std::string> command(const std::string& program) override {
-        return {"unshare", "-n", "sh", "-c",
+        return {"unshare",
+                "-n",
+                "sh",
+                "-c",
                 "ip link set lo up && echo 1 > /proc/sys/net/ipv4/icmp_echo_ignore_all && "
                 "exec \"$0\"",
                 program};
@@ -208,8 +211,7 @@ TEST_F(ProgramOnXvfb, TheFirstFrameIsTheSettledFrame) {
     ASSERT_TRUE(eventually(
         [&] {
             first = probe_->capture(window_);
-            return std::any_of(first.begin(), first.end(),
-                               [](unsigned long p) { return p != 0; });
+            return std::any_of(first.begin(), first.end(), [](unsigned long p) { return p != 0; });
         },
         5000));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));

@@ -7,8 +7,8 @@
 #include "platform/window/WindowInput.h"
 
 #include <X11/XKBlib.h>
-#include <X11/cursorfont.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 
 #include <poll.h>
 
@@ -189,9 +189,8 @@ void X11Display::serviceWhileBlocked() {
     // Reads what arrived; a broken connection ends in Xlib's I/O error handler.
     XEventsQueued(display_, QueuedAfterReading);
     XEvent event;
-    for (int i = 0; i < eventsPerBatch &&
-                    XCheckIfEvent(display_, &event, servedWhileBlocked,
-                                  reinterpret_cast<XPointer>(this));
+    for (int i = 0; i < eventsPerBatch && XCheckIfEvent(display_, &event, servedWhileBlocked,
+                                                        reinterpret_cast<XPointer>(this));
          ++i) {
         if (event.type == Expose || event.type == GraphicsExpose) {
             dispatch(event);

@@ -144,8 +144,7 @@ void X11Image::closeShared() {
     sharedInFlight_ = false;
 }
 
-void X11Image::putShared(Window window, const unsigned char* pixels, int stride,
-                         PixelRect area) {
+void X11Image::putShared(Window window, const unsigned char* pixels, int stride, PixelRect area) {
     if (sharedInFlight_) {
         XSync(display_, False);
         sharedInFlight_ = false;
