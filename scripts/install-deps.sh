@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ make pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    libcairo2-dev libpango1.0-dev libx11-dev libxdamage-dev libxtst-dev
+    libcairo2-dev libpango1.0-dev libx11-dev libxext-dev libxdamage-dev libxtst-dev
     fonts-liberation2 fonts-dejavu-core
     xvfb xauth xdotool x11-utils xclip
     iputils-ping iproute2 util-linux procps

@@ -2,6 +2,8 @@
 // and arrow buttons, which the chrome painter (platform/gdi/ChromePainter.h) draws.
 #include "platform/controls/ControlDrawing.h"
 
+#include "platform/window/FramePresenting.h"
+
 #include <algorithm>
 
 HBRUSH parentBrush(HWND control, HDC dc, UINT colorMessage, int defaultColor) {
@@ -61,7 +63,11 @@ int lineHeightOf(HDC dc, HFONT font) {
 
 void repaintNow(HWND control) {
     InvalidateRect(control, nullptr, TRUE);
-    UpdateWindow(control);
+    // Busy outside the loop, a control paints once a frame; in between it stays invalid
+    // and is painted with the next frame, when the loop goes idle, or before the thread
+    // blocks, so what changed is on screen before any wait.
+    if (presenting::frameDue(control))
+        UpdateWindow(control);
 }
 
 RECT clientRect(HWND control) {

@@ -29,7 +29,8 @@ void drawArrowButton(HDC dc, const RECT& rect, ArrowDirection direction, bool pr
                      bool enabled);
 // The height of a line of text in the control's font.
 int lineHeightOf(HDC dc, HFONT font);
-// Repaints the control now, for content that changed outside the message loop's pace.
+// Repaints the control for content that changed outside the message loop's pace: now
+// when a frame is due, else with the next frame, the loop or the next block.
 void repaintNow(HWND control);
 RECT clientRect(HWND control);
 inline bool pointInRect(const RECT& r, int x, int y) {

@@ -5,6 +5,7 @@
 // rounds between polls against one fixed deadline, so stray traffic cannot stretch it.
 #include "platform/sockets/EchoExchange.h"
 
+#include "platform/core/BlockingWait.h"
 #include "platform/sockets/IcmpQueues.h"
 
 #include <cerrno>
@@ -80,20 +81,33 @@ timespec untilDeadline(Clock::time_point now, Clock::time_point deadline) {
 
 // 0 when the wait ended (answered or timed out), else an errno.
 int awaitAnswer(Wait& w) {
+    // On loopback the reply is usually queued before sendto returns: look before waiting.
+    if (readWaitingEntries(w)) {
+        return 0;
+    }
+    // The thread really waits now: the platform presents what was drawn and keeps its
+    // display answering through the descriptor it hands out.
+    BlockingWait blocking;
     for (;;) {
-        // On loopback the reply is usually queued before sendto returns: look before waiting.
-        if (readWaitingEntries(w)) {
-            return 0;
-        }
         Clock::time_point now = Clock::now();
         if (now >= w.deadline) {
             return 0;
         }
         // POLLERR is reported whatever is asked for.
-        pollfd watch{w.socket.descriptor(), POLLIN, 0};
+        pollfd watches[2] = {{w.socket.descriptor(), POLLIN, 0},
+                             {blocking.descriptor(), POLLIN, 0}};
         timespec span = untilDeadline(now, w.deadline);
-        if (ppoll(&watch, 1, &span, nullptr) < 0 && errno != EINTR) {
-            return errno;
+        if (ppoll(watches, blocking.descriptor() >= 0 ? 2 : 1, &span, nullptr) < 0) {
+            if (errno != EINTR) {
+                return errno;
+            }
+            continue;
+        }
+        if (watches[1].revents != 0) {
+            blocking.service();
+        }
+        if (readWaitingEntries(w)) {
+            return 0;
         }
     }
 }

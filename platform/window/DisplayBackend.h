@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/WinTypes.h"
+#include "platform/window/FrameDamage.h"
 
 #include <cairo.h>
 
@@ -20,12 +21,22 @@ class DisplayBackend {
     // window calls (GetWindowTextW, GetWindowRect, GetClientRect, IsWindowVisible, ...).
     virtual void topLevelChanged(HWND top) = 0;
     virtual void topLevelDestroyed(HWND top) = 0;
-    // The backing image of top changed inside dirty (image coordinates).
-    virtual void present(HWND top, const RECT& dirty) = 0;
+    // The backing image of top changed: repeat the frame's copies on the picture, in
+    // order, then show its rectangles from the image (image coordinates). The window
+    // manager presents each window at most once a frame interval, and at once before the
+    // thread waits.
+    virtual void present(HWND top, const PresentedFrame& frame) = 0;
     // Deliver input through WindowInput.h, or return when timeoutMs have passed
     // (-1: no timeout, 0: only poll). Called only when the window manager is idle.
     // A backend that will never deliver input again says so with inputEnded().
     virtual void waitForInput(int timeoutMs) = 0;
+    // The thread is about to wait outside the loop (an echo on the network); everything
+    // drawn has just been presented. Returns a descriptor for the waiter to poll, or -1.
+    virtual int blockingBegan() { return -1; }
+    // The descriptor is readable while the thread waits: keep the windows alive (what the
+    // display asks to be shown again, its liveness checks) without delivering input;
+    // input stays queued until the loop waits for it again.
+    virtual void serviceWhileBlocked() {}
     // A display with a clipboard of its own answers true; false: use the process clipboard.
     virtual bool setClipboardText(const std::u16string&) { return false; }
     virtual bool getClipboardText(std::u16string&) { return false; }

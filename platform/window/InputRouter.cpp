@@ -5,6 +5,7 @@
 
 #include "platform/gdi/RectMath.h"
 #include "platform/window/FocusControl.h"
+#include "platform/window/FramePresenting.h"
 #include "platform/window/Painting.h"
 #include "platform/window/StandardScrollBars.h"
 #include "platform/window/WindowGeometry.h"
@@ -283,7 +284,7 @@ void cook(const RawInput& raw) {
         return;
     case RawInput::Kind::Exposed: {
         SIZE s = geometry::imageSize(*findWindow(raw.top));
-        painting::noteDrawn(raw.top, RECT{0, 0, s.cx, s.cy});
+        presenting::noteDrawn(raw.top, RECT{0, 0, s.cx, s.cy});
         return;
     }
     case RawInput::Kind::Moved:

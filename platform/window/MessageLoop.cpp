@@ -3,6 +3,7 @@
 // window in painter's order that needs it; only then does it present what was drawn
 // and wait for the display. A display with no more input ends the loop through its
 // input (inputEnded), as any quit request does.
+#include "platform/window/FramePresenting.h"
 #include "platform/window/InputRouter.h"
 #include "platform/window/KeyTranslation.h"
 #include "platform/window/Painting.h"
@@ -63,7 +64,7 @@ Fetch fetch(MSG& out, const MessageFilter& filter, bool remove, bool wait) {
             return Fetch::Message;
         if (takePaint(out, filter))
             return Fetch::Message;
-        painting::presentAll();
+        presenting::presentAll();
         if (!wait) {
             if (polled)
                 return Fetch::Nothing;

@@ -6,6 +6,7 @@
 #include "platform/gdi/ChromePainter.h"
 #include "platform/gdi/DrawingTarget.h"
 #include "platform/gdi/RectMath.h"
+#include "platform/window/FramePresenting.h"
 #include "platform/window/Painting.h"
 #include "platform/window/StandardScrollBars.h"
 #include "platform/window/WindowGeometry.h"
@@ -111,7 +112,7 @@ void paint(HWND window) {
     ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
     drawChrome(dc, *w);
     releaseDeviceContext(dc);
-    painting::noteDrawn(top, visible);
+    presenting::noteDrawn(top, visible);
     // what lies above the frame must come back over it; the client area was not touched
     if (rectEmpty(hole)) {
         painting::invalidateFrom(window, visible, false);

@@ -10,6 +10,6 @@ class NullDisplay : public DisplayBackend {
     void topLevelCreated(HWND) override {}
     void topLevelChanged(HWND) override {}
     void topLevelDestroyed(HWND) override {}
-    void present(HWND, const RECT&) override {}
+    void present(HWND, const PresentedFrame&) override {}
     void waitForInput(int timeoutMs) override;
 };

@@ -5,6 +5,7 @@
 #include "platform/window/Painting.h"
 
 #include "platform/gdi/RectMath.h"
+#include "platform/window/FramePresenting.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowSystem.h"
 
@@ -177,26 +178,7 @@ void paintNow(HWND window) {
         if (r != nullptr && r->beginPaintCount == begun)
             r->invalid = false; // a procedure that never begins painting must not spin
     }
-    presentAll();
-}
-
-void noteDrawn(HWND top, const RECT& imageRect) {
-    WindowRecord* t = findWindow(top);
-    if (t == nullptr || rectEmpty(imageRect))
-        return;
-    t->presentRect = t->presentPending ? rectUnion(t->presentRect, imageRect) : imageRect;
-    t->presentPending = true;
-}
-
-void presentAll() {
-    for (HWND top : std::vector<HWND>(windowSystem().topLevels)) {
-        WindowRecord* t = findWindow(top);
-        if (t == nullptr || !t->presentPending)
-            continue;
-        t->presentPending = false;
-        RECT dirty = t->presentRect;
-        windowSystem().backend().present(top, dirty);
-    }
+    presenting::presentDue();
 }
 
 void syncImage(HWND top) {
@@ -213,7 +195,7 @@ void syncImage(HWND top) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_destroy(cr);
-    noteDrawn(top, RECT{0, 0, s.cx, s.cy});
+    presenting::restart(*t);
 }
 
 void releaseImage(WindowRecord& top) {

@@ -1,9 +1,9 @@
 // How the one backing image of a top-level window stays right. Windows paint in
 // painter's order (a parent before its children, lower siblings before higher ones);
 // whatever is painted over a window later in that order makes that window invalid too,
-// so it paints itself again on top. This file also keeps the images and what of them
-// awaits presenting. The paint calls of the public API (InvalidateRect, BeginPaint,
-// GetDC, UpdateWindow) are in PaintCalls.cpp.
+// so it paints itself again on top. This file also keeps the images; FramePresenting.h
+// decides when they reach the display. The paint calls of the public API (InvalidateRect,
+// BeginPaint, GetDC, UpdateWindow) are in PaintCalls.cpp.
 #pragma once
 
 #include "platform/window/WindowRecord.h"
@@ -24,11 +24,9 @@ void invalidateUncovered(HWND w, const RECT& oldImageRect);
 // Windows with only their frame to redraw get it redrawn here, at once.
 HWND nextToPaint(HWND onlyWindow);
 void paintFrame(HWND w);
-// Paints the window, its children and whatever lies over it that needs it, then
-// presents. For a top-level window that is its whole tree.
+// Paints the window, its children and whatever lies over it that needs it, and
+// presents when a frame is due. For a top-level window that is its whole tree.
 void paintNow(HWND window);
-void noteDrawn(HWND top, const RECT& imageRect);
-void presentAll();
 // Creates or resizes the backing image to the top-level window's size.
 void syncImage(HWND top);
 void releaseImage(WindowRecord& top);

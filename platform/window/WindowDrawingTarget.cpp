@@ -3,6 +3,7 @@
 #include "platform/window/WindowDrawingTarget.h"
 
 #include "platform/gdi/RectMath.h"
+#include "platform/window/FramePresenting.h"
 #include "platform/window/Painting.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowSystem.h"
@@ -37,7 +38,7 @@ void WindowDrawingTarget::targetDrawn(const RECT& imageRect) {
     RECT drawn = rectIntersect(imageRect, geometry::visibleInImage(window, true));
     if (rectEmpty(drawn))
         return;
-    painting::noteDrawn(geometry::topLevelOf(window), drawn);
+    presenting::noteDrawn(geometry::topLevelOf(window), drawn);
     if (!w->painting)
         painting::invalidateFrom(window, drawn, false);
 }

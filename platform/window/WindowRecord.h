@@ -6,8 +6,11 @@
 #include "platform/window/WindowDrawingTarget.h"
 #include "platform/window/WindowServices.h"
 
+#include "platform/window/FrameDamage.h"
+
 #include <cairo.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,8 +68,10 @@ struct WindowRecord {
     ScrollBarState vertical;
     ScrollBarState horizontal;
 
-    // Top-level windows only: the backing image and what of it awaits presenting.
+    // Top-level windows only: the backing image, what of it awaits presenting, and when
+    // it was last presented (never: the first frame waits for a complete window).
     cairo_surface_t* image = nullptr;
-    bool presentPending = false;
-    RECT presentRect{};
+    FrameDamage damage;
+    bool presentedOnce = false;
+    std::chrono::steady_clock::time_point lastPresent{};
 };

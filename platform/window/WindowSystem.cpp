@@ -3,6 +3,7 @@
 // value stays below 2^31, so it survives a trip through a 32-bit integer.
 #include "platform/window/WindowSystem.h"
 
+#include "platform/window/FramePresenting.h"
 #include "platform/window/NullDisplay.h"
 
 #include <cstdint>
@@ -17,7 +18,11 @@ HWND makeHandle(std::size_t slot, unsigned generation) {
 } // namespace
 
 WindowSystem& windowSystem() {
-    static WindowSystem* instance = new WindowSystem();
+    static WindowSystem* instance = [] {
+        auto* ws = new WindowSystem();
+        presenting::openBlockingDoor();
+        return ws;
+    }();
     return *instance;
 }
 

@@ -81,16 +81,62 @@ std::vector<std::string> splitLines(const std::u16string& text) {
     return lines;
 }
 
+bool anyInvalid(HWND main) {
+    std::vector<HWND> windows{main};
+    EnumChildWindows(
+        main,
+        [](HWND child, LPARAM list) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    for (HWND w : windows) {
+        RECT r{};
+        if (IsWindowVisible(w) && GetUpdateRect(w, &r, FALSE))
+            return true;
+    }
+    return false;
+}
+
+void describeWait(std::ostream& out, const HeadlessDisplay& display) {
+    HWND main = FindWindowW(u"kvWindow", nullptr);
+    FoundChildren found;
+    if (main == nullptr)
+        return;
+    EnumChildWindows(main, collectChild, reinterpret_cast<LPARAM>(&found));
+    int lines = found.memo ? static_cast<int>(splitLines(windowText(found.memo)).size()) : 0;
+    int position =
+        found.progress ? static_cast<int>(SendMessageW(found.progress, PBM_GETPOS, 0, 0)) : 0;
+    out << "wait=" << lines << "," << position << "," << (display.showsCurrentImage(main) ? 1 : 0)
+        << "," << (anyInvalid(main) ? 1 : 0) << "\n";
+}
+
+// After the run: is the last frame the image, and does a full repaint without pacing
+// (every window, frames included) change nothing that was shown?
+void describeLastFrame(std::ostream& out, HeadlessDisplay& display) {
+    HWND main = FindWindowW(u"kvWindow", nullptr);
+    if (main == nullptr)
+        return;
+    out << "presents=" << display.presentCount(main) << "\n";
+    out << "lastIsImage=" << (display.showsCurrentImage(main) ? 1 : 0) << "\n";
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    UpdateWindow(main);
+    out << "unpacedMatches=" << (display.showsCurrentImage(main) ? 1 : 0) << "\n";
+}
+
 // Runs in the child: the program, then a look at what its windows show.
 std::string runAndDescribe(const std::function<void(HeadlessDisplay&)>& script) {
     registerSystemControls();
     auto display = std::make_unique<HeadlessDisplay>();
+    HeadlessDisplay& shown = *display;
+    std::ostringstream out;
+    display->onBlockingWait = [&] { describeWait(out, shown); };
     script(*display);
     setDisplayBackend(std::move(display));
     static char16_t commandLine[] = u"";
     int exitCode = WinMain(reinterpret_cast<HINSTANCE>(&runAndDescribe), nullptr, commandLine, 5);
+    describeLastFrame(out, shown);
 
-    std::ostringstream out;
     out << "exit=" << exitCode << "\n";
     out << "inert=" << (DispatchHook == noDispatch ? 1 : 0) << "\n";
     HWND main = FindWindowW(u"kvWindow", nullptr);
@@ -122,6 +168,15 @@ std::string runAndDescribe(const std::function<void(HeadlessDisplay&)>& script) 
     out << "fullScreenMain=" << (shell.lastFullScreenWindow == mainWindow ? 1 : 0) << "\n";
     out << "done=1\n";
     return out.str();
+}
+
+WaitPicture parseWait(const std::string& value) {
+    WaitPicture w;
+    int shows = 0, invalid = 1;
+    std::sscanf(value.c_str(), "%d,%d,%d,%d", &w.logLines, &w.progressPosition, &shows, &invalid);
+    w.showsImage = shows == 1;
+    w.anythingInvalid = invalid == 1;
+    return w;
 }
 
 void parseReport(const std::string& text, ProgramReport& report) {
@@ -160,6 +215,14 @@ void parseReport(const std::string& text, ProgramReport& report) {
             report.fullScreenFlags = static_cast<unsigned>(std::stoul(value));
         else if (key == "fullScreenMain")
             report.fullScreenOnMainWindow = value == "1";
+        else if (key == "presents")
+            report.presents = std::stoi(value);
+        else if (key == "lastIsImage")
+            report.lastFrameIsImage = value == "1";
+        else if (key == "unpacedMatches")
+            report.unpacedRepaintMatches = value == "1";
+        else if (key == "wait")
+            report.waits.push_back(parseWait(value));
         else if (key == "done")
             report.finished = true;
     }

@@ -6,10 +6,19 @@
 #pragma once
 
 #include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/window/WindowServices.h"
 
 #include <functional>
 #include <string>
 #include <vector>
+
+// What the display showed when the thread was about to block in one echo wait.
+struct WaitPicture {
+    int logLines = 0;
+    int progressPosition = 0;
+    bool showsImage = false;     // the display's picture equals the backing image
+    bool anythingInvalid = true; // some window still waited for its paint
+};
 
 struct ProgramReport {
     bool finished = false; // the child ran to the end and reported
@@ -27,6 +36,13 @@ struct ProgramReport {
     unsigned fullScreenFlags = 0;
     bool fullScreenOnMainWindow = false;
     std::string childErrors; // anything the child wrote on standard error
+    // Presenting: how often the main window was presented, the picture at the start of
+    // each blocking wait, in order, and after the run whether the display showed the
+    // image and whether a full repaint without pacing left every pixel as shown.
+    int presents = 0;
+    std::vector<WaitPicture> waits;
+    bool lastFrameIsImage = false;
+    bool unpacedRepaintMatches = false;
 };
 
 // The script is queued on a fresh headless display before WinMain runs; its steps use
@@ -37,3 +53,35 @@ ProgramReport runProgram(const std::function<void(HeadlessDisplay&)>& script,
 
 // Where the child's program folder puts "PingLog.txt": the test binary's folder.
 std::string programFolderPath();
+
+// The steps the program tests script, by the controls they reach.
+namespace scripted {
+
+// Points inside the controls, in the main window's client coordinates.
+constexpr int logX = 100, logY = 40;
+constexpr int countX = 14, countY = 106;
+constexpr int upArrowX = 30, upArrowY = 99;
+constexpr int hostX = 100, hostY = 106;
+constexpr int pingX = 195, pingY = 106;
+
+inline void typeHost(HeadlessDisplay& display, const std::u16string& host) {
+    display.click(hostX, hostY);
+    display.type(host);
+}
+
+// Selects the count box's text from its end and types count over it.
+inline void replaceCount(HeadlessDisplay& display, const std::u16string& count) {
+    display.click(countX, countY);
+    display.key(VK_END);
+    display.key(VK_BACK);
+    display.key(VK_BACK);
+    display.type(count);
+}
+
+// Without permission for ICMP sockets the tool logs code 1; such a machine cannot run
+// the echo cases.
+inline bool icmpUnavailable(const ProgramReport& report) {
+    return !report.logLines.empty() && report.logLines.front().find("code#1") != std::string::npos;
+}
+
+} // namespace scripted

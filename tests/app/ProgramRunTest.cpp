@@ -15,34 +15,10 @@
 
 namespace {
 
-// Points inside the controls, in the main window's client coordinates.
-constexpr int logX = 100, logY = 40;
-constexpr int countX = 14, countY = 106;
-constexpr int upArrowX = 30, upArrowY = 99;
-constexpr int hostX = 100, hostY = 106;
-constexpr int pingX = 195, pingY = 106;
+using namespace scripted;
 
 const std::regex replyLine(R"( 127\.0\.0\.1: size=32 time=\d+)");
 const std::regex timesLine(R"( Times: min\[(\d+)\] max\[(\d+)\] avg\[(\d+)\])");
-
-void typeHost(HeadlessDisplay& display, const std::u16string& host) {
-    display.click(hostX, hostY);
-    display.type(host);
-}
-
-void replaceCount(HeadlessDisplay& display, const std::u16string& count) {
-    display.click(countX, countY);
-    display.key(VK_END);
-    display.key(VK_BACK);
-    display.key(VK_BACK);
-    display.type(count);
-}
-
-// Without permission for ICMP sockets the tool logs code 1; such a machine cannot run
-// the echo cases.
-bool icmpUnavailable(const ProgramReport& report) {
-    return !report.logLines.empty() && report.logLines.front().find("code#1") != std::string::npos;
-}
 
 // Runs the script in a network namespace of its own with only loopback, so name
 // lookups and echoes can never leave the machine. Needs root; false otherwise.

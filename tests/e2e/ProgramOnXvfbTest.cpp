@@ -1,8 +1,9 @@
 // The built program itself on a real X server (Xvfb), driven by xdotool the way a person
 // drives it: click the host box, type, click "Ping", tap the log, and read "PingLog.txt"
 // beside the program. A screenshot after the run is kept as a test artefact. Also the
-// desktop's conventions: a middle click pastes PRIMARY, the wheel scrolls what is under
-// the pointer, and the program's end when its window or its X server goes.
+// desktop's conventions (a middle click pastes PRIMARY, the wheel scrolls what is under
+// the pointer, the program ends when its window or its X server goes), the window while
+// the program waits on a silent network, and its first frame.
 #include "tests/e2e/WindowShot.h"
 #include "tests/platform/display/ChildProcess.h"
 #include "tests/platform/display/X11Probe.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -60,7 +62,7 @@ class ProgramOnXvfb : public ::testing::Test {
         server_ = std::make_unique<XvfbServer>();
         ASSERT_TRUE(server_->running()) << "Xvfb did not start";
         program_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{(folder_ / "tolvan").string()},
+            command((folder_ / "tolvan").string()),
             std::vector<std::string>{"DISPLAY=" + server_->display(), "TOLVAN_DISPLAY="},
             (folder_ / "out.txt").string(), (folder_ / "err.txt").string());
         ASSERT_TRUE(program_->started());
@@ -70,6 +72,9 @@ class ProgramOnXvfb : public ::testing::Test {
             << readFile((folder_ / "err.txt").string());
         ASSERT_TRUE(eventually([&] { return probe_->viewable(window_); }, 5000));
     }
+
+    // How the program is started.
+    virtual std::vector<std::string> command(const std::string& program) { return {program}; }
 
     void TearDown() override {
         probe_.reset();
@@ -194,6 +199,83 @@ TEST_F(ProgramOnXvfb, TheXServerGoingAwayEndsTheProgramWithOneLineAndCodeOne) {
     EXPECT_EQ(program_->waitFor(10000), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
     EXPECT_EQ(errors(), "tolvan: the connection to the X display was lost\n");
+}
+
+// The program inside a network namespace of its own whose loopback answers no echo, so
+// each request waits the whole 5 s with the interface thread blocked.
+class BlockedOnXvfb : public ProgramOnXvfb {
+  protected:
+    void SetUp() override {
+        if (geteuid() != 0) {
+            GTEST_SKIP() << "a network namespace of its own needs root";
+        }
+        ProgramOnXvfb::SetUp();
+    }
+    std::vector<std::string> command(const std::string& program) override {
+        return {"unshare",
+                "-n",
+                "sh",
+                "-c",
+                "ip link set lo up && echo 1 > /proc/sys/net/ipv4/icmp_echo_ignore_all && "
+                "exec \"$0\"",
+                program};
+    }
+};
+
+TEST_F(BlockedOnXvfb, DuringAnEchoWaitTheWindowRepaintsAnswersPingsAndKeepsTheClick) {
+    clickAt(100, 106); // the host box
+    xdotool({"type", "--delay", "20", "127.0.0.1"});
+    clickAt(195, 106); // "Ping": the first request waits 5 s for nothing
+    auto started = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const std::vector<unsigned long> during = probe_->capture(window_);
+    ASSERT_FALSE(during.empty());
+
+    unsigned long cover = probe_->cover(window_, 0xFF00FF);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    probe_->uncover(cover);
+    std::vector<unsigned long> repainted;
+    EXPECT_TRUE(eventually(
+        [&] {
+            repainted = probe_->capture(window_);
+            return repainted == during;
+        },
+        1000))
+        << "the exposed window was not repainted while the program waited";
+    EXPECT_TRUE(probe_->pingAnswered(window_, 1000));
+
+    const std::string logPath = (folder_ / "PingLog.txt").string();
+    clickAt(100, 40); // the log: its save must wait for the loop
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(4500))
+        << "the steps took too long to fall inside the wait";
+    EXPECT_FALSE(std::filesystem::exists(logPath)) << "input ran while the program waited";
+    std::vector<std::string> saved;
+    EXPECT_TRUE(eventually(
+        [&] {
+            saved = lines(readFile(logPath));
+            return !saved.empty();
+        },
+        10000))
+        << readFile((folder_ / "err.txt").string());
+    if (!saved.empty() && saved[0].find("code#1") != std::string::npos) {
+        GTEST_SKIP() << "no permission for ICMP sockets here";
+    }
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0], " Destination Host Unreachable (code#3)");
+}
+
+TEST_F(ProgramOnXvfb, TheFirstFrameIsTheSettledFrame) {
+    // The first picture the window shows, as soon as it shows any of the program's own.
+    std::vector<unsigned long> first;
+    ASSERT_TRUE(eventually(
+        [&] {
+            first = probe_->capture(window_);
+            return std::any_of(first.begin(), first.end(), [](unsigned long p) { return p != 0; });
+        },
+        5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(probe_->capture(window_), first);
 }
 
 } // namespace

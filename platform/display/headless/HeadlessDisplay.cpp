@@ -4,6 +4,8 @@
 // keep firing. The script file parser is in HeadlessScript.cpp.
 #include "platform/display/headless/HeadlessDisplay.h"
 
+#include "platform/display/headless/HeadlessPicture.h"
+
 #include "platform/window/WindowInput.h"
 #include "platform/window/WindowServices.h"
 
@@ -120,10 +122,41 @@ void HeadlessDisplay::topLevelCreated(HWND top) {
 
 void HeadlessDisplay::topLevelDestroyed(HWND top) {
     presents.erase(top);
+    shown.erase(top);
 }
 
-void HeadlessDisplay::present(HWND top, const RECT&) {
+void HeadlessDisplay::present(HWND top, const PresentedFrame& frame) {
     ++presents[top];
+    cairo_surface_t* image = backingImage(top);
+    if (image != nullptr) {
+        Picture& picture = shown[top];
+        if (!picture || !sameSize(picture.get(), image)) {
+            // A new picture starts as a screen does: black, until something is shown.
+            picture.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                                     cairo_image_surface_get_width(image),
+                                                     cairo_image_surface_get_height(image)));
+        }
+        showFrame(picture.get(), image, frame);
+    }
+    if (onPresent)
+        onPresent(top, frame);
+}
+
+int HeadlessDisplay::blockingBegan() {
+    if (onBlockingWait)
+        onBlockingWait();
+    return -1;
+}
+
+cairo_surface_t* HeadlessDisplay::shownImage(HWND top) const {
+    auto it = shown.find(top);
+    return it == shown.end() ? nullptr : it->second.get();
+}
+
+bool HeadlessDisplay::showsCurrentImage(HWND top) const {
+    cairo_surface_t* picture = shownImage(top);
+    cairo_surface_t* image = backingImage(top);
+    return picture != nullptr && image != nullptr && samePixels(picture, image);
 }
 
 bool HeadlessDisplay::waitStep(HeadlessStep& step, int timeoutMs) {

@@ -3,14 +3,19 @@
 // snapshot). A step is delivered only when the window manager is idle, so each one
 // meets a fully painted state. Steps name a top-level window, or none for the main one
 // (the oldest live top-level window). When the steps run out, the loop ends. It keeps
-// no clipboard (the process one is used), but a PRIMARY selection of its own.
+// no clipboard (the process one is used), but a PRIMARY selection of its own. Its picture
+// of each window is built from the presents alone, as a screen's would be, so a test can
+// compare it with the image.
 #pragma once
 
 #include "platform/window/DisplayBackend.h"
 
+#include <cairo.h>
+
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,12 +60,20 @@ class HeadlessDisplay : public DisplayBackend {
     std::size_t pendingSteps() const { return steps.size(); }
     // How often each top-level window's image was presented.
     int presentCount(HWND top) const;
+    // The display's own picture of top, made of what was presented (null: none yet).
+    cairo_surface_t* shownImage(HWND top) const;
+    // Whether that picture equals the window's backing image, pixel for pixel.
+    bool showsCurrentImage(HWND top) const;
+    // For tests: called after each present, and when the thread is about to block.
+    std::function<void(HWND, const PresentedFrame&)> onPresent;
+    std::function<void()> onBlockingWait;
     int snapshotFailures() const { return failedSnapshots; }
 
     void topLevelCreated(HWND top) override;
     void topLevelChanged(HWND) override {}
     void topLevelDestroyed(HWND top) override;
-    void present(HWND top, const RECT& dirty) override;
+    void present(HWND top, const PresentedFrame& frame) override;
+    int blockingBegan() override;
     // Runs the next step; with none left, a wait ends the loop (inputEnded).
     void waitForInput(int timeoutMs) override;
     // Kept as given, CR LF and all: no other program reads it.
@@ -78,7 +91,12 @@ class HeadlessDisplay : public DisplayBackend {
     static HWND mainWindow();
 
     std::deque<HeadlessStep> steps;
+    struct SurfaceRelease {
+        void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+    };
+    using Picture = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
     std::map<HWND, int> presents;
+    std::map<HWND, Picture> shown;
     bool waiting = false;
     std::chrono::steady_clock::time_point waitUntil;
     int failedSnapshots = 0;

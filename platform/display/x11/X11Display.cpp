@@ -8,6 +8,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 
 #include <poll.h>
 #include <signal.h>
@@ -143,8 +144,19 @@ void X11Display::topLevelDestroyed(HWND top) {
     topLevels_.erase(found);
 }
 
-void X11Display::present(HWND top, const RECT& dirty) {
-    presentArea(top, {dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top});
+void X11Display::present(HWND top, const PresentedFrame& frame) {
+    auto found = topLevels_.find(top);
+    if (found == topLevels_.end()) {
+        return;
+    }
+    for (const ScrollCopy& c : frame.copies) {
+        const RECT& r = c.source;
+        image_.copy(found->second->window(), {r.left, r.top, r.right - r.left, r.bottom - r.top},
+                    c.dx, c.dy);
+    }
+    for (const RECT& r : frame.rects) {
+        presentArea(top, {r.left, r.top, r.right - r.left, r.bottom - r.top});
+    }
     XFlush(display_);
 }
 
@@ -165,7 +177,62 @@ void X11Display::presentArea(HWND top, PixelRect area) {
                cairo_image_surface_get_stride(surface), area);
 }
 
+int X11Display::blockingBegan() {
+    showBusy(true);
+    serviceWhileBlocked();
+    return ConnectionNumber(display_);
+}
+
+// Only what needs nothing of the program is taken out of the queue: exposes, which the
+// backing image answers, and the desktop's pings. Everything else stays in order.
+Bool X11Display::servedWhileBlocked(Display*, XEvent* event, XPointer self) {
+    auto* display = reinterpret_cast<X11Display*>(self);
+    switch (event->type) {
+    case Expose:
+    case GraphicsExpose:
+    case NoExpose:
+        return True;
+    case ClientMessage:
+        return display->input_.answerPing(*event) ? True : False;
+    default:
+        return False;
+    }
+}
+
+void X11Display::serviceWhileBlocked() {
+    // Reads what arrived; a broken connection ends in Xlib's I/O error handler.
+    XEventsQueued(display_, QueuedAfterReading);
+    XEvent event;
+    for (int i = 0; i < eventsPerBatch && XCheckIfEvent(display_, &event, servedWhileBlocked,
+                                                        reinterpret_cast<XPointer>(this));
+         ++i) {
+        if (event.type == Expose || event.type == GraphicsExpose) {
+            dispatch(event);
+        }
+    }
+    XFlush(display_);
+}
+
+void X11Display::showBusy(bool busy) {
+    if (busy == busy_) {
+        return;
+    }
+    busy_ = busy;
+    if (busy && busyCursor_ == None) {
+        busyCursor_ = XCreateFontCursor(display_, XC_watch);
+    }
+    for (const auto& [top, topLevel] : topLevels_) {
+        if (busy) {
+            XDefineCursor(display_, topLevel->window(), busyCursor_);
+        } else {
+            XUndefineCursor(display_, topLevel->window());
+        }
+    }
+    XFlush(display_);
+}
+
 void X11Display::waitForInput(int timeoutMs) {
+    showBusy(false); // the loop runs again
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     while (!dispatchQueued()) {
@@ -208,6 +275,12 @@ bool X11Display::dispatch(XEvent& event) {
     case Expose:
         presentArea(top,
                     {event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
+        return false;
+    case GraphicsExpose: // a copied area whose source the screen did not have
+        presentArea(top, {event.xgraphicsexpose.x, event.xgraphicsexpose.y,
+                          event.xgraphicsexpose.width, event.xgraphicsexpose.height});
+        return false;
+    case NoExpose:
         return false;
     case ConfigureNotify:
         return moved(top, event.xconfigure);

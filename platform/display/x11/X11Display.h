@@ -4,7 +4,9 @@
 // buttons and wheel, motion, keys with text from the input method, activation, the
 // close button, desktop moves, the window destroyed by another client (the window is
 // destroyed), the connection lost (the process ends with code 1), and the CLIPBOARD and
-// PRIMARY selections for text.
+// PRIMARY selections for text. While the program waits on the network it still repaints
+// exposes, answers _NET_WM_PING and shows a busy cursor; input waits in Xlib's queue until
+// the loop runs again.
 // Not implemented: resizing by the desktop (the window keeps the size the program set).
 #pragma once
 
@@ -34,8 +36,10 @@ class X11Display : public DisplayBackend {
     void topLevelCreated(HWND top) override;
     void topLevelChanged(HWND top) override;
     void topLevelDestroyed(HWND top) override;
-    void present(HWND top, const RECT& dirty) override;
+    void present(HWND top, const PresentedFrame& frame) override;
     void waitForInput(int timeoutMs) override;
+    int blockingBegan() override;
+    void serviceWhileBlocked() override;
     bool setClipboardText(const std::u16string& text) override;
     bool getClipboardText(std::u16string& text) override;
     bool setPrimaryText(const std::u16string& text) override;
@@ -43,6 +47,7 @@ class X11Display : public DisplayBackend {
 
     // The X window that shows top, or 0 (for tests that look at the X side).
     Window windowOf(HWND top) const;
+    bool presentsThroughSharedMemory() const { return image_.shared(); }
     Display* connection() const { return connection_.get(); }
 
   private:
@@ -50,6 +55,8 @@ class X11Display : public DisplayBackend {
     bool dispatchQueued();
     bool dispatch(XEvent& event);
     void presentArea(HWND top, PixelRect area);
+    static Bool servedWhileBlocked(Display*, XEvent* event, XPointer self);
+    void showBusy(bool busy);
     bool moved(HWND top, const XConfigureEvent& event);
     bool destroyedOutside(HWND top);
     void noteTime(const XEvent& event);
@@ -77,4 +84,6 @@ class X11Display : public DisplayBackend {
     std::unordered_map<HWND, std::unique_ptr<X11TopLevel>> topLevels_;
     std::unordered_map<Window, HWND> byWindow_;
     Time lastTime_ = CurrentTime;
+    Cursor busyCursor_ = None;
+    bool busy_ = false;
 };

@@ -1,12 +1,24 @@
-// The direct path wraps the cairo pixels in an XImage header without copying them;
-// Xlib swaps bytes itself when the server's byte order differs from ours. Large areas
-// are split into several requests by Xlib, so no size limit applies here.
+// What each path costs per pixel presented:
+// - XPutImage (the direct path wraps the cairo pixels in an XImage header without
+//   copying them): Xlib copies the pixels into its request buffer and writes them down
+//   the socket, split into requests of the server's maximum size; the server reads them
+//   and copies them into the window. Two copies and a socket transfer, but it works on
+//   any server, near or far. Xlib swaps bytes itself when the server's order differs.
+// - XShmPutImage: one copy of the damaged rows into a segment shared with the server;
+//   the request carries only the rectangle, and the server reads the segment directly.
+//   The price is one segment per display and a round trip (XSync) before the segment
+//   is written again, so the server never reads a half-written frame. Only a server on
+//   this machine can attach the segment; elsewhere the attach fails and XPutImage stays.
 #include "platform/display/x11/X11Image.h"
 
 #include <X11/Xutil.h>
 
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace {
 
@@ -40,6 +52,14 @@ unsigned long channel(std::uint32_t value8, unsigned long mask) {
     return (scaled << shift) & mask;
 }
 
+// The attach is answered with an error, not a status, when the server cannot reach
+// the segment; this handler is installed only around that request.
+bool attachRefused = false;
+int noteAttachRefused(Display*, XErrorEvent*) {
+    attachRefused = true;
+    return 0;
+}
+
 bool clip(PixelRect& area, int width, int height) {
     const int left = std::max(area.x, 0);
     const int top = std::max(area.y, 0);
@@ -62,10 +82,91 @@ X11Image::X11Image(Display* display, int screen)
     direct_ = usable_ && (depth_ == 24 || depth_ == 32) && visual_->red_mask == redMask &&
               visual_->green_mask == greenMask && visual_->blue_mask == blueMask &&
               bitsPerPixelOfDepth(display, depth_) == 32;
+    shmOffered_ = direct_ && XShmQueryExtension(display_) == True;
 }
 
 X11Image::~X11Image() {
+    closeShared();
     XFreeGC(display_, gc_);
+}
+
+void X11Image::openShared(int width, int height) {
+    closeShared();
+    XImage* image = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap,
+                                    nullptr, &shared_.segment, static_cast<unsigned>(width),
+                                    static_cast<unsigned>(height));
+    if (image == nullptr) {
+        shmOffered_ = false;
+        return;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * height;
+    shared_.segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    void* address = shared_.segment.shmid < 0 ? reinterpret_cast<void*>(-1)
+                                              : shmat(shared_.segment.shmid, nullptr, 0);
+    if (address == reinterpret_cast<void*>(-1)) {
+        if (shared_.segment.shmid >= 0) {
+            shmctl(shared_.segment.shmid, IPC_RMID, nullptr);
+        }
+        XDestroyImage(image);
+        shmOffered_ = false;
+        return;
+    }
+    shared_.segment.shmaddr = image->data = static_cast<char*>(address);
+    shared_.segment.readOnly = True;
+    attachRefused = false;
+    XErrorHandler previous = XSetErrorHandler(noteAttachRefused);
+    const bool attached = XShmAttach(display_, &shared_.segment) == True;
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    // Marked for removal at once: it goes when both sides have let go, even after a crash.
+    shmctl(shared_.segment.shmid, IPC_RMID, nullptr);
+    if (!attached || attachRefused) {
+        shmdt(address);
+        image->data = nullptr;
+        XDestroyImage(image);
+        shared_ = SharedImage{};
+        shmOffered_ = false; // a server elsewhere: XPutImage from now on
+        return;
+    }
+    shared_.image = image;
+}
+
+void X11Image::closeShared() {
+    if (shared_.image == nullptr) {
+        return;
+    }
+    XShmDetach(display_, &shared_.segment);
+    XSync(display_, False);
+    shmdt(shared_.segment.shmaddr);
+    shared_.image->data = nullptr;
+    XDestroyImage(shared_.image);
+    shared_ = SharedImage{};
+    sharedInFlight_ = false;
+}
+
+void X11Image::putShared(Window window, const unsigned char* pixels, int stride, PixelRect area) {
+    if (sharedInFlight_) {
+        XSync(display_, False);
+        sharedInFlight_ = false;
+    }
+    XImage* image = shared_.image;
+    const std::size_t bytes = static_cast<std::size_t>(area.width) * 4;
+    for (int row = area.y; row < area.y + area.height; ++row) {
+        std::memcpy(image->data + static_cast<std::ptrdiff_t>(row) * image->bytes_per_line +
+                        area.x * 4,
+                    pixels + static_cast<std::ptrdiff_t>(row) * stride + area.x * 4, bytes);
+    }
+    XShmPutImage(display_, window, gc_, image, area.x, area.y, area.x, area.y,
+                 static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), False);
+    sharedInFlight_ = true;
+}
+
+void X11Image::copy(Window window, PixelRect area, int dx, int dy) {
+    if (area.width <= 0 || area.height <= 0) {
+        return;
+    }
+    XCopyArea(display_, window, window, gc_, area.x, area.y, static_cast<unsigned>(area.width),
+              static_cast<unsigned>(area.height), area.x + dx, area.y + dy);
 }
 
 void X11Image::put(Window window, const unsigned char* pixels, int width, int height, int stride,
@@ -73,7 +174,13 @@ void X11Image::put(Window window, const unsigned char* pixels, int width, int he
     if (!usable_ || pixels == nullptr || !clip(area, width, height)) {
         return;
     }
-    if (direct_) {
+    if (shmOffered_ && (shared_.image == nullptr || shared_.image->width < width ||
+                        shared_.image->height < height)) {
+        openShared(width, height);
+    }
+    if (shared_.image != nullptr) {
+        putShared(window, pixels, stride, area);
+    } else if (direct_) {
         putDirect(window, pixels, width, height, stride, area);
     } else {
         putConverted(window, pixels, stride, area);

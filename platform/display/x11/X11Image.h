@@ -1,9 +1,12 @@
 // Copies part of a top-level window's backing image (cairo ARGB32 pixels) onto its X
-// window. On the common 24-bit TrueColor visual the pixels go out as they are; other
-// TrueColor layouts are converted pixel by pixel. Colour-mapped visuals are refused.
+// window, and moves pixels the window already shows. On the common 24-bit TrueColor
+// visual the pixels go out as they are, through memory shared with the server where it
+// offers MIT-SHM; other TrueColor layouts are converted pixel by pixel. Colour-mapped
+// visuals are refused.
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
 
 #include <cstdint>
 #include <vector>
@@ -27,8 +30,20 @@ class X11Image {
     // Puts area (clipped to the image) of the image at the same place in the window.
     void put(Window window, const unsigned char* pixels, int width, int height, int stride,
              PixelRect area);
+    // Moves what the window shows in area by (dx, dy); where the source was hidden, the
+    // server asks for it again with GraphicsExpose.
+    void copy(Window window, PixelRect area, int dx, int dy);
+    // Whether puts go through shared memory (for tests).
+    bool shared() const { return shared_.image != nullptr; }
 
   private:
+    struct SharedImage {
+        XShmSegmentInfo segment{};
+        XImage* image = nullptr;
+    };
+    void openShared(int width, int height);
+    void closeShared();
+    void putShared(Window window, const unsigned char* pixels, int stride, PixelRect area);
     void putDirect(Window window, const unsigned char* pixels, int width, int height, int stride,
                    PixelRect area);
     void putConverted(Window window, const unsigned char* pixels, int stride, PixelRect area);
@@ -40,5 +55,9 @@ class X11Image {
     GC gc_;
     bool usable_ = false;
     bool direct_ = false;
+    bool shmOffered_ = false;
+    SharedImage shared_;
+    // The server may still be reading the shared image: wait before writing it again.
+    bool sharedInFlight_ = false;
     std::vector<char> converted_;
 };

@@ -50,7 +50,7 @@ bool X11Input::deliver(HWND top, XEvent& event, XIC inputContext) {
     case FocusOut:
         return focus(top, event.xfocus, inputContext);
     case ClientMessage:
-        return clientMessage(top, event.xclient);
+        return !answerPing(event) && clientMessage(top, event.xclient);
     default:
         return false;
     }
@@ -169,13 +169,19 @@ bool X11Input::clientMessage(HWND top, const XClientMessageEvent& event) {
         inputCloseRequest(top);
         return true;
     }
-    if (protocol == netWmPing_) {
-        // The desktop checks that we still answer: send the message back to the root.
-        XEvent reply{};
-        reply.xclient = event;
-        reply.xclient.window = DefaultRootWindow(display_);
-        XSendEvent(display_, reply.xclient.window, False,
-                   SubstructureNotifyMask | SubstructureRedirectMask, &reply);
-    }
     return false;
+}
+
+bool X11Input::answerPing(const XEvent& event) {
+    if (event.type != ClientMessage || event.xclient.message_type != wmProtocols_ ||
+        event.xclient.format != 32 || static_cast<Atom>(event.xclient.data.l[0]) != netWmPing_) {
+        return false;
+    }
+    // The desktop checks that we still answer: send the message back to the root.
+    XEvent reply{};
+    reply.xclient = event.xclient;
+    reply.xclient.window = DefaultRootWindow(display_);
+    XSendEvent(display_, reply.xclient.window, False,
+               SubstructureNotifyMask | SubstructureRedirectMask, &reply);
+    return true;
 }

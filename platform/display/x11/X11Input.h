@@ -16,6 +16,9 @@ class X11Input {
 
     // Delivers the event for top; true when it became input for the window manager.
     bool deliver(HWND top, XEvent& event, XIC inputContext);
+    // Whether the event is the desktop's _NET_WM_PING; answers it when it is. It needs
+    // nothing of the program, so it is answered even while the program is busy.
+    bool answerPing(const XEvent& event);
 
   private:
     bool button(HWND top, const XButtonEvent& event, bool down);

@@ -1,6 +1,8 @@
 // The progress bar: range and position messages as a table, and a position change that
-// is painted at once, without the message loop running.
+// is painted and shown before the thread blocks, without the message loop running.
 #include "ControlFixture.h"
+
+#include "platform/core/BlockingWait.h"
 
 namespace {
 
@@ -43,17 +45,27 @@ TEST_F(ProgressTest, RangeAndPositionMessages) {
     EXPECT_TRUE(takeNotes().empty()); // a progress bar reports nothing
 }
 
-TEST_F(ProgressTest, FillsInProportionAtOnce) {
+// A run that blocks the loop: no pump, and each step is painted and shown by the time
+// the thread is about to wait.
+void aboutToBlock() {
+    BlockingWait wait;
+}
+
+TEST_F(ProgressTest, FillsInProportionBeforeTheThreadBlocks) {
     for (DWORD style : {DWORD{0}, PBS_SMOOTH}) {
         HWND bar = create(PROGRESS_CLASSW, nullptr, style, 10, 10, 202, 12);
         SendMessageW(bar, PBM_SETRANGE32, 0, 4);
         SendMessageW(bar, CCM_SETBKCOLOR, 0, RGB(255, 255, 255));
-        SendMessageW(bar, PBM_SETPOS, 2, 0); // no pump: painted by the message itself
+        SendMessageW(bar, PBM_SETPOS, 2, 0);
+        aboutToBlock();
         COLORREF bar0 = GetSysColor(COLOR_HIGHLIGHT);
         EXPECT_EQ(pixel(bar, 3, 6), bar0) << "style " << style;
         EXPECT_EQ(pixel(bar, 150, 6), RGB(255, 255, 255)) << "style " << style;
+        EXPECT_TRUE(display->showsCurrentImage(parent)) << "style " << style;
         SendMessageW(bar, PBM_SETPOS, 4, 0);
+        aboutToBlock();
         EXPECT_EQ(pixel(bar, 198, 6), bar0) << "style " << style;
+        EXPECT_TRUE(display->showsCurrentImage(parent)) << "style " << style;
         DestroyWindow(bar);
     }
 }
@@ -63,6 +75,7 @@ TEST_F(ProgressTest, VerticalFillsFromTheBottom) {
     SendMessageW(bar, PBM_SETRANGE32, 0, 10);
     SendMessageW(bar, CCM_SETBKCOLOR, 0, RGB(0, 0, 0));
     SendMessageW(bar, PBM_SETPOS, 5, 0);
+    aboutToBlock();
     EXPECT_EQ(pixel(bar, 6, 95), GetSysColor(COLOR_HIGHLIGHT));
     EXPECT_EQ(pixel(bar, 6, 10), RGB(0, 0, 0));
 }

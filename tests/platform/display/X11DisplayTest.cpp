@@ -271,6 +271,8 @@ TEST_F(X11DisplayTest, PaintedPixelsReachTheScreen) {
     EXPECT_TRUE(pumpUntil([&] { return probe_->pixel(xWindow(window), 5, 5) == 0x0000FF; }))
         << std::hex << probe_->pixel(xWindow(window), 5, 5);
     EXPECT_EQ(probe_->pixel(xWindow(window), 30, 30), 0xFF0000);
+    // Xvfb offers MIT-SHM on this machine: the pixels went through the shared segment.
+    EXPECT_TRUE(display_->presentsThroughSharedMemory());
 }
 
 TEST_F(X11DisplayTest, ButtonsWheelAndCloseBecomeMessages) {

@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 namespace {
 
 Display* x(void* display) {
@@ -143,6 +145,82 @@ long X11Probe::pixel(unsigned long window, int px, int py) {
     const long value = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
     XDestroyImage(image);
     return value;
+}
+
+std::vector<unsigned long> X11Probe::capture(unsigned long window) {
+    int left = 0, top = 0, width = 0, height = 0;
+    if (!geometry(window, left, top, width, height)) {
+        return {};
+    }
+    XImage* image = XGetImage(x(display_), window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return {};
+    }
+    std::vector<unsigned long> pixels;
+    for (int py = 0; py < height; ++py) {
+        for (int px = 0; px < width; ++px) {
+            pixels.push_back(XGetPixel(image, px, py) & 0xFFFFFF);
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+unsigned long X11Probe::cover(unsigned long window, unsigned long colour) {
+    int left = 0, top = 0, width = 0, height = 0;
+    if (!geometry(window, left, top, width, height)) {
+        return 0;
+    }
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = colour;
+    Window over = XCreateWindow(x(display_), DefaultRootWindow(x(display_)), left, top,
+                                static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                                CopyFromParent, InputOutput, CopyFromParent,
+                                CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(x(display_), over);
+    XSync(x(display_), False);
+    return over;
+}
+
+void X11Probe::uncover(unsigned long cover) {
+    XDestroyWindow(x(display_), cover);
+    XSync(x(display_), False);
+}
+
+bool X11Probe::pingAnswered(unsigned long window, int timeoutMs) {
+    Display* d = x(display_);
+    Window root = DefaultRootWindow(d);
+    XSelectInput(d, root, SubstructureNotifyMask);
+    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = 4242; // a timestamp the answer must carry back
+    event.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(d, window, False, NoEventMask, &event);
+    XFlush(d);
+    bool answered = false;
+    for (int waited = 0; waited < timeoutMs && !answered; waited += 10) {
+        while (!answered && XPending(d) > 0) {
+            XEvent got;
+            XNextEvent(d, &got);
+            answered = got.type == ClientMessage && got.xclient.message_type == protocols &&
+                       static_cast<Atom>(got.xclient.data.l[0]) == ping &&
+                       got.xclient.data.l[1] == 4242 &&
+                       static_cast<unsigned long>(got.xclient.data.l[2]) == window;
+        }
+        if (!answered) {
+            usleep(10000);
+        }
+    }
+    XSelectInput(d, root, NoEventMask);
+    return answered;
 }
 
 void X11Probe::sendCloseRequest(unsigned long window) {

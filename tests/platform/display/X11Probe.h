@@ -27,6 +27,15 @@ class X11Probe {
     bool geometry(unsigned long window, int& x, int& y, int& width, int& height);
     // 0x00RRGGBB of the window's pixel at (x, y), or -1.
     long pixel(unsigned long window, int x, int y);
+    // Every pixel of the window (0x00RRGGBB, row by row); empty when it cannot be read.
+    std::vector<unsigned long> capture(unsigned long window);
+    // Maps a window of one colour over window, as a desktop's other windows do, and
+    // takes it away again: the program's window is then exposed.
+    unsigned long cover(unsigned long window, unsigned long colour);
+    void uncover(unsigned long cover);
+    // Sends the desktop's _NET_WM_PING; true when the program answers it on the root
+    // window within timeoutMs.
+    bool pingAnswered(unsigned long window, int timeoutMs);
     // Sends WM_DELETE_WINDOW, as a desktop's close button does.
     void sendCloseRequest(unsigned long window);
     // Destroys the window from this client, as `xdotool windowclose` does.

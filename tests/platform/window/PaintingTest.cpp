@@ -1,11 +1,15 @@
 // A few pixels of the headless image: painting in painter's order, the border, the
-// scroll bar, device contexts that follow their window, and presenting.
+// scroll bar, device contexts that follow their window, and presenting: at the frames'
+// pace, at once before the thread blocks, only what changed, and a finished first frame.
 #include "tests/platform/window/WindowTestSupport.h"
 
+#include "platform/core/BlockingWait.h"
 #include "platform/core/CoreServices.h"
 #include "platform/gdi/Gdi.h"
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -131,20 +135,91 @@ TEST_F(PaintTest, ScrollBarAppearsWhenTheFrameChanges) {
     EXPECT_EQ(pixel(top, 59, 30), 0x000000u); // the border stays outside the bar
 }
 
-TEST_F(PaintTest, UpdateWindowPaintsAndPresentsWithoutTheLoop) {
+TEST_F(PaintTest, UpdateWindowPaintsAtOnceAndPresentsAtTheFramesPace) {
+    HWND top = makeTop(100, 80);
+    HWND child = makeChild(top, 0, 0, 20, 20);
+    fillColours[child] = RGB(255, 0, 0);
+    runLoop();
+    ASSERT_TRUE(display->showsCurrentImage(top));
+    int before = display->presentCount(top);
+    // Just after a present: painted now, shown with a later frame.
+    fillColours[child] = RGB(0, 255, 0);
+    InvalidateRect(child, nullptr, FALSE);
+    UpdateWindow(child);
+    EXPECT_EQ(pixel(top, 5, 5), 0x00FF00u);
+    EXPECT_EQ(display->presentCount(top), before);
+    EXPECT_FALSE(display->showsCurrentImage(top));
+    // A frame interval later the next paint presents both changes in one frame.
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    fillColours[child] = RGB(0, 0, 255);
+    InvalidateRect(child, nullptr, FALSE);
+    UpdateWindow(child);
+    EXPECT_EQ(display->presentCount(top), before + 1);
+    EXPECT_TRUE(display->showsCurrentImage(top));
+    RECT update;
+    EXPECT_FALSE(GetUpdateRect(child, &update, FALSE));
+}
+
+TEST_F(PaintTest, WhatIsInvalidIsPaintedAndShownBeforeTheThreadBlocks) {
     HWND top = makeTop(100, 80);
     HWND child = makeChild(top, 0, 0, 20, 20);
     fillColours[child] = RGB(255, 0, 0);
     runLoop();
     int before = display->presentCount(top);
+    int waits = 0;
+    display->onBlockingWait = [&] {
+        ++waits;
+        EXPECT_EQ(pixel(top, 5, 5), 0x00FF00u);
+        EXPECT_TRUE(display->showsCurrentImage(top));
+    };
     fillColours[child] = RGB(0, 255, 0);
     InvalidateRect(child, nullptr, FALSE);
-    EXPECT_EQ(pixel(top, 5, 5), 0xFF0000u);
-    UpdateWindow(child);
-    EXPECT_EQ(pixel(top, 5, 5), 0x00FF00u);
+    {
+        BlockingWait wait;
+        BlockingWait inner; // a wait inside a wait asks nothing again
+    }
+    EXPECT_EQ(waits, 1);
     EXPECT_EQ(display->presentCount(top), before + 1);
-    RECT update;
-    EXPECT_FALSE(GetUpdateRect(child, &update, FALSE));
+}
+
+TEST_F(PaintTest, TheFirstFrameIsTheFinishedWindow) {
+    HWND top = makeTop(100, 80);
+    HWND child = makeChild(top, 10, 10, 20, 20);
+    fillColours[child] = RGB(255, 0, 0);
+    UpdateWindow(top); // painted while the window is being built: not shown yet
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    HWND late = makeChild(top, 40, 10, 20, 20);
+    fillColours[late] = RGB(0, 0, 255);
+    UpdateWindow(late);
+    EXPECT_EQ(display->presentCount(top), 0);
+    bool firstWasFinished = false;
+    display->onPresent = [&](HWND t, const PresentedFrame&) {
+        if (t == top && display->presentCount(top) == 1) {
+            firstWasFinished = display->showsCurrentImage(top) && pixel(top, 45, 15) == 0x0000FFu;
+        }
+    };
+    runLoop();
+    EXPECT_TRUE(firstWasFinished);
+    EXPECT_EQ(display->presentCount(top), 1);
+    EXPECT_TRUE(display->showsCurrentImage(top));
+}
+
+TEST_F(PaintTest, APresentCarriesOnlyWhatChanged) {
+    HWND top = makeTop(200, 120);
+    HWND small = makeChild(top, 30, 40, 16, 10);
+    fillColours[small] = RGB(255, 0, 0);
+    runLoop();
+    std::vector<RECT> rects;
+    display->onPresent = [&](HWND, const PresentedFrame& frame) { rects = frame.rects; };
+    fillColours[small] = RGB(0, 255, 0);
+    InvalidateRect(small, nullptr, FALSE);
+    runLoop();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].left, 30);
+    EXPECT_EQ(rects[0].top, 40);
+    EXPECT_EQ(rects[0].right, 46);
+    EXPECT_EQ(rects[0].bottom, 50);
+    EXPECT_TRUE(display->showsCurrentImage(top));
 }
 
 TEST_F(PaintTest, PaintStructCarriesTheInvalidRectangleAndEraseState) {

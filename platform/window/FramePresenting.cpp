@@ -1,0 +1,91 @@
+// The pace of presents, on the monotonic clock, and the window manager's side of the
+// about-to-block door: present everything, then let the display serve exposes and the
+// desktop's pings through its descriptor while the thread waits.
+#include "platform/window/FramePresenting.h"
+
+#include "platform/core/BlockingWait.h"
+#include "platform/gdi/RectMath.h"
+#include "platform/window/Painting.h"
+#include "platform/window/WindowGeometry.h"
+#include "platform/window/WindowSystem.h"
+
+namespace presenting {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void present(WindowRecord& t, Clock::time_point now) {
+    t.presentedOnce = true;
+    t.lastPresent = now;
+    PresentedFrame frame = t.damage.take();
+    windowSystem().backend().present(t.handle, frame);
+}
+
+template <class Wanted>
+void presentEach(Wanted wanted) {
+    Clock::time_point now = Clock::now();
+    for (HWND top : std::vector<HWND>(windowSystem().topLevels)) {
+        WindowRecord* t = findWindow(top);
+        if (t != nullptr && !t->damage.empty() && wanted(*t, now))
+            present(*t, now);
+    }
+}
+
+class WindowManagerDoor : public BlockingWaitHandler {
+  public:
+    int waitBegins() override {
+        paintAndPresentAll();
+        return windowSystem().backend().blockingBegan();
+    }
+    void serviceWait() override { windowSystem().backend().serviceWhileBlocked(); }
+    void waitEnds() override {}
+};
+
+} // namespace
+
+void noteDrawn(HWND top, const RECT& imageRect) {
+    WindowRecord* t = findWindow(top);
+    if (t != nullptr && !rectEmpty(imageRect))
+        t->damage.add(imageRect);
+}
+
+void noteScrolled(HWND top, const RECT& source, const RECT& clip, int dx, int dy) {
+    if (WindowRecord* t = findWindow(top))
+        t->damage.scroll(source, clip, dx, dy);
+}
+
+void restart(WindowRecord& top) {
+    top.damage = FrameDamage{};
+    if (top.image != nullptr)
+        top.damage.add(RECT{0, 0, cairo_image_surface_get_width(top.image),
+                            cairo_image_surface_get_height(top.image)});
+}
+
+void presentAll() {
+    presentEach([](const WindowRecord&, Clock::time_point) { return true; });
+}
+
+void presentDue() {
+    presentEach([](const WindowRecord& t, Clock::time_point now) {
+        return t.presentedOnce && now - t.lastPresent >= frameInterval;
+    });
+}
+
+bool frameDue(HWND window) {
+    WindowRecord* t = findWindow(geometry::topLevelOf(window));
+    return t != nullptr && t->presentedOnce && Clock::now() - t->lastPresent >= frameInterval;
+}
+
+void paintAndPresentAll() {
+    for (HWND top : std::vector<HWND>(windowSystem().topLevels))
+        painting::paintNow(top);
+    presentAll();
+}
+
+void openBlockingDoor() {
+    static WindowManagerDoor door;
+    setBlockingWaitHandler(&door);
+}
+
+} // namespace presenting
