@@ -17,6 +17,9 @@ constexpr UINT MSG_QUERY_BRUSH = 1124; // WM_USER + 100
 class ControlWindow {
   public:
     ControlWindow();
+    // The program keeps every wrapper for its whole life; a test that owns one through a
+    // pointer to this class still frees the whole object.
+    virtual ~ControlWindow() = default;
 
     // Answers whether the message was handled; when it was, `result` is what the window
     // procedure returns, otherwise the message goes on to the replaced procedure.
