@@ -90,7 +90,7 @@ void fixChecksum(Bytes& b, std::size_t from) {
 }
 
 Bytes icmpHeader(std::uint8_t type, std::uint8_t code, std::uint16_t id, std::uint16_t seq) {
-    Bytes b(IcmpHeaderSize, 0);
+    Bytes b(icmpHeaderSize, 0);
     b[0] = type;
     b[1] = code;
     put16(b, 4, id);
@@ -193,8 +193,8 @@ void checkBuilt(FuzzedDataProvider& in) {
     const bool sourceFits = answersDestination(peer, e.destination);
     if (type == 0 && sourceFits) {
         FUZZ_CHECK(parsed.verdict == PacketVerdict::Reply);
-        FUZZ_CHECK(parsed.dataSize == icmp.size() - IcmpHeaderSize);
-        FUZZ_CHECK(std::memcmp(parsed.data, icmp.data() + IcmpHeaderSize, parsed.dataSize) == 0 ||
+        FUZZ_CHECK(parsed.dataSize == icmp.size() - icmpHeaderSize);
+        FUZZ_CHECK(std::memcmp(parsed.data, icmp.data() + icmpHeaderSize, parsed.dataSize) == 0 ||
                    parsed.dataSize == 0);
         if (e.withIpHeader) {
             FUZZ_CHECK(parsed.ttl == 64 && parsed.optionsSize == (words - 5u) * 4u);
@@ -236,7 +236,7 @@ void checkQueuedError(FuzzedDataProvider& in) {
         FUZZ_CHECK(parsed.verdict == PacketVerdict::Error);
         FUZZ_CHECK(parsed.status == statusFromIcmpError(type, code) && parsed.status != 0);
         FUZZ_CHECK(parsed.source == offender);
-        FUZZ_CHECK(quoted.size() >= IcmpHeaderSize && quoted[0] == 8);
+        FUZZ_CHECK(quoted.size() >= icmpHeaderSize && quoted[0] == 8);
     }
 }
 
@@ -251,11 +251,11 @@ void checkBuilder(FuzzedDataProvider& in) {
     std::size_t length =
         buildEchoRequest(out.empty() ? nullptr : out.data(), room, id, seq,
                          payload.empty() ? nullptr : payload.data(), payload.size());
-    if (room < IcmpHeaderSize + payload.size()) {
+    if (room < icmpHeaderSize + payload.size()) {
         FUZZ_CHECK(length == 0);
         return;
     }
-    FUZZ_CHECK(length == IcmpHeaderSize + payload.size());
+    FUZZ_CHECK(length == icmpHeaderSize + payload.size());
     FUZZ_CHECK(internetChecksum(out.data(), length) == 0);
     out.resize(length);
     out[0] = 0; // the echo reply

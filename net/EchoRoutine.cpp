@@ -22,7 +22,7 @@ std::uint8_t* buildRequest(std::uint32_t length, std::uint32_t destination, cons
     request->address = destination;
     request->timeout = timeout;
     request->dataSize = requestSize;
-    request->optionsOffset = EchoRequestHeaderSize;
+    request->optionsOffset = echoRequestHeaderSize;
     if (options != nullptr) {
         request->optionsValid = 1;
         request->ttl = options->ttl;
@@ -30,7 +30,7 @@ std::uint8_t* buildRequest(std::uint32_t length, std::uint32_t destination, cons
         request->flags = options->flags;
         request->optionsSize = options->optionsSize;
         if (options->optionsSize != 0) {
-            std::memcpy(buffer + EchoRequestHeaderSize, options->optionsData, options->optionsSize);
+            std::memcpy(buffer + echoRequestHeaderSize, options->optionsData, options->optionsSize);
         }
     } else {
         request->optionsValid = 0;
@@ -78,7 +78,7 @@ std::uint16_t sendEcho(EchoHandle, std::uint32_t destination, const void* reques
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }
-    std::uint32_t length = EchoRequestHeaderSize + requestSize;
+    std::uint32_t length = echoRequestHeaderSize + requestSize;
     if (options != nullptr) {
         length += options->optionsSize;
     }

@@ -10,7 +10,7 @@
 
 using EchoHandle = int;
 
-constexpr std::uint16_t EchoRequestHeaderSize = 20;
+constexpr std::uint16_t echoRequestHeaderSize = 20;
 
 // Always 1.
 EchoHandle openEchoHandle();

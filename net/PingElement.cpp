@@ -15,7 +15,7 @@
 namespace {
 
 // The longest name DNS allows, and its terminator.
-constexpr int HostNameBufferSize = 253 + 1;
+constexpr int hostNameBufferSize = 253 + 1;
 
 // A fixed pattern, so that no stale heap bytes go out on the wire.
 void fillPayload(std::uint8_t* payload, std::size_t size) {
@@ -40,9 +40,9 @@ void PingElement::provideReplySize(void* target, DataValue* value, std::uint16_t
 
 bool PingElement::resolveHost(DataValue* value, std::uint32_t* destination) {
     WString text = readString(value, hostSource, host);
-    char name[HostNameBufferSize];
+    char name[hostNameBufferSize];
     // 0 when the name does not fit: longer than any resolvable name.
-    if (WideCharToMultiByte(CP_ACP, 0, text.chars(), -1, name, HostNameBufferSize, nullptr,
+    if (WideCharToMultiByte(CP_ACP, 0, text.chars(), -1, name, hostNameBufferSize, nullptr,
                             nullptr) == 0) {
         return false;
     }
@@ -81,12 +81,12 @@ void PingElement::run(DataValue* value) {
     WSADATA data;
     std::uint32_t destination = 0;
     if (WSAStartup(0x0101, &data) != 0) {
-        fireInteger(onError, StartupFailed);
+        fireInteger(onError, startupFailed);
     } else if (!resolveHost(value, &destination)) {
-        fireInteger(onError, HostNotResolved);
+        fireInteger(onError, hostNotResolved);
     } else if (sendEcho(handle, destination, payload, size, nullptr, replyBuffer, replyBufferSize,
-                        EchoTimeout) == 0) {
-        fireInteger(onError, NoReply);
+                        echoTimeout) == 0) {
+        fireInteger(onError, noReply);
     } else {
         reportReply(replyBuffer);
     }

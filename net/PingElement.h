@@ -28,10 +28,10 @@ class PingElement {
     static void provideRoundTripTime(void* target, DataValue* value, std::uint16_t index);
     static void provideReplySize(void* target, DataValue* value, std::uint16_t index);
 
-    static constexpr std::int32_t StartupFailed = 1;
-    static constexpr std::int32_t HostNotResolved = 2;
-    static constexpr std::int32_t NoReply = 3;
-    static constexpr std::uint32_t EchoTimeout = 5000;
+    static constexpr std::int32_t startupFailed = 1;
+    static constexpr std::int32_t hostNotResolved = 2;
+    static constexpr std::int32_t noReply = 3;
+    static constexpr std::uint32_t echoTimeout = 5000;
 
   private:
     void run(DataValue* value);

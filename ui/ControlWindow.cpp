@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr DWORD kChildStyle = WS_CHILD | WS_TABSTOP;
+constexpr DWORD childStyle = WS_CHILD | WS_TABSTOP;
 
 bool isReflectedColourMessage(UINT msg) {
     return msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX || msg == WM_CTLCOLORBTN ||
@@ -33,7 +33,7 @@ ControlWindow::ControlWindow()
 HWND ControlWindow::createChild(ControlWindow* parentWindow, LPCWSTR className, LPCWSTR text,
                                 DWORD style) {
     HWND parentHandle = parentWindow != nullptr ? parentWindow->handle : nullptr;
-    return CreateWindowExW(0, className, text, style | kChildStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+    return CreateWindowExW(0, className, text, style | childStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                            CW_USEDEFAULT, CW_USEDEFAULT, parentHandle, nullptr, instanceHandle(),
                            nullptr);
 }

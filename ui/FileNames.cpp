@@ -6,15 +6,15 @@
 #include "ui/Instance.h"
 
 namespace {
-constexpr DWORD kPathCapacity = 1024;
+constexpr DWORD pathCapacity = 1024;
 }
 
 WString programFolder() {
-    char16_t path[kPathCapacity];
-    DWORD length = GetModuleFileNameW(instanceHandle(), path, kPathCapacity);
+    char16_t path[pathCapacity];
+    DWORD length = GetModuleFileNameW(instanceHandle(), path, pathCapacity);
     // A path that did not fit is cut somewhere inside it, and its folder would be some
     // other folder: the program's folder is then unknown.
-    if (length == 0 || length >= kPathCapacity)
+    if (length == 0 || length >= pathCapacity)
         return WString();
     path[length] = 0;
     // Cut after the last backslash, keeping it.

@@ -9,7 +9,7 @@ namespace {
 
 // Random names collide only when something was planted under them; past a few tries
 // the folder is not one to save into.
-constexpr int kNameTries = 8;
+constexpr int nameTries = 8;
 
 // "." and sixteen hexadecimal digits from the random source, then ".tmp"; false when the
 // random source fails.
@@ -45,7 +45,7 @@ FileReplacement::~FileReplacement() {
 }
 
 bool FileReplacement::createBeside(HANDLE templateFile) {
-    for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    for (int attempt = 0; attempt < nameTries; ++attempt) {
         WString suffix;
         if (!randomSuffix(&suffix))
             return false;

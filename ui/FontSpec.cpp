@@ -14,13 +14,13 @@ HFONT FontSpec::createFont() const {
     LOGFONTW logFont{};
     logFont.lfHeight = size + 6;
     logFont.lfWidth = size / 2 + 1;
-    if (style & FontBold)
+    if (style & fontBold)
         logFont.lfWeight = FW_BOLD;
-    if (style & FontItalic)
+    if (style & fontItalic)
         logFont.lfItalic = 1;
-    if (style & FontUnderline)
+    if (style & fontUnderline)
         logFont.lfUnderline = 1;
-    if (style & FontStrikeOut)
+    if (style & fontStrikeOut)
         logFont.lfStrikeOut = 1;
     logFont.lfCharSet = charset;
     // The face field holds 31 characters and the terminator; a longer face is cut.

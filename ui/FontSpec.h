@@ -8,10 +8,10 @@
 #include <cstdint>
 
 // Style bits.
-constexpr std::uint8_t FontBold = 1;
-constexpr std::uint8_t FontItalic = 2;
-constexpr std::uint8_t FontUnderline = 4;
-constexpr std::uint8_t FontStrikeOut = 8;
+constexpr std::uint8_t fontBold = 1;
+constexpr std::uint8_t fontItalic = 2;
+constexpr std::uint8_t fontUnderline = 4;
+constexpr std::uint8_t fontStrikeOut = 8;
 
 struct FontSpec {
     FontSpec();

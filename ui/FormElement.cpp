@@ -16,7 +16,7 @@ FormElement* self(void* element) {
     return static_cast<FormElement*>(element);
 }
 
-constexpr DWORD kFramedStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD framedStyle = WS_OVERLAPPEDWINDOW;
 
 } // namespace
 
@@ -34,7 +34,7 @@ void FormElement::applyBounds() {
 }
 
 void FormElement::init() {
-    auto* form = new FormWindow(caption, borderStyle != 0 ? kFramedStyle : WS_VISIBLE);
+    auto* form = new FormWindow(caption, borderStyle != 0 ? framedStyle : WS_VISIBLE);
     form->applyBorderStyle(borderStyle);
     form->activateHook = newHook(&FormElement::activateHook, this);
     form->sizeHook = newHook(&FormElement::sizeHook, this);

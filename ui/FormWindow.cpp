@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr LPCWSTR kClassName = u"kvWindow";
+constexpr LPCWSTR className = u"kvWindow";
 
 LRESULT formClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -22,7 +22,7 @@ bool registerFormClass() {
     windowClass.lpfnWndProc = &formClassProc;
     windowClass.hInstance = instanceHandle();
     windowClass.hbrBackground = CreateSolidBrush(GetSysColor(COLOR_BTNFACE | SYS_COLOR_INDEX_FLAG));
-    windowClass.lpszClassName = kClassName;
+    windowClass.lpszClassName = className;
     return RegisterClassW(&windowClass) != 0;
 }
 
@@ -32,7 +32,7 @@ struct FrameChange {
 };
 
 // Indexed by frame kind; the window starts as WS_OVERLAPPEDWINDOW.
-constexpr FrameChange kFrames[] = {
+constexpr FrameChange frames[] = {
     {WS_CAPTION | WS_THICKFRAME, 0}, // no caption, no frame
     {WS_THICKFRAME, 0},              // fixed single frame
     {0, 0},                          // sizeable, unchanged
@@ -51,7 +51,7 @@ FormWindow::FormWindow(const WString& caption, DWORD style)
     if (!registerFormClass())
         return;
     handle =
-        CreateWindowExW(0, kClassName, caption.chars(), style, CW_USEDEFAULT, CW_USEDEFAULT,
+        CreateWindowExW(0, className, caption.chars(), style, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instanceHandle(), nullptr);
     attach();
 }
@@ -59,7 +59,7 @@ FormWindow::FormWindow(const WString& caption, DWORD style)
 void FormWindow::applyBorderStyle(std::int16_t n) {
     if (n < 0 || n > 7)
         return;
-    const FrameChange& frame = kFrames[n];
+    const FrameChange& frame = frames[n];
     setStyle(getStyle() & ~frame.styleRemoved);
     setExStyle(getExStyle() | frame.exStyleAdded);
 }

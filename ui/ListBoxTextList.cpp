@@ -7,7 +7,7 @@
 #include "platform/window/WindowServices.h"
 
 namespace {
-constexpr LRESULT kLineCapacity = 4096;
+constexpr LRESULT lineCapacity = 4096;
 }
 
 ListBoxTextList::ListBoxTextList(HWND controlHandle) : TextList(controlHandle) {}
@@ -22,7 +22,7 @@ const WString& ListBoxTextList::getLine(std::int32_t i) {
         currentLine.assign(u"");
         return currentLine;
     }
-    LRESULT capacity = length + 1 > kLineCapacity ? length + 1 : kLineCapacity;
+    LRESULT capacity = length + 1 > lineCapacity ? length + 1 : lineCapacity;
     auto* buffer = static_cast<char16_t*>(heapAllocate(sizeof(char16_t) * capacity));
     LRESULT n = send(LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
     buffer[n >= 0 && n < capacity ? n : 0] = 0;

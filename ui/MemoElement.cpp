@@ -16,27 +16,27 @@ MemoElement* self(void* element) {
 
 // The whole style word for each scroll-bar choice, with automatic scrolling in the
 // same directions.
-constexpr DWORD kScrollStyles[] = {
+constexpr DWORD scrollStyles[] = {
     0,
     WS_HSCROLL | ES_AUTOHSCROLL,
     WS_VSCROLL | ES_AUTOVSCROLL,
     WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
 };
 
-constexpr DWORD kCreationStyle = ES_AUTOVSCROLL | ES_AUTOHSCROLL;
+constexpr DWORD creationStyle = ES_AUTOVSCROLL | ES_AUTOHSCROLL;
 
 } // namespace
 
 MemoElement::MemoElement(ControlWindow* parentWindow)
     : insertAtTop(0), fileNameSource(nullptr), textSource(nullptr), onChange(nullptr),
       parent(parentWindow), scrollBars(0) {
-    auto* memo = new MemoWindow(parent, kCreationStyle);
+    auto* memo = new MemoWindow(parent, creationStyle);
     window = memo;
     textList = memo->lines;
 }
 
 void MemoElement::init() {
-    window->setStyle(kScrollStyles[scrollBars <= 3 ? scrollBars : 0]);
+    window->setStyle(scrollStyles[scrollBars <= 3 ? scrollBars : 0]);
     static_cast<MemoWindow*>(window)->changeHook = newHook(&MemoElement::changeHook, this);
     VisualElement::init();
 }

@@ -13,7 +13,7 @@
 namespace {
 // EM_GETLINE is told its room in the buffer's first 16-bit word, so it can copy at most
 // this many characters of a line.
-constexpr LRESULT kMostCopiedByGetLine = 0xFFFF;
+constexpr LRESULT mostCopiedByGetLine = 0xFFFF;
 } // namespace
 
 MemoTextList::MemoTextList(HWND controlHandle) : TextList(controlHandle) {}
@@ -38,7 +38,7 @@ const WString& MemoTextList::getLine(std::int32_t i) {
     // The buffer is sized from the line's own length, so no line is ever cut short.
     std::vector<char16_t> buffer(static_cast<std::size_t>(length) + 1);
     LRESULT n;
-    if (length <= kMostCopiedByGetLine) {
+    if (length <= mostCopiedByGetLine) {
         buffer[0] = static_cast<char16_t>(length);
         n = send(EM_GETLINE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer.data()));
     } else {

@@ -5,8 +5,8 @@
 #include "platform/controls/CommonControls.h"
 
 namespace {
-constexpr int kLineStep = 1;
-constexpr int kPageStep = 32;
+constexpr int lineStep = 1;
+constexpr int pageStep = 32;
 } // namespace
 
 ScrollBarWindow::ScrollBarWindow(ControlWindow* parentWindow, DWORD style)
@@ -31,16 +31,16 @@ void ScrollBarWindow::scroll(WPARAM wParam) {
     int position = GetScrollPos(handle, SB_CTL);
     switch (LOWORD(wParam)) {
     case SB_LINEUP:
-        position -= kLineStep;
+        position -= lineStep;
         break;
     case SB_LINEDOWN:
-        position += kLineStep;
+        position += lineStep;
         break;
     case SB_PAGEUP:
-        position -= kPageStep;
+        position -= pageStep;
         break;
     case SB_PAGEDOWN:
-        position += kPageStep;
+        position += pageStep;
         break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:

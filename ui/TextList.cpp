@@ -14,7 +14,7 @@
 namespace {
 
 // What a save gathers before it writes, so that a long log is not held twice whole.
-constexpr std::size_t kWriteChunk = 64 * 1024;
+constexpr std::size_t writeChunk = 64 * 1024;
 
 // The bytes as wide text; a text without characters gives the empty text.
 WString wideFromBytes(const char* bytes) {
@@ -115,7 +115,7 @@ void TextList::save(const WString& name) {
     for (std::int32_t i = 0; i < count(); ++i) {
         appendAnsi(bytes, getLine(i));
         bytes += '\n';
-        if (bytes.size() >= kWriteChunk) {
+        if (bytes.size() >= writeChunk) {
             replacement.write(bytes.data(), static_cast<DWORD>(bytes.size()));
             bytes.clear();
         }

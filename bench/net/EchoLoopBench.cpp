@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::uint32_t Loopback = 0x0100007F;
+constexpr std::uint32_t loopbackAddress = 0x0100007F;
 
 // Microseconds per echo for one loop, or -1 when any echo went unanswered.
 double loopMicrosPerEcho(int echoes) {
@@ -29,8 +29,8 @@ double loopMicrosPerEcho(int echoes) {
     int replies = 0;
     const std::int64_t start = monotonicMicros();
     for (int i = 0; i < echoes; ++i) {
-        replies += sendEcho(handle, Loopback, payload, sizeof payload, nullptr, reply, sizeof reply,
-                            5000) == 1;
+        replies += sendEcho(handle, loopbackAddress, payload, sizeof payload, nullptr, reply,
+                            sizeof reply, 5000) == 1;
     }
     const std::int64_t elapsed = monotonicMicros() - start;
     closeEchoHandle(handle);

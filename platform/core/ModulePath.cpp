@@ -13,12 +13,12 @@
 namespace {
 
 // The kernel writes no path longer than a page; the bound only keeps the loop finite.
-constexpr std::size_t kLongestLink = 1u << 20;
+constexpr std::size_t longestLink = 1u << 20;
 
 // The link's whole text; false when it cannot be read.
 bool readProgramLink(std::string* path) {
     std::string buffer(256, '\0');
-    while (buffer.size() <= kLongestLink) {
+    while (buffer.size() <= longestLink) {
         ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
         if (n < 0) {
             return false;

@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr std::uint32_t kEscapeBase = 0xF700;
-constexpr std::uint32_t kEscapeLast = 0xF7FF;
+constexpr std::uint32_t escapeBase = 0xF700;
+constexpr std::uint32_t escapeLast = 0xF7FF;
 
 bool isEscape(char16_t c) {
     // A NUL byte or a slash hidden in a name would cut or split the Linux path.
-    return c > kEscapeBase && c <= kEscapeLast && c != kEscapeBase + '/';
+    return c > escapeBase && c <= escapeLast && c != escapeBase + '/';
 }
 
 bool isSurrogate(char16_t c) {
@@ -23,7 +23,7 @@ bool isSurrogate(char16_t c) {
 
 void appendEscaped(std::u16string& out, const unsigned char* bytes, long count) {
     for (long k = 0; k < count; ++k) {
-        out += static_cast<char16_t>(kEscapeBase + bytes[k]);
+        out += static_cast<char16_t>(escapeBase + bytes[k]);
     }
 }
 
@@ -39,7 +39,7 @@ std::string linuxPath(const char16_t* path) {
         if (c == u'\\' || c == u'/') {
             out += '/';
         } else if (isEscape(c)) {
-            out += static_cast<char>(c - kEscapeBase);
+            out += static_cast<char>(c - escapeBase);
         } else if (isSurrogate(c)) {
             bool pair = c <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF;
             if (!pair) {
@@ -69,7 +69,7 @@ std::u16string handheldPath(const char* bytes, std::size_t count) {
         }
         if (c == '/') {
             out += u'\\';
-        } else if (c == '\\' || (c >= kEscapeBase && c <= kEscapeLast)) {
+        } else if (c == '\\' || (c >= escapeBase && c <= escapeLast)) {
             appendEscaped(out, b + i, length);
         } else {
             appendUtf16(out, c);

@@ -21,10 +21,10 @@ using Clock = std::chrono::steady_clock;
 
 // Entries of each queue read between two looks at the clock, so that a flood on one
 // queue neither starves the other nor carries the wait past its deadline.
-constexpr int ReadsPerRound = 64;
+constexpr int readsPerRound = 64;
 // Sends that may meet a pending error left by an ICMP error which arrived after the
 // queues were emptied; see sendRequest.
-constexpr int SendAttempts = 4;
+constexpr int sendAttempts = 4;
 
 struct Wait {
     IcmpSocket& socket;
@@ -46,7 +46,7 @@ bool finish(Wait& w, const ParsedPacket& parsed, Clock::time_point received) {
 
 // True once the answer is among the entries read.
 bool readRound(Wait& w, bool (*read)(IcmpSocket&, const EchoExpectation&, ParsedPacket&)) {
-    for (int i = 0; i < ReadsPerRound; ++i) {
+    for (int i = 0; i < readsPerRound; ++i) {
         ParsedPacket parsed;
         if (!read(w.socket, w.expect, parsed)) {
             return false;
@@ -119,7 +119,7 @@ int awaitAnswer(Wait& w) {
 // (no route to the host, say).
 int sendRequest(Wait& w, const std::uint8_t* payload, std::size_t payloadSize) {
     std::vector<std::uint8_t>& packet = w.socket.sendBuffer();
-    packet.resize(IcmpHeaderSize + payloadSize);
+    packet.resize(icmpHeaderSize + payloadSize);
     std::size_t length = buildEchoRequest(packet.data(), packet.size(), w.expect.identifier,
                                           w.expect.sequence, payload, payloadSize);
     sockaddr_in to{};
@@ -133,7 +133,7 @@ int sendRequest(Wait& w, const std::uint8_t* payload, std::size_t payloadSize) {
             return 0;
         }
         int error = errno;
-        if (attempt == SendAttempts || !errorPending(w.socket)) {
+        if (attempt == sendAttempts || !errorPending(w.socket)) {
             return error;
         }
     }

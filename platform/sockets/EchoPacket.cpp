@@ -10,13 +10,13 @@
 
 namespace {
 
-constexpr std::uint8_t EchoReplyType = 0;
-constexpr std::uint8_t DestinationUnreachableType = 3;
-constexpr std::uint8_t SourceQuenchType = 4;
-constexpr std::uint8_t EchoRequestType = 8;
-constexpr std::uint8_t TimeExceededType = 11;
-constexpr std::uint8_t ParameterProblemType = 12;
-constexpr std::uint8_t IcmpProtocol = 1;
+constexpr std::uint8_t echoReplyType = 0;
+constexpr std::uint8_t destinationUnreachableType = 3;
+constexpr std::uint8_t sourceQuenchType = 4;
+constexpr std::uint8_t echoRequestType = 8;
+constexpr std::uint8_t timeExceededType = 11;
+constexpr std::uint8_t parameterProblemType = 12;
+constexpr std::uint8_t icmpProtocol = 1;
 
 std::uint16_t read16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
@@ -32,14 +32,14 @@ std::uint32_t readAddress(const std::uint8_t* p) {
 // The IP header at p, checked: version 4, at least 5 words, the whole header and the
 // 8 ICMP bytes after it present. Returns its length in bytes, or 0.
 std::size_t checkedIpHeader(const std::uint8_t* p, std::size_t length) {
-    if (length < MinimumIpHeaderSize || (p[0] >> 4) != 4) {
+    if (length < minimumIpHeaderSize || (p[0] >> 4) != 4) {
         return 0;
     }
     std::size_t headerSize = static_cast<std::size_t>(p[0] & 0x0F) * 4;
-    if (headerSize < MinimumIpHeaderSize || length < headerSize + IcmpHeaderSize) {
+    if (headerSize < minimumIpHeaderSize || length < headerSize + icmpHeaderSize) {
         return 0;
     }
-    if (p[9] != IcmpProtocol) {
+    if (p[9] != icmpProtocol) {
         return 0;
     }
     return headerSize;
@@ -56,12 +56,12 @@ bool replyIsOurs(const std::uint8_t* icmp, std::size_t length, std::uint32_t sou
     if (!answersDestination(source, e.destination) || !echoHeaderIsOurs(icmp, e)) {
         return false;
     }
-    std::size_t dataSize = length - IcmpHeaderSize;
+    std::size_t dataSize = length - icmpHeaderSize;
     if (dataSize != e.payloadSize) {
         return false;
     }
     return dataSize == 0 ||
-           (e.payload != nullptr && std::memcmp(icmp + IcmpHeaderSize, e.payload, dataSize) == 0);
+           (e.payload != nullptr && std::memcmp(icmp + icmpHeaderSize, e.payload, dataSize) == 0);
 }
 
 // The request quoted in an ICMP error: its IP header (as it left us) and the first 8
@@ -72,7 +72,7 @@ bool quotesOurRequest(const std::uint8_t* inner, std::size_t length, const EchoE
         return false;
     }
     const std::uint8_t* icmp = inner + headerSize;
-    return icmp[0] == EchoRequestType && echoHeaderIsOurs(icmp, e);
+    return icmp[0] == echoRequestType && echoHeaderIsOurs(icmp, e);
 }
 
 ParsedPacket readReply(const std::uint8_t* icmp, std::size_t length, std::uint32_t source,
@@ -84,8 +84,8 @@ ParsedPacket readReply(const std::uint8_t* icmp, std::size_t length, std::uint32
     parsed.verdict = PacketVerdict::Reply;
     parsed.source = source;
     parsed.status = IP_SUCCESS;
-    parsed.data = icmp + IcmpHeaderSize;
-    parsed.dataSize = length - IcmpHeaderSize;
+    parsed.data = icmp + icmpHeaderSize;
+    parsed.dataSize = length - icmpHeaderSize;
     return parsed;
 }
 
@@ -93,7 +93,7 @@ ParsedPacket readError(const std::uint8_t* icmp, std::size_t length, std::uint32
                        const EchoExpectation& e) {
     ParsedPacket parsed;
     std::uint32_t status = statusFromIcmpError(icmp[0], icmp[1]);
-    if (status == 0 || !quotesOurRequest(icmp + IcmpHeaderSize, length - IcmpHeaderSize, e)) {
+    if (status == 0 || !quotesOurRequest(icmp + icmpHeaderSize, length - icmpHeaderSize, e)) {
         return parsed;
     }
     parsed.verdict = PacketVerdict::Error;
@@ -104,10 +104,10 @@ ParsedPacket readError(const std::uint8_t* icmp, std::size_t length, std::uint32
 
 ParsedPacket readIcmp(const std::uint8_t* icmp, std::size_t length, std::uint32_t source,
                       const EchoExpectation& e) {
-    if (length < IcmpHeaderSize) {
+    if (length < icmpHeaderSize) {
         return {};
     }
-    if (icmp[0] == EchoReplyType) {
+    if (icmp[0] == echoReplyType) {
         return readReply(icmp, length, source, e);
     }
     // Everything else, our own requests looping back included, is not an answer.
@@ -161,10 +161,10 @@ std::uint16_t internetChecksum(const std::uint8_t* bytes, std::size_t length) {
 std::size_t buildEchoRequest(std::uint8_t* out, std::size_t room, std::uint16_t identifier,
                              std::uint16_t sequence, const std::uint8_t* payload,
                              std::size_t payloadSize) {
-    if (room < IcmpHeaderSize || payloadSize > room - IcmpHeaderSize) {
+    if (room < icmpHeaderSize || payloadSize > room - icmpHeaderSize) {
         return 0;
     }
-    std::uint8_t header[IcmpHeaderSize] = {EchoRequestType,
+    std::uint8_t header[icmpHeaderSize] = {echoRequestType,
                                            0,
                                            0,
                                            0,
@@ -172,11 +172,11 @@ std::size_t buildEchoRequest(std::uint8_t* out, std::size_t room, std::uint16_t 
                                            static_cast<std::uint8_t>(identifier),
                                            static_cast<std::uint8_t>(sequence >> 8),
                                            static_cast<std::uint8_t>(sequence)};
-    std::memcpy(out, header, IcmpHeaderSize);
+    std::memcpy(out, header, icmpHeaderSize);
     if (payloadSize != 0) {
-        std::memcpy(out + IcmpHeaderSize, payload, payloadSize);
+        std::memcpy(out + icmpHeaderSize, payload, payloadSize);
     }
-    std::size_t length = IcmpHeaderSize + payloadSize;
+    std::size_t length = icmpHeaderSize + payloadSize;
     std::uint16_t checksum = internetChecksum(out, length);
     out[2] = static_cast<std::uint8_t>(checksum >> 8);
     out[3] = static_cast<std::uint8_t>(checksum);
@@ -198,7 +198,7 @@ ParsedPacket parseEchoPacket(const std::uint8_t* packet, std::size_t length, std
     // Trailing link-layer padding is not part of the datagram; a total length beyond
     // what arrived means the packet was cut short.
     std::size_t totalLength = read16(packet + 2);
-    if (totalLength < headerSize + IcmpHeaderSize || totalLength > length) {
+    if (totalLength < headerSize + icmpHeaderSize || totalLength > length) {
         return {};
     }
     const std::uint8_t* icmp = packet + headerSize;
@@ -211,8 +211,8 @@ ParsedPacket parseEchoPacket(const std::uint8_t* packet, std::size_t length, std
         parsed.tos = packet[1];
         parsed.flags = static_cast<std::uint8_t>(packet[6] >> 5);
         parsed.ttl = packet[8];
-        parsed.options = packet + MinimumIpHeaderSize;
-        parsed.optionsSize = headerSize - MinimumIpHeaderSize;
+        parsed.options = packet + minimumIpHeaderSize;
+        parsed.optionsSize = headerSize - minimumIpHeaderSize;
     }
     return parsed;
 }
@@ -222,11 +222,11 @@ ParsedPacket parseQueuedError(std::uint8_t type, std::uint8_t code, std::uint32_
                               std::size_t length, const EchoExpectation& expect) {
     ParsedPacket parsed;
     std::uint32_t status = statusFromIcmpError(type, code);
-    if (status == 0 || quoted == nullptr || length < IcmpHeaderSize) {
+    if (status == 0 || quoted == nullptr || length < icmpHeaderSize) {
         return parsed;
     }
     if (!answersDestination(quotedDestination, expect.destination) ||
-        quoted[0] != EchoRequestType || !echoHeaderIsOurs(quoted, expect)) {
+        quoted[0] != echoRequestType || !echoHeaderIsOurs(quoted, expect)) {
         return parsed;
     }
     parsed.verdict = PacketVerdict::Error;
@@ -237,13 +237,13 @@ ParsedPacket parseQueuedError(std::uint8_t type, std::uint8_t code, std::uint32_
 
 std::uint32_t statusFromIcmpError(std::uint8_t type, std::uint8_t code) {
     switch (type) {
-    case DestinationUnreachableType:
+    case destinationUnreachableType:
         return unreachableStatus(code);
-    case SourceQuenchType:
+    case sourceQuenchType:
         return IP_SOURCE_QUENCH;
-    case TimeExceededType:
+    case timeExceededType:
         return code == 0 ? IP_TTL_EXPIRED_TRANSIT : IP_TTL_EXPIRED_REASSEM;
-    case ParameterProblemType:
+    case parameterProblemType:
         return IP_PARAM_PROBLEM;
     default:
         return 0;

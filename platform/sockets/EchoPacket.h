@@ -42,8 +42,8 @@ struct ParsedPacket {
     std::size_t optionsSize = 0;
 };
 
-constexpr std::size_t IcmpHeaderSize = 8;
-constexpr std::size_t MinimumIpHeaderSize = 20;
+constexpr std::size_t icmpHeaderSize = 8;
+constexpr std::size_t minimumIpHeaderSize = 20;
 
 // The Internet checksum (ones' complement sum of 16-bit words) over length bytes.
 std::uint16_t internetChecksum(const std::uint8_t* bytes, std::size_t length);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::size_t MaximumNameLength = 253;
+constexpr std::size_t maximumNameLength = 253;
 
 bool hostCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -20,7 +20,7 @@ bool hostCharacter(char c) {
 }
 
 bool plausibleHostName(const char* name, std::size_t length) {
-    if (length == 0 || length > MaximumNameLength + 1) {
+    if (length == 0 || length > maximumNameLength + 1) {
         return false;
     }
     for (std::size_t i = 0; i < length; ++i) {
@@ -29,7 +29,7 @@ bool plausibleHostName(const char* name, std::size_t length) {
         }
     }
     // One trailing dot (a rooted name) is still 253 characters of name.
-    return length <= MaximumNameLength || name[length - 1] == '.';
+    return length <= maximumNameLength || name[length - 1] == '.';
 }
 
 // Names under "invalid" never resolve, and resolvers are to say so at once.

@@ -16,7 +16,7 @@ namespace {
 // More than a default-sized receive queue can hold of the smallest packets, so that a
 // queue filled while the tool sat idle is emptied, yet a flood that outruns us cannot
 // hold the request back for long.
-constexpr int StaleEntriesRead = 4096;
+constexpr int staleEntriesRead = 4096;
 
 struct ErrorRead {
     ssize_t got = -1;
@@ -98,7 +98,7 @@ void clearPendingError(const IcmpSocket& socket) {
 }
 
 void discardStaleTraffic(IcmpSocket& socket) {
-    for (int i = 0; i < StaleEntriesRead; ++i) {
+    for (int i = 0; i < staleEntriesRead; ++i) {
         ssize_t got = recv(socket.descriptor(), socket.receiveBuffer(), socket.receiveBufferSize(),
                            MSG_DONTWAIT);
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -106,7 +106,7 @@ void discardStaleTraffic(IcmpSocket& socket) {
         }
     }
     if (socket.kind() == IcmpSocketKind::Datagram) {
-        for (int i = 0; i < StaleEntriesRead; ++i) {
+        for (int i = 0; i < staleEntriesRead; ++i) {
             ErrorRead read;
             receiveError(socket, read);
             if (read.got < 0) {

@@ -15,7 +15,7 @@
 namespace {
 
 // Every packet an IP datagram can hold, with room for its header.
-constexpr std::size_t ReceiveBufferSize = 65536 + 64;
+constexpr std::size_t receiveBufferBytes = 65536 + 64;
 
 // From the kernel's random source, so that nobody off this host can guess which
 // identifier and sequence our replies must carry.
@@ -88,7 +88,7 @@ int IcmpSocket::ensureOpen() {
     }
     if (error == 0) {
         ownerProcess = process;
-        buffer.resize(ReceiveBufferSize);
+        buffer.resize(receiveBufferBytes);
     }
     return error;
 }

@@ -18,7 +18,7 @@ constexpr std::int32_t intMax = std::numeric_limits<std::int32_t>::max();
 constexpr float errorMark = -99.0f;
 
 enum class Delivery { Direct, Tail };
-constexpr bool Fails = true;
+constexpr bool errorFires = true;
 
 struct ArithCase {
     ArithOp code;
@@ -38,8 +38,8 @@ const ArithCase arithCases[] = {
     {ArithOp::Subtract, 2, 10.0f, 4.0f, false, false, 6.0f, 0, Delivery::Direct},
     {ArithOp::Multiply, 2, 3.0f, -2.5f, false, false, -7.5f, 0, Delivery::Direct},
     {ArithOp::Divide, 2, 7.0f, 2.0f, false, false, 3.5f, 0, Delivery::Direct},
-    {ArithOp::Divide, 2, 1.0f, 0.0f, false, Fails, 0, 0, Delivery::Direct},
-    {ArithOp::Divide, 2, 1.0f, -0.0f, false, Fails, 0, 0, Delivery::Direct},
+    {ArithOp::Divide, 2, 1.0f, 0.0f, false, errorFires, 0, 0, Delivery::Direct},
+    {ArithOp::Divide, 2, 1.0f, -0.0f, false, errorFires, 0, 0, Delivery::Direct},
     {ArithOp::And, 2, 12.9f, 10.0f, false, false, 8.0f, 0, Delivery::Direct},
     {ArithOp::Or, 2, 12.0f, 3.0f, false, false, 15.0f, 0, Delivery::Direct},
     {ArithOp::Xor, 2, 12.0f, 10.0f, false, false, 6.0f, 0, Delivery::Direct},
@@ -48,10 +48,10 @@ const ArithCase arithCases[] = {
     {ArithOp::Or, 2, -inf, 0.0f, false, false, -2147483648.0f, 0, Delivery::Direct},
     {ArithOp::Or, 2, nan, 5.0f, false, false, 5.0f, 0, Delivery::Direct},
     {ArithOp::IntDivide, 2, -7.0f, 2.0f, false, false, -3.0f, 0, Delivery::Direct},
-    {ArithOp::IntDivide, 2, 5.0f, 0.5f, false, Fails, 0, 0, Delivery::Direct},
+    {ArithOp::IntDivide, 2, 5.0f, 0.5f, false, errorFires, 0, 0, Delivery::Direct},
     {ArithOp::IntDivide, 2, -2147483648.0f, -1.0f, false, false, -2147483648.0f, 0, Delivery::Direct},
     {ArithOp::IntRemainder, 2, -7.0f, 2.0f, false, false, -1.0f, 0, Delivery::Direct},
-    {ArithOp::IntRemainder, 2, 7.0f, 0.0f, false, Fails, 0, 0, Delivery::Direct},
+    {ArithOp::IntRemainder, 2, 7.0f, 0.0f, false, errorFires, 0, 0, Delivery::Direct},
     {ArithOp::IntRemainder, 2, -2147483648.0f, -1.0f, false, false, 0.0f, 0, Delivery::Direct},
     {ArithOp::ShiftLeft, 2, 1.0f, 31.0f, false, false, -2147483648.0f, 0, Delivery::Direct},
     {ArithOp::ShiftLeft, 2, 1.0f, 32.0f, false, false, 0.0f, 0, Delivery::Direct},
@@ -66,7 +66,7 @@ const ArithCase arithCases[] = {
     {ArithOp::Tan, 1, 90.0f, 0, true, false, 21584.89f, 0.05f, Delivery::Direct},
     {ArithOp::Tan, 1, 0.0f, 0, false, false, 0.0f, 0, Delivery::Direct},
     {ArithOp::Cot, 1, 45.0f, 0, true, false, 1.0000464f, 1e-6f, Delivery::Direct},
-    {ArithOp::Cot, 1, 0.0f, 0, false, Fails, 0, 0, Delivery::Direct},
+    {ArithOp::Cot, 1, 0.0f, 0, false, errorFires, 0, 0, Delivery::Direct},
     {ArithOp::Cosh, 1, 1.0f, 0, false, false, 1.5430806f, 1e-6f, Delivery::Tail},
     {ArithOp::Cosh, 1, 0.0f, 0, true, false, 1.0f, 0, Delivery::Tail},
     {ArithOp::Sinh, 1, 1.0f, 0, false, false, 1.1752012f, 1e-6f, Delivery::Tail},
@@ -78,7 +78,7 @@ const ArithCase arithCases[] = {
     {ArithOp::Square, 1, -3.0f, 0, false, false, 9.0f, 0, Delivery::Tail},
     {ArithOp::Sqrt, 1, 2.0f, 0, false, false, 1.4142135f, 1e-6f, Delivery::Tail},
     {ArithOp::Sqrt, 1, -0.0f, 0, false, false, -0.0f, 0, Delivery::Tail},
-    {ArithOp::Sqrt, 1, -1.0f, 0, false, Fails, 0, 0, Delivery::Tail},
+    {ArithOp::Sqrt, 1, -1.0f, 0, false, errorFires, 0, 0, Delivery::Tail},
     {ArithOp::Abs, 1, -2.5f, 0, false, false, 2.5f, 0, Delivery::Tail},
     {ArithOp::Abs, 1, -0.0f, 0, false, false, -0.0f, 0, Delivery::Tail},
     {ArithOp::Sign, 1, -3.0f, 0, false, false, -1.0f, 0, Delivery::Tail},
@@ -88,7 +88,7 @@ const ArithCase arithCases[] = {
     {ArithOp::TruncToMultiple, 2, 7.0f, 2.0f, false, false, 6.0f, 0, Delivery::Direct},
     {ArithOp::TruncToMultiple, 2, -7.0f, 2.0f, false, false, -6.0f, 0, Delivery::Direct},
     {ArithOp::TruncToMultiple, 2, 7.5f, 2.5f, false, false, 7.5f, 0, Delivery::Direct},
-    {ArithOp::TruncToMultiple, 2, 1.0f, 0.0f, false, Fails, 0, 0, Delivery::Direct},
+    {ArithOp::TruncToMultiple, 2, 1.0f, 0.0f, false, errorFires, 0, 0, Delivery::Direct},
     // Ties and NaN take b.
     {ArithOp::Min, 2, 3.0f, 999999.0f, false, false, 3.0f, 0, Delivery::Direct},
     {ArithOp::Min, 2, 0.0f, -0.0f, false, false, -0.0f, 0, Delivery::Direct},

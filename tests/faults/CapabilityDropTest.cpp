@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr uid_t Nobody = 65534;
+constexpr uid_t nobodyId = 65534;
 
 // A sanitizer build reports fontconfig's lifetime allocations as leaks at exit, and in a
 // process started with a file capability it does not take ASAN_OPTIONS, which would
@@ -55,8 +55,8 @@ bool grantRawSockets(const std::string& program) {
     if (!enterNamespace(setup, &whyNot)) {
         _exit(126);
     }
-    if (setgroups(0, nullptr) != 0 || setresgid(Nobody, Nobody, Nobody) != 0 ||
-        setresuid(Nobody, Nobody, Nobody) != 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(nobodyId, nobodyId, nobodyId) != 0 ||
+        setresuid(nobodyId, nobodyId, nobodyId) != 0) {
         _exit(126);
     }
     setenv("TOLVAN_DISPLAY", "headless", 1);

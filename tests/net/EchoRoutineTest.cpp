@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::uint32_t Destination = 0x0100007F;
+constexpr std::uint32_t destinationAddress = 0x0100007F;
 
 struct EchoCall {
     explicit EchoCall(std::vector<std::uint8_t> bytes, const EchoOptions* with = nullptr)
@@ -39,7 +39,7 @@ std::vector<std::uint8_t> pattern(std::size_t size, std::uint8_t first) {
 
 void send(EchoCall& call) {
     call.reply.assign(call.replySize, 0xEE);
-    call.result = sendEcho(openEchoHandle(), Destination, call.payload.data(),
+    call.result = sendEcho(openEchoHandle(), destinationAddress, call.payload.data(),
                            static_cast<std::uint16_t>(call.payload.size()), call.options,
                            call.reply.data(), call.replySize, 5000);
 }
@@ -78,7 +78,7 @@ TEST(EchoRoutine, RequestWithoutOptions) {
     EchoCall call{pattern(32, 0x40)};
     send(call);
     EchoRequest r = header(fake.stack);
-    EXPECT_EQ(r.address, Destination);
+    EXPECT_EQ(r.address, destinationAddress);
     EXPECT_EQ(r.timeout, 5000u);
     EXPECT_EQ(r.optionsValid, 0);
     EXPECT_EQ(r.optionsSize, 0);
@@ -210,7 +210,7 @@ TEST(EchoRoutine, RequestThatCannotBeAllocatedFailsWithCode8) {
         alignas(8) std::uint8_t reply[sizeof(EchoReply)] = {};
         SetLastError(0);
         std::uint16_t result =
-            sendEcho(1, Destination, reply, 0, nullptr, reply, 0xFFFFFFF0u, 5000);
+            sendEcho(1, destinationAddress, reply, 0, nullptr, reply, 0xFFFFFFF0u, 5000);
         bool ok = result == 0 && GetLastError() == ERROR_NOT_ENOUGH_MEMORY && fake.stack.calls == 0;
         _exit(ok ? 0 : 1);
     }

@@ -40,7 +40,7 @@ struct EchoResult {
     bool dataOurs = false;
     long elapsedMs = 0;
 
-    bool answered() const { return count == 1 && address == Loopback && dataOurs; }
+    bool answered() const { return count == 1 && address == loopbackAddress && dataOurs; }
 };
 
 EchoResult taggedEcho(int call, std::uint32_t timeoutMs) {
@@ -48,7 +48,7 @@ EchoResult taggedEcho(int call, std::uint32_t timeoutMs) {
     alignas(8) std::uint8_t reply[sizeof(EchoReply) + 64];
     EchoResult result;
     auto start = Clock::now();
-    result.count = sendEcho(openEchoHandle(), Loopback, data.data(), 32, nullptr, reply,
+    result.count = sendEcho(openEchoHandle(), loopbackAddress, data.data(), 32, nullptr, reply,
                             sizeof reply, timeoutMs);
     result.elapsedMs = msSince(start);
     result.lastError = GetLastError();
@@ -222,7 +222,7 @@ struct DeadlineRun {
 };
 
 // Enough forgers that their errors arrive faster than one reader takes them.
-constexpr int ErrorForgers = 8;
+constexpr int errorForgers = 8;
 
 // Once our request is out, errors about requests that carry our identifier but went to
 // another address. (A flood already running before the send would only test the send.)
@@ -261,11 +261,11 @@ DeadlineRun waitUnderAnErrorFlood() {
     }
     auto* sent = new (shared) std::atomic<long>(0);
     std::vector<std::unique_ptr<ForgerProcess>> forgers;
-    for (int i = 0; i < ErrorForgers; ++i) {
+    for (int i = 0; i < errorForgers; ++i) {
         forgers.push_back(std::make_unique<ForgerProcess>(
             [&](IcmpForger& forger) { floodErrorsOnceSent(forger, ready[1], sent); }));
     }
-    run.forgerReady = forgersReady(ready[0], ErrorForgers);
+    run.forgerReady = forgersReady(ready[0], errorForgers);
     if (run.forgerReady) {
         run.echo = taggedEcho(1, 1000);
     }
@@ -347,7 +347,7 @@ struct ForgedReplyRun {
 // later, with the right reply.
 void forgeNearMisses(IcmpForger& forger, int ready) {
     RequestSniffer sniffer;
-    IcmpForger otherAddress(SecondLoopback);
+    IcmpForger otherAddress(secondLoopback);
     char byte = sniffer.ready() && otherAddress.ready() ? 1 : 0;
     (void)!write(ready, &byte, 1);
     SniffedRequest r = sniffer.next(taggedData(5), 3000);
@@ -398,7 +398,7 @@ TEST_P(IcmpFlood, ForgedRepliesToTheRequestInFlightAreNotTakenForIt) {
     SKIP_UNLESS_RAN(status);
     SKIP_WITHOUT_SOCKETS(run);
     EXPECT_EQ(run.echo.count, 1) << "last error " << run.echo.lastError;
-    EXPECT_EQ(run.echo.address, Loopback);
+    EXPECT_EQ(run.echo.address, loopbackAddress);
     EXPECT_EQ(run.echo.dataSize, 32);
     EXPECT_TRUE(run.echo.dataOurs);
     EXPECT_GE(run.echo.elapsedMs, 190) << "a near miss was taken for the reply";

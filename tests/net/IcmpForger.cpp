@@ -54,7 +54,7 @@ void IcmpForger::send(Bytes message) {
     std::uint16_t sum = internetChecksum(message.data(), message.size());
     message[2] = static_cast<std::uint8_t>(sum >> 8);
     message[3] = static_cast<std::uint8_t>(sum);
-    sockaddr_in to = address(Loopback);
+    sockaddr_in to = address(loopbackAddress);
     (void)sendto(fd, message.data(), message.size(), 0, reinterpret_cast<sockaddr*>(&to),
                  sizeof to);
 }

@@ -4,6 +4,8 @@
 // arrives, and a bounded flood in a child process that dies with its parent.
 #pragma once
 
+#include "tests/platform/sockets/PacketBuilder.h"
+
 #include <cstdint>
 #include <functional>
 #include <sys/types.h>
@@ -11,13 +13,12 @@
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint32_t Loopback = 0x0100007F;       // 127.0.0.1, network order
-constexpr std::uint32_t SecondLoopback = 0x0200007F; // 127.0.0.2
+constexpr std::uint32_t secondLoopback = 0x0200007F; // 127.0.0.2
 
 class IcmpForger {
   public:
     // A raw socket whose packets leave from source (an address of this host).
-    explicit IcmpForger(std::uint32_t source = Loopback);
+    explicit IcmpForger(std::uint32_t source = loopbackAddress);
     ~IcmpForger();
     IcmpForger(const IcmpForger&) = delete;
     IcmpForger& operator=(const IcmpForger&) = delete;
@@ -27,7 +28,8 @@ class IcmpForger {
     // A "host unreachable" from this host quoting an echo request to quotedDestination;
     // quotedWords is the quoted IP header's length in 32-bit words.
     void unreachable(std::uint16_t identifier, std::uint16_t sequence,
-                     std::uint32_t quotedDestination = Loopback, std::uint8_t quotedWords = 5);
+                     std::uint32_t quotedDestination = loopbackAddress,
+                     std::uint8_t quotedWords = 5);
     // Any ICMP message (its checksum is filled in).
     void send(Bytes message);
 

@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr int Tags = 8;
+constexpr int tagCount = 8;
 
 struct FilterRun {
     bool raw = false;
     bool forgerReady = false;
-    bool arrived[Tags + 1] = {};
+    bool arrived[tagCount + 1] = {};
 };
 
 std::uint16_t read16(const std::uint8_t* p) {
@@ -55,20 +55,20 @@ FilterRun forgeAtAFilteredSocket() {
     }
     const std::uint16_t ours = socket.identifier();
     const auto other = static_cast<std::uint16_t>(ours ^ 0x0100);
-    forger.reply(ours, 1, taggedData(1));           // kept
-    forger.reply(other, 2, taggedData(2));          // another program's reply
-    forger.unreachable(ours, 3);                    // kept
-    forger.unreachable(other, 4);                   // about another program's request
-    forger.unreachable(ours, 5, Loopback, 6);       // kept: the quote has IP options
-    forger.send(icmpMessage({8, 0, ours, 6, {}}));  // a request, not an answer
-    forger.send(icmpMessage({14, 0, ours, 7, {}})); // a timestamp reply
-    forger.send(quoting(11, ours, 8));              // kept: time exceeded
+    forger.reply(ours, 1, taggedData(1));            // kept
+    forger.reply(other, 2, taggedData(2));           // another program's reply
+    forger.unreachable(ours, 3);                     // kept
+    forger.unreachable(other, 4);                    // about another program's request
+    forger.unreachable(ours, 5, loopbackAddress, 6); // kept: the quote has IP options
+    forger.send(icmpMessage({8, 0, ours, 6, {}}));   // a request, not an answer
+    forger.send(icmpMessage({14, 0, ours, 7, {}}));  // a timestamp reply
+    forger.send(quoting(11, ours, 8));               // kept: time exceeded
     usleep(20000);
     std::uint8_t packet[2048];
     ssize_t got;
     while ((got = recv(socket.descriptor(), packet, sizeof packet, MSG_DONTWAIT)) >= 28) {
         int tag = tagOf(packet, got);
-        if (tag > 0 && tag <= Tags) {
+        if (tag > 0 && tag <= tagCount) {
             run.arrived[tag] = true;
         }
     }
@@ -87,25 +87,25 @@ TEST(RawIcmpSocket, OnlyAnswersCarryingOurIdentifierReachTheQueue) {
         GTEST_SKIP() << "no raw ICMP socket here " << status.message;
     }
     ASSERT_TRUE(run.forgerReady);
-    const bool kept[Tags + 1] = {false, true, false, true, false, true, false, false, true};
-    for (int tag = 1; tag <= Tags; ++tag) {
+    const bool kept[tagCount + 1] = {false, true, false, true, false, true, false, false, true};
+    for (int tag = 1; tag <= tagCount; ++tag) {
         EXPECT_EQ(run.arrived[tag], kept[tag]) << "packet " << tag;
     }
 }
 
 namespace {
 
-constexpr int Sockets = 8;
+constexpr int socketCount = 8;
 
 struct NumberRun {
     bool raw = true;
-    std::uint16_t identifiers[Sockets] = {};
-    std::uint16_t firstSequences[Sockets] = {};
+    std::uint16_t identifiers[socketCount] = {};
+    std::uint16_t firstSequences[socketCount] = {};
 };
 
 NumberRun openSeveralSockets() {
     NumberRun run;
-    for (int i = 0; i < Sockets; ++i) {
+    for (int i = 0; i < socketCount; ++i) {
         IcmpSocket socket;
         run.raw = run.raw && socket.ensureOpen() == 0 && socket.kind() == IcmpSocketKind::Raw;
         run.identifiers[i] = socket.identifier();
@@ -116,8 +116,8 @@ NumberRun openSeveralSockets() {
 
 // False when every step from one value to the next is the same: a counter, or a
 // constant, which one observed value gives away.
-bool unevenSteps(const std::uint16_t (&values)[Sockets]) {
-    for (int i = 2; i < Sockets; ++i) {
+bool unevenSteps(const std::uint16_t (&values)[socketCount]) {
+    for (int i = 2; i < socketCount; ++i) {
         if (static_cast<std::uint16_t>(values[i] - values[i - 1]) !=
             static_cast<std::uint16_t>(values[1] - values[0])) {
             return true;

@@ -23,9 +23,9 @@ std::vector<std::uint8_t> payload32() {
 }
 
 const std::vector<std::uint8_t> SentPayload = payload32();
-const EchoExpectation RawExpect{LoopbackAddress,   0x1234, 7, true, SentPayload.data(),
+const EchoExpectation RawExpect{loopbackAddress,   0x1234, 7, true, SentPayload.data(),
                                 SentPayload.size()};
-const EchoExpectation DatagramExpect{LoopbackAddress,   0x1234, 7, false, SentPayload.data(),
+const EchoExpectation DatagramExpect{loopbackAddress,   0x1234, 7, false, SentPayload.data(),
                                      SentPayload.size()};
 
 std::vector<std::uint8_t> rawReply(IcmpSpec icmp = {}, IpSpec ip = {}) {
@@ -38,10 +38,10 @@ std::vector<std::uint8_t> rawReply(IcmpSpec icmp = {}, IpSpec ip = {}) {
 // The request as it left us, quoted in an error: its IP header and the first 8 ICMP bytes.
 std::vector<std::uint8_t> quotedRequest(std::uint16_t identifier = 0x1234,
                                         std::uint16_t sequence = 7,
-                                        std::uint32_t destination = LoopbackAddress) {
+                                        std::uint32_t destination = loopbackAddress) {
     IpSpec inner;
     inner.destination = destination;
-    inner.source = LoopbackAddress;
+    inner.source = loopbackAddress;
     std::vector<std::uint8_t> request = icmpMessage({8, 0, identifier, sequence, {}});
     return ipPacket(inner, request);
 }
@@ -49,12 +49,12 @@ std::vector<std::uint8_t> quotedRequest(std::uint16_t identifier = 0x1234,
 std::vector<std::uint8_t> rawError(std::uint8_t type, std::uint8_t code,
                                    std::vector<std::uint8_t> quote) {
     IpSpec outer;
-    outer.source = OtherAddress;
+    outer.source = otherAddress;
     return ipPacket(outer, icmpMessage({type, code, 0, 0, std::move(quote)}));
 }
 
 ParsedPacket parse(const std::vector<std::uint8_t>& packet, const EchoExpectation& e = RawExpect,
-                   std::uint32_t from = LoopbackAddress) {
+                   std::uint32_t from = loopbackAddress) {
     return parseEchoPacket(packet.data(), packet.size(), from, e);
 }
 
@@ -65,7 +65,7 @@ TEST(EchoPacket, RawReplyIsReadWithItsPayloadAndHeaderFields) {
     ParsedPacket p = parse(packet);
     ASSERT_EQ(p.verdict, PacketVerdict::Reply);
     EXPECT_EQ(p.status, IP_SUCCESS);
-    EXPECT_EQ(p.source, LoopbackAddress);
+    EXPECT_EQ(p.source, loopbackAddress);
     EXPECT_EQ(p.ttl, 64);
     ASSERT_EQ(p.dataSize, 32u);
     EXPECT_EQ(p.data, packet.data() + 28);
@@ -76,15 +76,15 @@ TEST(EchoPacket, RawReplyIsReadWithItsPayloadAndHeaderFields) {
 TEST(EchoPacket, EveryTruncationOfAReplyIsIgnored) {
     std::vector<std::uint8_t> packet = rawReply();
     for (std::size_t length = 0; length < packet.size(); ++length) {
-        ParsedPacket p = parseEchoPacket(packet.data(), length, LoopbackAddress, RawExpect);
+        ParsedPacket p = parseEchoPacket(packet.data(), length, loopbackAddress, RawExpect);
         EXPECT_EQ(p.verdict, PacketVerdict::Ignore) << "length " << length;
     }
     std::vector<std::uint8_t> icmp = icmpMessage({0, 0, 0x1234, 7, {}});
     for (std::size_t length = 0; length < icmp.size(); ++length) {
-        ParsedPacket p = parseEchoPacket(icmp.data(), length, LoopbackAddress, DatagramExpect);
+        ParsedPacket p = parseEchoPacket(icmp.data(), length, loopbackAddress, DatagramExpect);
         EXPECT_EQ(p.verdict, PacketVerdict::Ignore) << "datagram length " << length;
     }
-    EXPECT_EQ(parseEchoPacket(nullptr, 64, LoopbackAddress, RawExpect).verdict,
+    EXPECT_EQ(parseEchoPacket(nullptr, 64, loopbackAddress, RawExpect).verdict,
               PacketVerdict::Ignore);
 }
 
@@ -157,9 +157,9 @@ TEST(EchoPacket, PaddingAfterTheDatagramIsNotEchoedData) {
 }
 
 TEST(EchoPacket, BothSocketKindsTakeOnlyAReplyFromTheHostPingedEchoingOurData) {
-    constexpr std::uint32_t Any = 0;                   // a ping of "0"
-    constexpr std::uint32_t LoopbackNine = 0x0900007F; // 127.0.0.9
-    constexpr std::uint32_t Outside = 0x0100000A;      // 10.0.0.1
+    constexpr std::uint32_t anyAddress = 0;              // a ping of "0"
+    constexpr std::uint32_t loopbackNine = 0x0900007F;   // 127.0.0.9
+    constexpr std::uint32_t outsideAddress = 0x0100000A; // 10.0.0.1
     std::vector<std::uint8_t> longer = payload32();
     longer.resize(1200, 0xAA);
     std::vector<std::uint8_t> shorter = payload32();
@@ -176,54 +176,54 @@ TEST(EchoPacket, BothSocketKindsTakeOnlyAReplyFromTheHostPingedEchoingOurData) {
     const Row rows[] = {
         {"our reply",
          {0, 0, 0x1234, 7, payload32()},
-         LoopbackAddress,
-         LoopbackAddress,
+         loopbackAddress,
+         loopbackAddress,
          PacketVerdict::Reply},
         {"another identifier",
          {0, 0, 0x4321, 7, payload32()},
-         LoopbackAddress,
-         LoopbackAddress,
+         loopbackAddress,
+         loopbackAddress,
          PacketVerdict::Ignore},
         {"the previous sequence",
          {0, 0, 0x1234, 6, payload32()},
-         LoopbackAddress,
-         LoopbackAddress,
+         loopbackAddress,
+         loopbackAddress,
          PacketVerdict::Ignore},
         {"from another address",
          {0, 0, 0x1234, 7, payload32()},
-         OtherAddress,
-         LoopbackAddress,
+         otherAddress,
+         loopbackAddress,
          PacketVerdict::Ignore},
-        {"no data", {0, 0, 0x1234, 7, {}}, LoopbackAddress, LoopbackAddress, PacketVerdict::Ignore},
+        {"no data", {0, 0, 0x1234, 7, {}}, loopbackAddress, loopbackAddress, PacketVerdict::Ignore},
         {"a byte short",
          {0, 0, 0x1234, 7, shorter},
-         LoopbackAddress,
-         LoopbackAddress,
+         loopbackAddress,
+         loopbackAddress,
          PacketVerdict::Ignore},
         {"1200 bytes starting with ours",
          {0, 0, 0x1234, 7, longer},
-         LoopbackAddress,
-         LoopbackAddress,
+         loopbackAddress,
+         loopbackAddress,
          PacketVerdict::Ignore},
         {"one byte changed",
          {0, 0, 0x1234, 7, changed},
-         LoopbackAddress,
-         LoopbackAddress,
+         loopbackAddress,
+         loopbackAddress,
          PacketVerdict::Ignore},
         {"0.0.0.0 answered by 127.0.0.1",
          {0, 0, 0x1234, 7, payload32()},
-         LoopbackAddress,
-         Any,
+         loopbackAddress,
+         anyAddress,
          PacketVerdict::Reply},
         {"0.0.0.0 answered by 127.0.0.9",
          {0, 0, 0x1234, 7, payload32()},
-         LoopbackNine,
-         Any,
+         loopbackNine,
+         anyAddress,
          PacketVerdict::Reply},
         {"0.0.0.0 answered from outside",
          {0, 0, 0x1234, 7, payload32()},
-         Outside,
-         Any,
+         outsideAddress,
+         anyAddress,
          PacketVerdict::Ignore},
     };
     for (const Row& row : rows) {
@@ -286,7 +286,7 @@ TEST(EchoPacket, ErrorsQuotingOurRequestCarryTheirStatus) {
         ParsedPacket p = parse(rawError(row.type, row.code, quotedRequest()));
         ASSERT_EQ(p.verdict, PacketVerdict::Error) << what;
         EXPECT_EQ(p.status, row.status) << what;
-        EXPECT_EQ(p.source, OtherAddress) << what;
+        EXPECT_EQ(p.source, otherAddress) << what;
 
         std::vector<std::uint8_t> shortQuote = quotedRequest();
         shortQuote.resize(20 + 7);
@@ -299,7 +299,7 @@ TEST(EchoPacket, ErrorsQuotingOurRequestCarryTheirStatus) {
                   PacketVerdict::Ignore)
             << what << " about another identifier";
         EXPECT_EQ(
-            parse(rawError(row.type, row.code, quotedRequest(0x1234, 7, OtherAddress))).verdict,
+            parse(rawError(row.type, row.code, quotedRequest(0x1234, 7, otherAddress))).verdict,
             PacketVerdict::Ignore)
             << what << " about another destination";
     }
@@ -320,22 +320,22 @@ TEST(EchoPacket, QuotedHeaderLengthIsCheckedLikeTheOuterOne) {
 TEST(EchoPacket, QueuedErrorsOfADatagramSocket) {
     std::vector<std::uint8_t> sent = icmpMessage({8, 0, 0x1234, 7, payload32()});
     auto queued = [&](std::uint8_t type, std::uint32_t destination, std::size_t length) {
-        return parseQueuedError(type, 1, OtherAddress, destination, sent.data(), length,
+        return parseQueuedError(type, 1, otherAddress, destination, sent.data(), length,
                                 DatagramExpect);
     };
-    ParsedPacket p = queued(3, LoopbackAddress, sent.size());
+    ParsedPacket p = queued(3, loopbackAddress, sent.size());
     ASSERT_EQ(p.verdict, PacketVerdict::Error);
     EXPECT_EQ(p.status, IP_DEST_HOST_UNREACHABLE);
-    EXPECT_EQ(p.source, OtherAddress);
-    EXPECT_EQ(queued(11, LoopbackAddress, 8).status, IP_TTL_EXPIRED_REASSEM);
-    EXPECT_EQ(queued(3, LoopbackAddress, 7).verdict, PacketVerdict::Ignore);
-    EXPECT_EQ(queued(3, OtherAddress, sent.size()).verdict, PacketVerdict::Ignore);
-    EXPECT_EQ(queued(5, LoopbackAddress, sent.size()).verdict, PacketVerdict::Ignore);
+    EXPECT_EQ(p.source, otherAddress);
+    EXPECT_EQ(queued(11, loopbackAddress, 8).status, IP_TTL_EXPIRED_REASSEM);
+    EXPECT_EQ(queued(3, loopbackAddress, 7).verdict, PacketVerdict::Ignore);
+    EXPECT_EQ(queued(3, otherAddress, sent.size()).verdict, PacketVerdict::Ignore);
+    EXPECT_EQ(queued(5, loopbackAddress, sent.size()).verdict, PacketVerdict::Ignore);
     sent[7] = 8;
-    EXPECT_EQ(queued(3, LoopbackAddress, sent.size()).verdict, PacketVerdict::Ignore);
+    EXPECT_EQ(queued(3, loopbackAddress, sent.size()).verdict, PacketVerdict::Ignore);
     sent[7] = 7;
     sent[5] = 0x35; // a request of another socket
-    EXPECT_EQ(queued(3, LoopbackAddress, sent.size()).verdict, PacketVerdict::Ignore);
+    EXPECT_EQ(queued(3, loopbackAddress, sent.size()).verdict, PacketVerdict::Ignore);
 }
 
 TEST(EchoPacket, AnErrorAboutAPingOfZeroQuotesTheLoopbackAddressItWentTo) {
@@ -346,11 +346,11 @@ TEST(EchoPacket, AnErrorAboutAPingOfZeroQuotesTheLoopbackAddressItWentTo) {
               PacketVerdict::Ignore);
     std::vector<std::uint8_t> sent = icmpMessage({8, 0, 0x1234, 7, payload32()});
     any.withIpHeader = false;
-    EXPECT_EQ(parseQueuedError(3, 1, OtherAddress, LoopbackAddress, sent.data(), sent.size(), any)
+    EXPECT_EQ(parseQueuedError(3, 1, otherAddress, loopbackAddress, sent.data(), sent.size(), any)
                   .verdict,
               PacketVerdict::Error);
     EXPECT_EQ(
-        parseQueuedError(3, 1, OtherAddress, 0x0100000A, sent.data(), sent.size(), any).verdict,
+        parseQueuedError(3, 1, otherAddress, 0x0100000A, sent.data(), sent.size(), any).verdict,
         PacketVerdict::Ignore);
 }
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-constexpr std::uint32_t LoopbackAddress = 0x0100007F; // 127.0.0.1 in network order
-constexpr std::uint32_t OtherAddress = 0x0200007F;    // 127.0.0.2
+constexpr std::uint32_t loopbackAddress = 0x0100007F; // 127.0.0.1 in network order
+constexpr std::uint32_t otherAddress = 0x0200007F;    // 127.0.0.2
 
 struct IcmpSpec {
     std::uint8_t type = 0;
@@ -22,8 +22,8 @@ struct IpSpec {
     std::uint8_t protocol = 1;
     std::uint8_t version = 4;
     std::uint8_t ttl = 64;
-    std::uint32_t source = LoopbackAddress;
-    std::uint32_t destination = LoopbackAddress;
+    std::uint32_t source = loopbackAddress;
+    std::uint32_t destination = loopbackAddress;
 };
 
 std::vector<std::uint8_t> icmpMessage(const IcmpSpec& spec);
