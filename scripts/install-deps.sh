@@ -11,6 +11,8 @@ packages=(
     fonts-liberation2 fonts-dejavu-core
     xvfb xauth xdotool x11-utils
     iputils-ping iproute2 util-linux procps
+    # the text look check: the same text laid out by pango-view, beside the window
+    pango1.0-tools
     clang-14 libclang-rt-14-dev
     # `make package` (dpkg-shlibdeps, file) and the package tests (man, desktop-file-validate)
     dpkg-dev file man-db desktop-file-utils
