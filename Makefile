@@ -6,6 +6,7 @@
 BUILD ?= build
 TYPE ?= RelWithDebInfo
 SANITIZE ?= OFF
+BENCH ?= ON
 JOBS ?= $(shell nproc)
 PREFIX ?= $(HOME)/.local
 
@@ -18,7 +19,7 @@ deps:
 	@./scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) -DTOLVAN_SANITIZE=$(SANITIZE) > /dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) -DTOLVAN_SANITIZE=$(SANITIZE) -DTOLVAN_BENCH=$(BENCH) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

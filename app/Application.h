@@ -3,6 +3,7 @@
 // time; every behaviour is events travelling along the links built here.
 #pragma once
 
+#include "app/Instances.h"
 #include "elements/ArithElement.h"
 #include "elements/CompareSwitch.h"
 #include "elements/CountLoop.h"
@@ -31,106 +32,30 @@ class Application {
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // One pointer per instance, in table order; the order is also the destruction order.
+    // One pointer per instance, in table order (app/Instances.h); the order is also the
+    // destruction order, with the main form last.
     FormElement* mainForm;
-    PingElement* pinger;
-    Hub* logHub;
-    ProgressElement* progressBar;
-    MemoElement* logMemo;
-    TextFormatter* code3Text;
-    ButtonElement* pingButton;
-    ArithElement* progressCalc;
-    Hub* requestHub;
-    CountLoop* requestLoop;
-    EditElement* hostEdit;
-    Hub* errorHub;
-    UpDownElement* countUpDown;
-    SoftKeyboardElement* softKeyboard;
-    Hub* keyboardHub;
-    TextFormatter* replyText;
-    Hub* startHub;
-    TextFormatter* timesText;
-    DataSplitter* timeSplitter;
-    ArithElement* minCalc;
-    ArithElement* maxCalc;
-    MemoryCell* minCell;
-    MemoryCell* maxCell;
-    ArithElement* avgCalc;
-    MemoryCell* sumCell;
-    ArithElement* sumCalc;
-    TextFormatter* code2Text;
-    DataSplitter* countSplitter;
-    EqualitySwitch* code2Switch;
-    EqualitySwitch* code3Switch;
-    Hub* resetHub;
-    EditElement* countEdit;
-    Hub* hostEditHub;
-    FullScreenElement* fullScreen;
-    CompareSwitch* finishSwitch;
-    Hub* formStartHub;
-    Hub* statsHub;
-    TextFormatter* otherCodeText;
-    DataSplitter* indexSplitter;
-    ArithElement* lostCalc;
-    TextFormatter* packsText;
-    DataRelay* countRelay;
-    MemoryCell* countDefault;
-    // Remembers whether an error ended the current run, so that such a run never logs
-    // statistics as if every request had been answered.
-    MemoryCell* failureCell;
-    // Lets the statistics through only when failureCell still holds its reset value.
-    CompareSwitch* statsGate;
+#define TOLVAN_MEMBER(role, Class, setUp, subsystem, origin) Class* role;
+    TOLVAN_INSTANCES(TOLVAN_MEMBER)
+#undef TOLVAN_MEMBER
+
+    // What a test may watch: each instance as it is created, set up and destroyed.
+    enum class BuildStep { Created, SetUp, Destroyed };
+    using BuildObserver = void (*)(BuildStep step, const char* role);
+    static BuildObserver buildObserver;
 
   private:
     void createMainForm();
     void createElements();
-    void wireInReverseOrder();
+    void setUpInReverseOrder();
+    void destroyElements();
+    static void observe(BuildStep step, const char* role);
 
     // One function per instance: its properties, its initialisation where it shows a
     // control, then its links.
-    void setUpStatsGate();
-    void setUpFailureCell();
-    void setUpCountDefault();
-    void setUpCountRelay();
-    void setUpPacksText();
-    void setUpLostCalc();
-    void setUpIndexSplitter();
-    void setUpOtherCodeText();
-    void setUpStatsHub();
-    void setUpFormStartHub();
-    void setUpFinishSwitch();
-    void setUpFullScreen();
-    void setUpHostEditHub();
-    void setUpCountEdit();
-    void setUpResetHub();
-    void setUpCode3Switch();
-    void setUpCode2Switch();
-    void setUpCountSplitter();
-    void setUpCode2Text();
-    void setUpSumCalc();
-    void setUpSumCell();
-    void setUpAvgCalc();
-    void setUpMaxCell();
-    void setUpMinCell();
-    void setUpMaxCalc();
-    void setUpMinCalc();
-    void setUpTimeSplitter();
-    void setUpTimesText();
-    void setUpStartHub();
-    void setUpReplyText();
-    void setUpKeyboardHub();
-    void setUpCountUpDown();
-    void setUpErrorHub();
-    void setUpHostEdit();
-    void setUpRequestLoop();
-    void setUpRequestHub();
-    void setUpProgressCalc();
-    void setUpPingButton();
-    void setUpCode3Text();
-    void setUpLogMemo();
-    void setUpProgressBar();
-    void setUpLogHub();
-    void setUpPinger();
+#define TOLVAN_SET_UP(role, Class, setUp, subsystem, origin) void setUp();
+    TOLVAN_INSTANCES(TOLVAN_SET_UP)
+#undef TOLVAN_SET_UP
 };
 
 // The one application of the process, set once at start.

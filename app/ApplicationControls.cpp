@@ -18,8 +18,8 @@ void Application::setUpCountEdit() {
     countEdit->visible = 1;
     countEdit->initialText.assign(u"4");
     countEdit->init();
-    countEdit->onChange = link(progressBar, &ProgressElement::setMaximum, 1);
-    countEdit->onFocus = link(keyboardHub, &Hub::fireOutputs, 1);
+    WIRE(countEdit, onChange, progressBar, setMaximum, 1);
+    WIRE(countEdit, onFocus, keyboardHub, fireOutputs, 1);
 }
 
 void Application::setUpCountUpDown() {
@@ -30,7 +30,7 @@ void Application::setUpCountUpDown() {
     countUpDown->increment = 1;
     countUpDown->vertical = 1;
     countUpDown->init();
-    countUpDown->onChange = link(countEdit, &EditElement::setText, 0);
+    WIRE(countUpDown, onChange, countEdit, setText, 0);
 }
 
 void Application::setUpHostEdit() {
@@ -41,7 +41,7 @@ void Application::setUpHostEdit() {
     hostEdit->visible = 1;
     hostEdit->initialText.assign(u"");
     hostEdit->init();
-    hostEdit->onFocus = link(hostEditHub, &Hub::fireOutputs, 0);
+    WIRE(hostEdit, onFocus, hostEditHub, fireOutputs, 0);
 }
 
 void Application::setUpPingButton() {
@@ -51,7 +51,7 @@ void Application::setUpPingButton() {
     pingButton->visible = 1;
     pingButton->caption.assign(u"Ping");
     pingButton->init();
-    pingButton->onClick = link(startHub, &Hub::fireOutputs, 0);
+    WIRE(pingButton, onClick, startHub, fireOutputs, 0);
 }
 
 void Application::setUpLogMemo() {
@@ -64,7 +64,7 @@ void Application::setUpLogMemo() {
     logMemo->insertAtTop = 1;
     logMemo->scrollBars = 2;
     logMemo->init();
-    logMemo->onFocus = link(logMemo, &MemoElement::save, 5);
+    WIRE(logMemo, onFocus, logMemo, save, 5);
 }
 
 void Application::setUpProgressBar() {

@@ -2,14 +2,15 @@
 // reply line, progress), and the error path that picks an error text, logs it, stops
 // the loop and marks the run as failed.
 #include "app/Application.h"
+#include "app/ArithInstances.h"
 #include "app/GraphBuilding.h"
 
 void Application::setUpStartHub() {
     startHub->setOutputCount(4);
-    startHub->outputs[0] = link(failureCell, &MemoryCell::reset, 0);
-    startHub->outputs[1] = link(logMemo, &MemoElement::clear, 1);
-    startHub->outputs[2] = link(resetHub, &Hub::fireOutputs, 0);
-    startHub->outputs[3] = link(requestLoop, &CountLoop::loop, 0);
+    WIRE(startHub, outputs[0], failureCell, reset, 0);
+    WIRE(startHub, outputs[1], logMemo, clear, 1);
+    WIRE(startHub, outputs[2], resetHub, fireOutputs, 0);
+    WIRE(startHub, outputs[3], requestLoop, loop, 0);
 }
 
 void Application::setUpRequestLoop() {
@@ -18,68 +19,68 @@ void Application::setUpRequestLoop() {
     requestLoop->step = 1;
     requestLoop->includeEnd = false;
     requestLoop->keepData = false;
-    requestLoop->endSource = link(countSplitter, &DataSplitter::answerRead, 0);
-    requestLoop->onIndex = link(requestHub, &Hub::fireOutputs, 0);
-    requestLoop->onDone = link(finishSwitch, &CompareSwitch::compare, 0);
+    WIRE(requestLoop, endSource, countSplitter, answerRead, 0);
+    WIRE(requestLoop, onIndex, requestHub, fireOutputs, 0);
+    WIRE(requestLoop, onDone, finishSwitch, compare, 0);
 }
 
 void Application::setUpRequestHub() {
     requestHub->setOutputCount(3);
-    requestHub->outputs[0] = link(pinger, &PingElement::ping, 0);
-    requestHub->outputs[1] = link(progressCalc, &ArithElement::opAdd, 0);
-    requestHub->outputs[2] = link(minCalc, &ArithElement::opMin, 0);
+    WIRE(requestHub, outputs[0], pinger, ping, 0);
+    WIRE_ARITH(requestHub, outputs[1], progressCalc, arith_settings::progressCalc, 0);
+    WIRE_ARITH(requestHub, outputs[2], minCalc, arith_settings::minCalc, 0);
 }
 
 void Application::setUpPinger() {
     pinger->host.assign(u"");
     pinger->dataSize = 32;
-    pinger->hostSource = link(hostEdit, &EditElement::text, 0);
-    pinger->onReply = link(replyText, &TextFormatter::format, 0);
-    pinger->onError = link(code2Switch, &EqualitySwitch::check, 0);
+    WIRE(pinger, hostSource, hostEdit, text, 0);
+    WIRE(pinger, onReply, replyText, format, 0);
+    WIRE(pinger, onError, code2Switch, check, 0);
 }
 
 void Application::setUpReplyText() {
     configureFormatter(replyText, 3, u" %1: size=%2 time=%3");
-    replyText->argumentSources[1] = link(pinger, &PingElement::provideReplySize, 1);
-    replyText->argumentSources[2] = link(timeSplitter, &DataSplitter::answerRead, 3);
-    replyText->onText = link(logHub, &Hub::fireOutputs, 2);
+    WIRE(replyText, argumentSources[1], pinger, provideReplySize, 1);
+    WIRE(replyText, argumentSources[2], timeSplitter, answerRead, 3);
+    WIRE(replyText, onText, logHub, fireOutputs, 2);
 }
 
 void Application::setUpProgressCalc() {
-    configureArith(progressCalc, {ArithOp::Add, 0.0f, 1.0f, true, 0.0f, 0});
-    progressCalc->onResult = link(progressBar, &ProgressElement::setPosition, 0);
+    configureArith(progressCalc, arith_settings::progressCalc);
+    WIRE(progressCalc, onResult, progressBar, setPosition, 0);
 }
 
 void Application::setUpCode2Switch() {
     code2Switch->compareValue = makeInteger(2);
-    code2Switch->onEqual = link(code2Text, &TextFormatter::format, 0);
-    code2Switch->onNotEqual = link(code3Switch, &EqualitySwitch::check, 0);
+    WIRE(code2Switch, onEqual, code2Text, format, 0);
+    WIRE(code2Switch, onNotEqual, code3Switch, check, 0);
 }
 
 void Application::setUpCode3Switch() {
     code3Switch->compareValue = makeInteger(3);
-    code3Switch->onEqual = link(code3Text, &TextFormatter::format, 0);
-    code3Switch->onNotEqual = link(otherCodeText, &TextFormatter::format, 0);
+    WIRE(code3Switch, onEqual, code3Text, format, 0);
+    WIRE(code3Switch, onNotEqual, otherCodeText, format, 0);
 }
 
 void Application::setUpCode2Text() {
     configureFormatter(code2Text, 2, u" Destination Host Unknown (code#2)");
-    code2Text->onText = link(errorHub, &Hub::fireOutputs, 2);
+    WIRE(code2Text, onText, errorHub, fireOutputs, 2);
 }
 
 void Application::setUpCode3Text() {
     configureFormatter(code3Text, 2, u" Destination Host Unreachable (code#3)");
-    code3Text->onText = link(errorHub, &Hub::fireOutputs, 1);
+    WIRE(code3Text, onText, errorHub, fireOutputs, 1);
 }
 
 void Application::setUpOtherCodeText() {
     configureFormatter(otherCodeText, 2, u" Unhandled exception (code#%1)");
-    otherCodeText->onText = link(errorHub, &Hub::fireOutputs, 0);
+    WIRE(otherCodeText, onText, errorHub, fireOutputs, 0);
 }
 
 void Application::setUpErrorHub() {
     errorHub->setOutputCount(3);
-    errorHub->outputs[0] = link(logHub, &Hub::fireOutputs, 1);
-    errorHub->outputs[1] = link(requestLoop, &CountLoop::stop, 1);
-    errorHub->outputs[2] = link(failureCell, &MemoryCell::store, 0);
+    WIRE(errorHub, outputs[0], logHub, fireOutputs, 1);
+    WIRE(errorHub, outputs[1], requestLoop, stop, 1);
+    WIRE(errorHub, outputs[2], failureCell, store, 0);
 }

@@ -9,32 +9,36 @@ void Application::setUpCountDefault() {
 }
 
 void Application::setUpCountRelay() {
-    countRelay->source = link(countDefault, &MemoryCell::read, 0);
-    countRelay->onData = link(countUpDown, &UpDownElement::setPosition, 0);
+    WIRE(countRelay, source, countDefault, read, 0);
+    WIRE(countRelay, onData, countUpDown, setPosition, 0);
 }
 
 void Application::setUpFormStartHub() {
     formStartHub->setOutputCount(2);
-    formStartHub->outputs[0] = link(countRelay, &DataRelay::relay, 0);
-    formStartHub->outputs[1] = link(fullScreen, &FullScreenElement::apply, 1);
+    WIRE(formStartHub, outputs[0], countRelay, relay, 0);
+    WIRE(formStartHub, outputs[1], fullScreen, apply, 1);
 }
 
 void Application::setUpFullScreen() {
-    fullScreen->windowSource = link(mainForm, &FormElement::handle, 0);
+    WIRE(fullScreen, windowSource, mainForm, handle, 0);
+}
+
+void Application::setUpSoftKeyboard() {
+    // Nothing to set: the element has no properties, and no link leaves it.
 }
 
 void Application::setUpHostEditHub() {
     hostEditHub->setOutputCount(2);
-    hostEditHub->outputs[0] = link(keyboardHub, &Hub::fireOutputs, 0);
-    hostEditHub->outputs[1] = link(hostEdit, &EditElement::setText, 0);
+    WIRE(hostEditHub, outputs[0], keyboardHub, fireOutputs, 0);
+    WIRE(hostEditHub, outputs[1], hostEdit, setText, 0);
 }
 
 void Application::setUpKeyboardHub() {
     keyboardHub->setOutputCount(1);
-    keyboardHub->outputs[0] = link(softKeyboard, &SoftKeyboardElement::show, 0);
+    WIRE(keyboardHub, outputs[0], softKeyboard, show, 0);
 }
 
 void Application::setUpLogHub() {
     logHub->setOutputCount(1);
-    logHub->outputs[0] = link(logMemo, &MemoElement::add, 0);
+    WIRE(logHub, outputs[0], logMemo, add, 0);
 }

@@ -3,45 +3,42 @@
 // Times lines. The failure cell and the gate in front of the statistics hub keep a run
 // that an error ended from logging statistics.
 #include "app/Application.h"
+#include "app/ArithInstances.h"
 #include "app/GraphBuilding.h"
 
-namespace {
-constexpr float noMinimumYet = 999999.0f;
-}
-
 void Application::setUpTimeSplitter() {
-    timeSplitter->source = link(pinger, &PingElement::provideRoundTripTime, 0);
+    WIRE(timeSplitter, source, pinger, provideRoundTripTime, 0);
 }
 
 void Application::setUpMinCalc() {
-    configureArith(minCalc, {ArithOp::Min, noMinimumYet, noMinimumYet, false, noMinimumYet, 0});
-    minCalc->operand1Source = link(timeSplitter, &DataSplitter::answerRead, 0);
-    minCalc->operand2Source = link(minCell, &MemoryCell::read, 0);
-    minCalc->onResult = link(minCell, &MemoryCell::store, 0);
+    configureArith(minCalc, arith_settings::minCalc);
+    WIRE(minCalc, operand1Source, timeSplitter, answerRead, 0);
+    WIRE(minCalc, operand2Source, minCell, read, 0);
+    WIRE(minCalc, onResult, minCell, store, 0);
 }
 
 void Application::setUpMaxCalc() {
-    configureArith(maxCalc, {ArithOp::Max, 0.0f, 0.0f, false, 0.0f, 0});
-    maxCalc->operand1Source = link(timeSplitter, &DataSplitter::answerRead, 1);
-    maxCalc->operand2Source = link(maxCell, &MemoryCell::read, 0);
-    maxCalc->onResult = link(maxCell, &MemoryCell::store, 0);
+    configureArith(maxCalc, arith_settings::maxCalc);
+    WIRE(maxCalc, operand1Source, timeSplitter, answerRead, 1);
+    WIRE(maxCalc, operand2Source, maxCell, read, 0);
+    WIRE(maxCalc, onResult, maxCell, store, 0);
 }
 
 void Application::setUpSumCalc() {
-    configureArith(sumCalc, {ArithOp::Add, 0.0f, 0.0f, false, 0.0f, 0});
-    sumCalc->operand1Source = link(timeSplitter, &DataSplitter::answerRead, 2);
-    sumCalc->operand2Source = link(sumCell, &MemoryCell::read, 0);
-    sumCalc->onResult = link(sumCell, &MemoryCell::store, 0);
+    configureArith(sumCalc, arith_settings::sumCalc);
+    WIRE(sumCalc, operand1Source, timeSplitter, answerRead, 2);
+    WIRE(sumCalc, operand2Source, sumCell, read, 0);
+    WIRE(sumCalc, onResult, sumCell, store, 0);
 }
 
 void Application::setUpMinCell() {
     minCell->setDefault(makeInteger(999999));
-    minCell->onChange = link(maxCalc, &ArithElement::opMax, 0);
+    WIRE_ARITH(minCell, onChange, maxCalc, arith_settings::maxCalc, 0);
 }
 
 void Application::setUpMaxCell() {
     maxCell->setDefault(makeInteger(0));
-    maxCell->onChange = link(sumCalc, &ArithElement::opAdd, 0);
+    WIRE_ARITH(maxCell, onChange, sumCalc, arith_settings::sumCalc, 0);
 }
 
 void Application::setUpSumCell() {
@@ -50,24 +47,24 @@ void Application::setUpSumCell() {
 
 void Application::setUpResetHub() {
     resetHub->setOutputCount(3);
-    resetHub->outputs[0] = link(minCell, &MemoryCell::reset, 1);
-    resetHub->outputs[1] = link(maxCell, &MemoryCell::reset, 1);
-    resetHub->outputs[2] = link(sumCell, &MemoryCell::reset, 1);
+    WIRE(resetHub, outputs[0], minCell, reset, 1);
+    WIRE(resetHub, outputs[1], maxCell, reset, 1);
+    WIRE(resetHub, outputs[2], sumCell, reset, 1);
 }
 
 void Application::setUpCountSplitter() {
-    countSplitter->source = link(countEdit, &EditElement::text, 0);
+    WIRE(countSplitter, source, countEdit, text, 0);
 }
 
 void Application::setUpIndexSplitter() {
-    indexSplitter->source = link(requestLoop, &CountLoop::currentIndex, 0);
+    WIRE(indexSplitter, source, requestLoop, currentIndex, 0);
 }
 
 void Application::setUpFinishSwitch() {
     finishSwitch->comparison = CompareOp::Equal;
-    finishSwitch->operand1Source = link(indexSplitter, &DataSplitter::answerRead, 0);
-    finishSwitch->operand2Source = link(countSplitter, &DataSplitter::answerRead, 2);
-    finishSwitch->onTrue = link(statsGate, &CompareSwitch::compare, 0);
+    WIRE(finishSwitch, operand1Source, indexSplitter, answerRead, 0);
+    WIRE(finishSwitch, operand2Source, countSplitter, answerRead, 2);
+    WIRE(finishSwitch, onTrue, statsGate, compare, 0);
 }
 
 void Application::setUpFailureCell() {
@@ -79,42 +76,42 @@ void Application::setUpStatsGate() {
     // replaces it.
     statsGate->comparison = CompareOp::Equal;
     statsGate->operand2 = makeInteger(0);
-    statsGate->operand1Source = link(failureCell, &MemoryCell::read, 0);
-    statsGate->onTrue = link(statsHub, &Hub::fireOutputs, 0);
+    WIRE(statsGate, operand1Source, failureCell, read, 0);
+    WIRE(statsGate, onTrue, statsHub, fireOutputs, 0);
 }
 
 void Application::setUpStatsHub() {
     statsHub->setOutputCount(2);
-    statsHub->outputs[0] = link(lostCalc, &ArithElement::opSubtract, 0);
-    statsHub->outputs[1] = link(avgCalc, &ArithElement::opDivide, 0);
+    WIRE_ARITH(statsHub, outputs[0], lostCalc, arith_settings::lostCalc, 0);
+    WIRE_ARITH(statsHub, outputs[1], avgCalc, arith_settings::avgCalc, 0);
 }
 
 void Application::setUpLostCalc() {
-    configureArith(lostCalc, {ArithOp::Subtract, 0.0f, 0.0f, false, 0.0f, 0});
-    lostCalc->operand1Source = link(countSplitter, &DataSplitter::answerRead, 3);
-    lostCalc->operand2Source = link(indexSplitter, &DataSplitter::answerRead, 1);
-    lostCalc->onResult = link(packsText, &TextFormatter::format, 0);
+    configureArith(lostCalc, arith_settings::lostCalc);
+    WIRE(lostCalc, operand1Source, countSplitter, answerRead, 3);
+    WIRE(lostCalc, operand2Source, indexSplitter, answerRead, 1);
+    WIRE(lostCalc, onResult, packsText, format, 0);
 }
 
 void Application::setUpAvgCalc() {
-    configureArith(avgCalc, {ArithOp::Divide, 0.0f, 0.0f, false, 0.0f, 1});
-    avgCalc->operand1Source = link(sumCalc, &ArithElement::result, 0);
-    avgCalc->operand2Source = link(countSplitter, &DataSplitter::answerRead, 1);
-    avgCalc->onResult = link(timesText, &TextFormatter::format, 0);
+    configureArith(avgCalc, arith_settings::avgCalc);
+    WIRE(avgCalc, operand1Source, sumCalc, result, 0);
+    WIRE(avgCalc, operand2Source, countSplitter, answerRead, 1);
+    WIRE(avgCalc, onResult, timesText, format, 0);
 }
 
 void Application::setUpPacksText() {
     configureFormatter(packsText, 3, u" Packs: sent[%1] recieved[%2] lost[%3]");
-    packsText->argumentSources[0] = link(countSplitter, &DataSplitter::answerRead, 4);
-    packsText->argumentSources[1] = link(indexSplitter, &DataSplitter::answerRead, 2);
-    packsText->argumentSources[2] = link(lostCalc, &ArithElement::result, 0);
-    packsText->onText = link(logHub, &Hub::fireOutputs, 3);
+    WIRE(packsText, argumentSources[0], countSplitter, answerRead, 4);
+    WIRE(packsText, argumentSources[1], indexSplitter, answerRead, 2);
+    WIRE(packsText, argumentSources[2], lostCalc, result, 0);
+    WIRE(packsText, onText, logHub, fireOutputs, 3);
 }
 
 void Application::setUpTimesText() {
     configureFormatter(timesText, 3, u" Times: min[%1] max[%2] avg[%3]");
-    timesText->argumentSources[0] = link(minCalc, &ArithElement::result, 0);
-    timesText->argumentSources[1] = link(maxCalc, &ArithElement::result, 0);
-    timesText->argumentSources[2] = link(avgCalc, &ArithElement::result, 0);
-    timesText->onText = link(logHub, &Hub::fireOutputs, 0);
+    WIRE(timesText, argumentSources[0], minCalc, result, 0);
+    WIRE(timesText, argumentSources[1], maxCalc, result, 0);
+    WIRE(timesText, argumentSources[2], avgCalc, result, 0);
+    WIRE(timesText, onText, logHub, fireOutputs, 0);
 }

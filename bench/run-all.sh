@@ -1,133 +1,129 @@
 #!/usr/bin/env bash
-# Whole-program figures, each beside its reference in the same run, as one table:
-# a run of 99 echoes to 127.0.0.1 against the system's ping, the graph's cost per
-# request with a fake stack, start-up to the first frame (headless and under Xvfb)
-# against a minimal Xlib program, peak memory after one run under Xvfb, and memory
-# after 10 and after 10,000 runs. Needs root (ping -i 0), Xvfb and xdotool.
+# The whole-program figures, each beside its reference in the same run, as one table. The
+# drivers time on the monotonic clock from just before a program is spawned, alternate the
+# program with its reference round by round, and read the window back from the X server
+# to find the finished frame. Any driver that fails, any run that logged the wrong lines
+# and any missing figure stops the script with a message and a non-zero status.
+# Needs root (ping -i 0), Xvfb, x11-utils and a build with the bench targets.
 #   bench/run-all.sh [build dir] [rounds]
 set -euo pipefail
 build=$(realpath "${1:-build-bench}")
 rounds=${2:-5}
+fail() { echo "run-all: $*" >&2; exit 1; }
+[[ "$rounds" =~ ^[1-9][0-9]*$ ]] || fail "rounds must be a positive number, not '$rounds'"
+[ "$(id -u)" -eq 0 ] || fail "ping -i 0 needs root"
+for tool in Xvfb xdpyinfo ping; do
+    command -v "$tool" > /dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
+done
 program="$build/app/tolvan"
+first_frame="$build/bench/window/x11/tolvan_bench_first_frame"
+xvfb_run="$build/bench/app/tolvan_bench_xvfb_run"
+headless_run="$build/bench/app/tolvan_bench_headless_run"
 graph_bench="$build/bench/app/tolvan_bench_app"
-first_frame="$build/bench/window/x11/tolvan_bench_x11_first_frame"
-minimal="$build/bench/window/x11/tolvan_bench_x11_minimal_window"
-for f in "$program" "$graph_bench" "$first_frame" "$minimal"; do
-    [ -x "$f" ] || { echo "missing $f: build it first (ninja -C $build)" >&2; exit 1; }
+echo_bench="$build/bench/net/tolvan_echo_bench"
+for f in "$program" "$first_frame" "$xvfb_run" "$headless_run" "$graph_bench" "$echo_bench"; do
+    [ -x "$f" ] || fail "missing $f: build it first (cmake --build $build)"
 done
 
 work=$(mktemp -d /tmp/tolvan-bench-XXXXXX)
 xvfb_pid=""
 cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2> /dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
 # A copy of its own, so the log it saves lands here and not beside the build.
 cp "$program" "$work/tolvan"
 
-now() { date +%s%N; }
-mtime_ns() { stat -c %.9Y "$1" | tr -d .; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-rows=()
-row() { rows+=("$(printf '%-42s|%10s|%18s|%7s|%7s|%5s' "$@")"); }
-verdict() { awk -v r="$1" -v g="$2" 'BEGIN { print (r <= g) ? "yes" : "no" }'; }
-
-# ---- a run of 99 requests to 127.0.0.1 -------------------------------------------------
-cat > "$work/run99.txt" <<SCRIPT
-click 100 106
-type 127.0.0.1
-click 14 106
-key End
-key BackSpace
-key BackSpace
-type 99
-snapshot $work/before.png
-click 195 106
-snapshot $work/after.png
-click 100 40
-close
-SCRIPT
-ours=(); alone=(); theirs=()
-for _ in $(seq "$rounds"); do
-    rm -f "$work/PingLog.txt" "$work/before.png" "$work/after.png"
-    t0=$(now)
-    TOLVAN_DISPLAY=headless TOLVAN_SCRIPT="$work/run99.txt" "$work/tolvan"
-    t1=$(now)
-    ping -c 99 -i 0 -q 127.0.0.1 > /dev/null
-    t2=$(now)
-    lines=$(wc -l < "$work/PingLog.txt")
-    [ "$lines" -eq 101 ] || { echo "the run logged $lines lines, not 101:" >&2; cat "$work/PingLog.txt" >&2; exit 1; }
-    ours+=($(( (t1 - t0) / 1000 ))); theirs+=($(( (t2 - t1) / 1000 )))
-    alone+=($(( ($(mtime_ns "$work/after.png") - $(mtime_ns "$work/before.png")) / 1000 )))
-done
-ours_us=$(printf '%s\n' "${ours[@]}" | median)
-theirs_us=$(printf '%s\n' "${theirs[@]}" | median)
-alone_us=$(printf '%s\n' "${alone[@]}" | median)
-ratio=$(awk -v a="$ours_us" -v b="$theirs_us" 'BEGIN { printf "%.2f", a / b }')
-row "99 echoes, whole process (ms)" "$(awk -v v="$ours_us" 'BEGIN{printf "%.1f", v/1000}')" \
-    "$(awk -v v="$theirs_us" 'BEGIN{printf "%.1f", v/1000}') ping" "$ratio" "<= 1.3" "$(verdict "$ratio" 1.3)"
-ratio=$(awk -v a="$alone_us" -v b="$theirs_us" 'BEGIN { printf "%.2f", a / b }')
-row "99 echoes, click to end of run (ms)" "$(awk -v v="$alone_us" 'BEGIN{printf "%.1f", v/1000}')" \
-    "$(awk -v v="$theirs_us" 'BEGIN{printf "%.1f", v/1000}') ping" "$ratio" "-" "-"
-
-# ---- the graph per request with a fake stack -------------------------------------------
-# The run's real time in microseconds (third column), over its 99 requests.
-chain_us=$("$graph_bench" --benchmark_format=csv 2>/dev/null |
-    awk -F, '/runOfRequests\/99/ { printf "%.1f", $3 / 99 }')
-ping_per_echo=$(awk -v v="$theirs_us" 'BEGIN { printf "%.1f", v / 99 }')
-row "graph per request, fake stack (us)" "$chain_us" "$ping_per_echo ping/echo" \
-    "$(awk -v a="$chain_us" -v b="$ping_per_echo" 'BEGIN { printf "%.2f", a / b }')" "-" "-"
-
-# ---- start-up to the first frame -------------------------------------------------------
-printf 'snapshot %s/first.png\nclose\n' "$work" > "$work/first.txt"
-headless=()
-for _ in $(seq $((rounds * 2))); do
-    rm -f "$work/first.png"
-    t0=$(now)
-    TOLVAN_DISPLAY=headless TOLVAN_SCRIPT="$work/first.txt" "$work/tolvan"
-    headless+=($(( ($(mtime_ns "$work/first.png") - t0) / 1000 )))
-done
-headless_ms=$(printf '%s\n' "${headless[@]}" | median | awk '{ printf "%.1f", $1 / 1000 }')
-
-display_number=$(( 100 + $$ % 800 ))
+display_number=$((100 + $$ % 800))
 while [ -e "/tmp/.X${display_number}-lock" ]; do display_number=$((display_number + 1)); done
+# -br: a black root; no window manager, so windows are mapped where they ask to be.
 Xvfb ":$display_number" -screen 0 1024x768x24 -br -nolisten tcp > /dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display_number"
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-frames=$(BENCH_RUNS=$((rounds * 2)) TOLVAN_DISPLAY= "$first_frame" "$work/tolvan" "$minimal")
-x11_ms=$(echo "$frames" | awk -v p="$work/tolvan:" '$1 == p { print $(NF - 4) }')
-minimal_ms=$(echo "$frames" | awk -v p="$minimal:" '$1 == p { print $(NF - 4) }')
-for name in headless x11; do
-    value=$([ $name = headless ] && echo "$headless_ms" || echo "$x11_ms")
-    ratio=$(awk -v a="$value" -v b="$minimal_ms" 'BEGIN { printf "%.2f", a / b }')
-    row "start-up to first frame, $name (ms)" "$value" "$minimal_ms Xlib" "$ratio" "< 2" "$(verdict "$ratio" 1.999)"
-done
+xdpyinfo > /dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
 
-# ---- memory ----------------------------------------------------------------------------
-rm -f "$work/PingLog.txt"
-(cd "$work" && TOLVAN_DISPLAY= exec ./tolvan > /dev/null 2>&1) &
-tool_pid=$!
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --name "Tolvan" 2>/dev/null | head -1) && [ -n "$window" ] && break
-    sleep 0.1
-done
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-click 100 106; xdotool type --delay 5 127.0.0.1; click 195 106
-for _ in $(seq 100); do click 100 40; [ -s "$work/PingLog.txt" ] && [ "$(wc -l < "$work/PingLog.txt")" -ge 6 ] && break; sleep 0.1; done
-peak_kb=$(awk '/VmHWM/ { print $2 }' "/proc/$tool_pid/status")
-kill "$tool_pid" 2>/dev/null || true
-wait "$tool_pid" 2>/dev/null || true
-row "peak RSS after one run, Xvfb (MiB)" "$(awk -v k="$peak_kb" 'BEGIN { printf "%.1f", k / 1024 }')" "-" "-" "-" "-"
+# Every driver prints "name<TAB>value" lines; they are gathered into one table of figures.
+declare -A figure
+gather() {
+    local name=$1 output
+    shift
+    echo "run-all: $name" >&2
+    output=$("$@") || fail "$name failed (exit status $?)"
+    while IFS=$'\t' read -r key value; do figure[$key]=$value; done <<< "$output"
+}
+gather "start-up (Xvfb and headless)" "$first_frame" $((rounds * 2)) "$work/tolvan" "$work"
+gather "runs of 99 and of 1 under Xvfb" "$xvfb_run" "$rounds" "$work/tolvan"
+gather "headless runs of 99" "$headless_run" $((rounds * 2)) "$work/tolvan" 99
+gather "sendEcho beside ping" "$echo_bench" 1000 "$rounds"
+chain_us=$("$graph_bench" --benchmark_format=csv 2> /dev/null |
+    awk -F, '/runOfRequests\/99/ { printf "%.1f", $3 / 99 }') || fail "the graph benchmark failed"
+figure[graph_per_request_us]=$chain_us
+rss=$("$graph_bench" --rss 10000) || fail "the memory run failed"
+figure[rss_after_10_kib]=$(echo "$rss" | awk '/rss_after_10_kb/ { print $2 }')
+figure[rss_after_10000_kib]=$(echo "$rss" | awk '/rss_after_10000_kb/ { print $2 }')
 
-rss=$("$graph_bench" --rss 10000)
-after10=$(echo "$rss" | awk '/rss_after_10_kb/ { print $2 }')
-after10k=$(echo "$rss" | awk '/rss_after_10000_kb/ { print $2 }')
-ratio=$(awk -v a="$after10k" -v b="$after10" 'BEGIN { printf "%.3f", a / b }')
-row "RSS after 10,000 runs, fake stack (KiB)" "$after10k" "$after10 at 10" "$ratio" "= 1" \
-    "$([ "$after10k" -le "$after10" ] && echo yes || echo no)"
+# A figure that is missing or not a positive number fails the table.
+get() {
+    local v=${figure[$1]:-}
+    awk -v v="$v" 'BEGIN { exit !(v ~ /^[0-9.]+$/ && v + 0 > 0) }' || fail "no figure for $1 ('$v')"
+    echo "$v"
+}
+# A count of frames may be 0.
+get_count() {
+    local v=${figure[$1]:-}
+    [[ "$v" =~ ^[0-9.]+$ ]] || fail "no figure for $1 ('$v')"
+    echo "$v"
+}
+calc() { awk "BEGIN { printf \"$1\", $2 }"; }
+verdict() { awk -v r="$1" -v g="$2" 'BEGIN { print (r <= g) ? "yes" : "no" }'; }
+rows=()
+row() { rows+=("| $1 | $2 | $3 | $4 | $5 | $6 |"); }
 
-printf '%-42s|%10s|%18s|%7s|%7s|%5s\n' "figure" "measured" "reference" "ratio" "goal" "met?"
+ping99=$(get ping99_ms)
+ratio=$(get xvfb_run99_ratio_ping)
+row "99 echoes, Xvfb: click to the finished frame" "$(get xvfb_run99_click_to_finished_ms) ms" \
+    "\`ping -c 99 -i 0 -q\` $ping99 ms" "$ratio" "≤ 1.0" "$(verdict "$ratio" 1.0)"
+ratio=$(get headless_run_ratio_ping)
+row "99 echoes, headless: whole process (start, run, close)" "$(get headless_run_tool_ms) ms" \
+    "\`ping -c 99 -i 0 -q\` $(get headless_run_ping_ms) ms" "$ratio" "≤ 5" "$(verdict "$ratio" 5)"
+ratio=$(get first_frame_ratio_floor)
+row "start to the finished first frame, Xvfb" "$(get first_frame_tool_ms) ms" \
+    "four-font floor $(get first_frame_floor_ms) ms" "$ratio" "≤ 1.2" "$(verdict "$ratio" 1.2)"
+peak_floor=$(get peak_floor_kib)
+peak_run=$(get peak_after_run_tool_kib)
+ratio=$(calc "%.2f" "$peak_run / $peak_floor")
+row "peak RSS (VmHWM) after a run of 99, Xvfb" "$(calc "%.1f" "$peak_run / 1024") MiB" \
+    "four-font floor $(calc "%.1f" "$peak_floor / 1024") MiB" "$ratio" "≤ 1.2" "$(verdict "$ratio" 1.2)"
+row "start to the finished first frame, Xvfb" "$(get first_frame_tool_ms) ms" \
+    "minimal Xlib window $(get first_frame_minimal_ms) ms" "$(get first_frame_ratio_minimal)" "–" "–"
+frames_before=$(get_count frames_before_finished_tool)
+row "frames shown before the finished first frame, Xvfb" "$frames_before" \
+    "four-font floor $(get_count frames_before_finished_floor)" "–" "0" "$(verdict "$frames_before" 0)"
+row "peak RSS once the first frame settled, Xvfb" \
+    "$(calc "%.1f" "$(get peak_start_tool_kib) / 1024") MiB" \
+    "four-font floor $(calc "%.1f" "$peak_floor / 1024") MiB" "$(get peak_start_ratio_floor)" "–" "–"
+row "start to exit, headless, script \`close\`" "$(get headless_start_close_tool_ms) ms" \
+    "floor drawing off screen $(get headless_floor_offscreen_ms) ms" "$(get headless_ratio_floor)" "–" "–"
+row "rectangles presented in a run of 99, Xvfb (damage events)" "$(get xvfb_run99_drawings)" \
+    "–" "–" "–" "–"
+row "1 echo, Xvfb: click to the finished frame" "$(get xvfb_run1_click_to_finished_ms) ms" \
+    "–" "–" "–" "–"
+ping_echo=$(get ping_per_echo_us)
+row "per request, Xvfb, presents included ((99 − 1) / 98)" "$(get xvfb_per_request_us) µs" \
+    "ping per echo ((1000 − 1) / 999) $ping_echo µs" "$(get xvfb_per_request_ratio_ping)" "–" "–"
+row "per request, the graph with a fake stack, headless" "$(get graph_per_request_us) µs" \
+    "ping per echo $ping_echo µs" "$(calc "%.2f" "$(get graph_per_request_us) / $ping_echo")" "–" "–"
+ratio=$(get echo_ratio_ping)
+row "one echo, sendEcho in a loop of 1,000 (${figure[echo_socket]:-?} socket)" \
+    "$(get echo_sendecho_us) µs" "ping per echo $(get echo_ping_us) µs" "$ratio" "≤ 1.2" \
+    "$(verdict "$ratio" 1.2)"
+after10=$(get rss_after_10_kib)
+after10k=$(get rss_after_10000_kib)
+row "RSS after 10,000 runs, fake stack" "$after10k KiB" "$after10 KiB after 10 runs" \
+    "$(calc "%.3f" "$after10k / $after10")" "no growth" "$([ "$after10k" -le "$after10" ] && echo yes || echo no)"
+
+echo "| figure | measured | reference | ratio | goal | met? |"
+echo "|---|---|---|---|---|---|"
 printf '%s\n' "${rows[@]}"

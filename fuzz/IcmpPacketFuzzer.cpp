@@ -16,13 +16,16 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-EchoExpectation pickExpectation(FuzzedDataProvider& in) {
+// The payload the expectation points at lives in sent, which the caller keeps.
+EchoExpectation pickExpectation(FuzzedDataProvider& in, Bytes& sent) {
     EchoExpectation e{};
     e.destination = in.ConsumeBool() ? 0x0100007F : in.ConsumeIntegral<std::uint32_t>();
     e.identifier = in.ConsumeIntegral<std::uint16_t>();
     e.sequence = in.ConsumeIntegral<std::uint16_t>();
-    e.matchIdentifier = in.ConsumeBool();
     e.withIpHeader = in.ConsumeBool();
+    sent = in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 64));
+    e.payload = sent.empty() ? nullptr : sent.data();
+    e.payloadSize = sent.size();
     return e;
 }
 
@@ -126,7 +129,8 @@ std::uint8_t pickType(FuzzedDataProvider& in) {
 // A well-formed answer to e (a reply, or an error quoting our request), or a near miss,
 // then possibly damaged. Checks that an undamaged matching answer is recognised.
 void checkBuilt(FuzzedDataProvider& in) {
-    const EchoExpectation e = pickExpectation(in);
+    Bytes sent;
+    const EchoExpectation e = pickExpectation(in, sent);
     const std::uint32_t peer =
         in.ConsumeBool() ? e.destination : in.ConsumeIntegral<std::uint32_t>();
     const bool matching = in.ConsumeBool();
@@ -140,12 +144,14 @@ void checkBuilt(FuzzedDataProvider& in) {
     if (isError) {
         // The quoted request: our IP header as it left, and 8 bytes of our echo request.
         std::uint8_t innerWords = in.ConsumeIntegralInRange<std::uint8_t>(5, 15);
-        Bytes quoted =
-            ipPacket(innerWords, 1, 0x0100007F, e.destination, icmpHeader(8, 0, id, seq));
+        // A ping of 0.0.0.0 left for 127.0.0.1.
+        std::uint32_t wentTo = e.destination != 0 ? e.destination : 0x0100007F;
+        Bytes quoted = ipPacket(innerWords, 1, 0x0100007F, wentTo, icmpHeader(8, 0, id, seq));
         icmp.insert(icmp.end(), quoted.begin(), quoted.end());
     } else {
         Bytes payload =
-            in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 64));
+            matching ? sent
+                     : in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 64));
         icmp.insert(icmp.end(), payload.begin(), payload.end());
     }
     fixChecksum(icmp, 0);
@@ -184,7 +190,7 @@ void checkBuilt(FuzzedDataProvider& in) {
     if (damaged || !matching) {
         return;
     }
-    const bool sourceFits = e.matchIdentifier || peer == e.destination;
+    const bool sourceFits = answersDestination(peer, e.destination);
     if (type == 0 && sourceFits) {
         FUZZ_CHECK(parsed.verdict == PacketVerdict::Reply);
         FUZZ_CHECK(parsed.dataSize == icmp.size() - IcmpHeaderSize);
@@ -203,7 +209,8 @@ void checkBuilt(FuzzedDataProvider& in) {
 }
 
 void checkRaw(FuzzedDataProvider& in) {
-    const EchoExpectation e = pickExpectation(in);
+    Bytes sent;
+    const EchoExpectation e = pickExpectation(in, sent);
     const std::uint32_t source = in.ConsumeIntegral<std::uint32_t>();
     Bytes packet = in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 1600));
     Bytes copy;
@@ -214,7 +221,8 @@ void checkRaw(FuzzedDataProvider& in) {
 }
 
 void checkQueuedError(FuzzedDataProvider& in) {
-    const EchoExpectation e = pickExpectation(in);
+    Bytes sent;
+    const EchoExpectation e = pickExpectation(in, sent);
     const std::uint8_t type = pickType(in);
     const std::uint8_t code = in.ConsumeIntegral<std::uint8_t>();
     const std::uint32_t offender = in.ConsumeIntegral<std::uint32_t>();
@@ -252,7 +260,8 @@ void checkBuilder(FuzzedDataProvider& in) {
     out.resize(length);
     out[0] = 0; // the echo reply
     fixChecksum(out, 0);
-    EchoExpectation e{0x0100007F, id, seq, true, false};
+    EchoExpectation e{0x0100007F,    id, seq, false, payload.empty() ? nullptr : payload.data(),
+                      payload.size()};
     Bytes copy;
     ParsedPacket parsed = parseCopy(out, copy, 0x0100007F, e);
     FUZZ_CHECK(parsed.verdict == PacketVerdict::Reply && parsed.dataSize == payload.size());

@@ -1,23 +1,24 @@
 // The dispatch hook, the firing loop and the firing operations (dispatch and the tail
 // firings are inline in the header). The loop follows tail firings without recursion: a
 // handler sets the continue flag and a chain link on its value, returns, and the loop
-// calls the next handler from the same stack frame.
+// calls the next handler from the same stack frame (runtime/FiringLoop.h).
 #include "runtime/Dispatch.h"
 
+#include "runtime/FiringLoop.h"
+
 DispatchFunction DispatchHook = noDispatch;
+int firingNesting = 0;
 
 void noDispatch(const Link*, DataValue*) {}
 
 void fireChain(const Link* link, DataValue* value) {
-    while (link != nullptr) {
-        link->handler(link->target, value, link->index);
-        std::uint8_t kind = value->kindByte();
-        if ((kind & ContinueFlag) == 0) {
-            return;
-        }
-        value->setKindByte(static_cast<std::uint8_t>(kind - ContinueFlag));
-        link = value->chain;
+    // The trace is decided once per firing, not per step, so the untraced loop stays the
+    // loop it was.
+    if (firingTraceOn) [[unlikely]] {
+        runChain<true>(link, value);
+        return;
     }
+    runChain<false>(link, value);
 }
 
 void fireInteger(const Link* link, std::int32_t n) {

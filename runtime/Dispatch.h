@@ -16,6 +16,7 @@ extern DispatchFunction DispatchHook;
 // Does nothing and leaves the value as it was.
 void noDispatch(const Link* link, DataValue* value);
 // Calls the link's handler and then follows the value's chain while ContinueFlag is set.
+// A firing nested deeper than maxFiringNesting (runtime/FiringLoop.h) is dropped.
 void fireChain(const Link* link, DataValue* value);
 // Hands the value to whatever the hook holds.
 inline void dispatch(const Link* link, DataValue* value) {

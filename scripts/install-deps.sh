@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ make pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    libcairo2-dev libpango1.0-dev libharfbuzz-dev libfontconfig-dev libx11-dev
+    libcairo2-dev libpango1.0-dev libharfbuzz-dev libfontconfig-dev libx11-dev libxdamage-dev libxtst-dev
     fonts-liberation2 fonts-dejavu-core
     xvfb xauth xdotool x11-utils
     iputils-ping iproute2 util-linux procps
@@ -16,6 +16,7 @@ packages=(
     clang-14 libclang-rt-14-dev
     # `make package` (dpkg-shlibdeps, file) and the package tests (man, desktop-file-validate)
     dpkg-dev file man-db desktop-file-utils
+    graphviz
 )
 
 missing=()

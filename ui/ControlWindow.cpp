@@ -1,12 +1,14 @@
 // The base wrapper: window creation and subclassing, the shared window procedure, the
 // window operations every element uses, and the base message handling that feeds the
 // mouse, key, focus and size hooks and answers colour requests with the asking
-// control's own brush. Nothing here destroys a window or frees a wrapper.
+// control's own brush. Nothing here destroys a window or frees a wrapper: every wrapper
+// joins the process-lifetime registry when it is made.
 #include "ui/ControlWindow.h"
 
 #include "platform/core/CoreServices.h"
 #include "platform/gdi/Gdi.h"
 #include "ui/Instance.h"
+#include "ui/ProcessLifetime.h"
 
 namespace {
 
@@ -23,7 +25,10 @@ ControlWindow::ControlWindow()
     : previousProc(nullptr), font(nullptr), handle(nullptr), dc(nullptr), parent(nullptr),
       commandHook(nullptr), mouseDownHook(nullptr), mouseMoveHook(nullptr), mouseUpHook(nullptr),
       keyUpHook(nullptr), keyDownHook(nullptr), focusHook(nullptr), focusLostHook(nullptr),
-      sizeHook(nullptr), doubleClickHook(nullptr), background(nullptr) {}
+      sizeHook(nullptr), doubleClickHook(nullptr), background(nullptr) {
+    // A wrapper lives as long as its window, which is the rest of the process.
+    keepForProcess(this);
+}
 
 HWND ControlWindow::createChild(ControlWindow* parentWindow, LPCWSTR className, LPCWSTR text,
                                 DWORD style) {

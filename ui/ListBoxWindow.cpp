@@ -3,12 +3,14 @@
 #include "ui/ListBoxWindow.h"
 
 #include "platform/controls/CommonControls.h"
+#include "ui/ProcessLifetime.h"
 
 ListBoxWindow::ListBoxWindow(ControlWindow* parentWindow) : lines(nullptr) {
     parent = parentWindow;
     handle = createChild(parentWindow, u"LISTBOX", u"", 0x00200101);
     attach();
     lines = new ListBoxTextList(handle);
+    keepForProcess(lines);
 }
 
 bool ListBoxWindow::handleMessage(LRESULT& result, UINT msg, WPARAM wParam, LPARAM lParam) {

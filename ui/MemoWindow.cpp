@@ -3,6 +3,7 @@
 #include "ui/MemoWindow.h"
 
 #include "platform/controls/CommonControls.h"
+#include "ui/ProcessLifetime.h"
 
 MemoWindow::MemoWindow(ControlWindow* parentWindow, DWORD style)
     : lines(nullptr), changeHook(nullptr) {
@@ -10,6 +11,7 @@ MemoWindow::MemoWindow(ControlWindow* parentWindow, DWORD style)
     handle = createChild(parentWindow, u"EDIT", u"", style | ES_MULTILINE);
     attach();
     lines = new MemoTextList(handle);
+    keepForProcess(lines);
 }
 
 bool MemoWindow::handleMessage(LRESULT& result, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1,7 +1,12 @@
 // Makes window hooks. A hook lives as long as the window it is installed in, which is
-// the rest of the process, so nothing here ever frees one.
+// the rest of the process, so nothing here ever frees one; each joins the
+// process-lifetime registry, which keeps it reachable.
 #include "ui/WindowHook.h"
 
+#include "ui/ProcessLifetime.h"
+
 WindowHook* newHook(HookCallback callback, void* userData) {
-    return new WindowHook{callback, userData};
+    auto* hook = new WindowHook{callback, userData};
+    keepForProcess(hook);
+    return hook;
 }

@@ -1,9 +1,12 @@
 // The cost of moving a value along links: one tail-firing step of the firing loop, a
 // firing of one's own value, and a hub fanning out to three outputs, each per link,
-// beside a plain indirect call and a std::function call made in the same binary.
+// beside a plain indirect call and a std::function call made in the same binary. The
+// tail-firing step runs twice: through fireChain with the trace off, as the program runs
+// it, and through the same loop built without the trace branch.
 #include "elements/Hub.h"
 #include "runtime/DataValue.h"
 #include "runtime/Dispatch.h"
+#include "runtime/FiringLoop.h"
 #include "runtime/Link.h"
 
 #include <benchmark/benchmark.h>
@@ -98,10 +101,11 @@ void BM_StdFunctionChain(benchmark::State& state) {
 }
 BENCHMARK(BM_StdFunctionChain)->Arg(64);
 
-// A chain of tail-firing stages followed by the loop at one stack depth.
-void BM_TailFiringStep(benchmark::State& state) {
+// A chain of tail-firing stages followed by the loop at one stack depth, through the
+// dispatch function it is handed.
+void tailFiringSteps(benchmark::State& state, DispatchFunction loop) {
     const int length = static_cast<int>(state.range(0));
-    DispatchHook = fireChain;
+    DispatchHook = loop;
     std::vector<Stage> stages(length);
     std::vector<const Link*> links(length);
     for (int i = length - 1; i >= 0; --i) {
@@ -118,11 +122,24 @@ void BM_TailFiringStep(benchmark::State& state) {
     DispatchHook = noDispatch;
     perLink(state, length);
 }
+
+// As the program runs: fireChain, trace off.
+void BM_TailFiringStep(benchmark::State& state) {
+    firingTraceOn = false;
+    tailFiringSteps(state, fireChain);
+}
 BENCHMARK(BM_TailFiringStep)->Arg(64);
 
-// fireInteger builds, dispatches and destroys a value of its own.
-void BM_FireInteger(benchmark::State& state) {
-    DispatchHook = fireChain;
+// The same loop compiled without the trace branch: what the trace costs when off.
+void BM_TailFiringStepUntraced(benchmark::State& state) {
+    tailFiringSteps(state, runChain<false>);
+}
+BENCHMARK(BM_TailFiringStepUntraced)->Arg(64);
+
+// fireInteger builds, dispatches and destroys a value of its own, through the dispatch
+// function it is handed.
+void fireIntegers(benchmark::State& state, DispatchFunction loop) {
+    DispatchHook = loop;
     Sink sink;
     const Link* link = newLink(&sink, addInteger, 0);
     for (auto _ : state) {
@@ -133,7 +150,18 @@ void BM_FireInteger(benchmark::State& state) {
     DispatchHook = noDispatch;
     perLink(state, 1);
 }
+
+void BM_FireInteger(benchmark::State& state) {
+    firingTraceOn = false;
+    fireIntegers(state, fireChain);
+}
 BENCHMARK(BM_FireInteger);
+
+// One firing per link, so the trace branch is paid on every call.
+void BM_FireIntegerUntraced(benchmark::State& state) {
+    fireIntegers(state, runChain<false>);
+}
+BENCHMARK(BM_FireIntegerUntraced);
 
 // One hub, three outputs, each handed its own copy; counted per output.
 void BM_HubFanOut3(benchmark::State& state) {

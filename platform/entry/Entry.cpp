@@ -1,10 +1,12 @@
-// The process entry: chooses the display, registers the built-in controls, and hands
-// the program's own WinMain its instance handle and wide command line. The program's
-// result is the process's exit code. Without a usable display the program never starts.
+// The process entry: opens the ICMP socket and gives up every capability, chooses the
+// display, registers the built-in controls, and hands the program's own WinMain its
+// instance handle and wide command line. The program's result is the process's exit
+// code. Without a usable display the program never starts.
 #include "platform/controls/SystemControls.h"
 #include "platform/entry/CommandLine.h"
 #include "platform/entry/DisplayChoice.h"
 #include "platform/entry/WinMain.h"
+#include "platform/sockets/PrivilegeDrop.h"
 #include "platform/window/WindowServices.h"
 
 #include <cstdio>
@@ -20,6 +22,11 @@ char moduleMarker;
 
 int main(int argc, char** argv) {
     std::string error;
+    // Before the display: X11, fonts and the toolkit never run with CAP_NET_RAW.
+    if (!openIcmpSocketThenDropCapabilities(error)) {
+        std::fprintf(stderr, "tolvan: %s\n", error.c_str());
+        return 1;
+    }
     if (!installDisplayBackend(std::getenv("TOLVAN_DISPLAY"), std::getenv("TOLVAN_SCRIPT"),
                                error)) {
         std::fprintf(stderr, "tolvan: %s\n", error.c_str());

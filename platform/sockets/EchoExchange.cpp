@@ -1,13 +1,14 @@
-// Sending one echo and waiting for its answer. The send time is taken in this process,
-// just before the request leaves, and the receive time just after each packet is read,
-// both on the monotonic clock; nothing is read back from the packet. The wait is cut
-// into polls against one fixed deadline, so stray traffic cannot stretch it.
+// Sending one echo and waiting for its answer. Whatever queued before the request is
+// thrown away first. The send time is taken in this process, just before the request
+// leaves, and the receive time just after each packet is read, both on the monotonic
+// clock; nothing is read back from the packet. The wait reads the queues in bounded
+// rounds between polls against one fixed deadline, so stray traffic cannot stretch it.
 #include "platform/sockets/EchoExchange.h"
+
+#include "platform/sockets/IcmpQueues.h"
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <linux/errqueue.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -16,6 +17,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Entries of each queue read between two looks at the clock, so that a flood on one
+// queue neither starves the other nor carries the wait past its deadline.
+constexpr int ReadsPerRound = 64;
+// Sends that may meet a pending error left by an ICMP error which arrived after the
+// queues were emptied; see sendRequest.
+constexpr int SendAttempts = 4;
 
 struct Wait {
     IcmpSocket& socket;
@@ -35,85 +43,31 @@ bool finish(Wait& w, const ParsedPacket& parsed, Clock::time_point received) {
     return true;
 }
 
-// Reads every packet waiting on the socket. True once the answer is among them; false
-// when the queue is empty or the deadline has passed meanwhile.
-bool drainPackets(Wait& w) {
-    for (;;) {
-        sockaddr_in from{};
-        socklen_t fromLength = sizeof from;
-        ssize_t got =
-            recvfrom(w.socket.descriptor(), w.socket.receiveBuffer(), w.socket.receiveBufferSize(),
-                     MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLength);
-        Clock::time_point received = Clock::now();
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+// True once the answer is among the entries read.
+bool readRound(Wait& w, bool (*read)(IcmpSocket&, const EchoExpectation&, ParsedPacket&)) {
+    for (int i = 0; i < ReadsPerRound; ++i) {
+        ParsedPacket parsed;
+        if (!read(w.socket, w.expect, parsed)) {
             return false;
         }
-        // Any other failure is a pending socket error left by an ICMP error that the
-        // packets themselves report; it is cleared by being returned once.
-        if (got >= 0) {
-            ParsedPacket parsed =
-                parseEchoPacket(w.socket.receiveBuffer(), static_cast<std::size_t>(got),
-                                from.sin_addr.s_addr, w.expect);
-            if (finish(w, parsed, received)) {
-                return true;
-            }
-        }
-        if (received >= w.deadline) {
-            return false;
-        }
-    }
-}
-
-ParsedPacket readQueuedError(Wait& w, msghdr& message, std::size_t got,
-                             const sockaddr_in& destination) {
-    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
-        if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR) {
-            continue;
-        }
-        sock_extended_err error;
-        std::memcpy(&error, CMSG_DATA(c), sizeof error);
-        if (error.ee_origin != SO_EE_ORIGIN_ICMP) {
-            continue;
-        }
-        sockaddr_in offender{};
-        std::memcpy(&offender, CMSG_DATA(c) + sizeof error, sizeof offender);
-        return parseQueuedError(error.ee_type, error.ee_code, offender.sin_addr.s_addr,
-                                destination.sin_addr.s_addr, w.socket.receiveBuffer(), got,
-                                w.expect);
-    }
-    return {};
-}
-
-// A datagram socket queues the ICMP errors about its requests apart from the data.
-bool drainErrors(Wait& w) {
-    for (;;) {
-        sockaddr_in destination{};
-        iovec data{w.socket.receiveBuffer(), w.socket.receiveBufferSize()};
-        alignas(cmsghdr) unsigned char control[512];
-        msghdr message{};
-        message.msg_name = &destination;
-        message.msg_namelen = sizeof destination;
-        message.msg_iov = &data;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        ssize_t got = recvmsg(w.socket.descriptor(), &message, MSG_ERRQUEUE | MSG_DONTWAIT);
-        Clock::time_point received = Clock::now();
-        if (got < 0) {
-            return false;
-        }
-        ParsedPacket parsed =
-            readQueuedError(w, message, static_cast<std::size_t>(got), destination);
-        if (finish(w, parsed, received)) {
+        if (finish(w, parsed, Clock::now())) {
             return true;
         }
     }
+    return false;
 }
 
-void clearSocketError(int fd) {
-    int pending = 0;
-    socklen_t length = sizeof pending;
-    (void)getsockopt(fd, SOL_SOCKET, SO_ERROR, &pending, &length);
+bool readWaitingEntries(Wait& w) {
+    if (w.socket.kind() == IcmpSocketKind::Datagram) {
+        bool answered = readRound(w, readQueuedError);
+        // An error whose entry the full queue could not take leaves its pending error
+        // alone, and poll would report it for ever.
+        clearPendingError(w.socket);
+        if (answered) {
+            return true;
+        }
+    }
+    return readRound(w, readQueuedPacket);
 }
 
 timespec untilDeadline(Clock::time_point now, Clock::time_point deadline) {
@@ -126,37 +80,29 @@ timespec untilDeadline(Clock::time_point now, Clock::time_point deadline) {
 
 // 0 when the wait ended (answered or timed out), else an errno.
 int awaitAnswer(Wait& w) {
-    // On loopback the reply is usually queued before sendto returns: look before waiting.
-    if (drainPackets(w)) {
-        return 0;
-    }
     for (;;) {
+        // On loopback the reply is usually queued before sendto returns: look before waiting.
+        if (readWaitingEntries(w)) {
+            return 0;
+        }
         Clock::time_point now = Clock::now();
         if (now >= w.deadline) {
             return 0;
         }
+        // POLLERR is reported whatever is asked for.
         pollfd watch{w.socket.descriptor(), POLLIN, 0};
         timespec span = untilDeadline(now, w.deadline);
-        int ready = ppoll(&watch, 1, &span, nullptr);
-        if (ready < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+        if (ppoll(&watch, 1, &span, nullptr) < 0 && errno != EINTR) {
             return errno;
-        }
-        if ((watch.revents & POLLERR) != 0) {
-            bool answered = w.socket.kind() == IcmpSocketKind::Datagram && drainErrors(w);
-            clearSocketError(w.socket.descriptor());
-            if (answered) {
-                return 0;
-            }
-        }
-        if ((watch.revents & POLLIN) != 0 && drainPackets(w)) {
-            return 0;
         }
     }
 }
 
+// A datagram socket's pending error fails the next send, though the request never
+// leaves. The queues are emptied just before sending, but an ICMP error can still arrive
+// in between; its entry is then still queued. So a failed send with an error waiting is
+// sent again, a few times at most; one with nothing waiting is the send's own failure
+// (no route to the host, say).
 int sendRequest(Wait& w, const std::uint8_t* payload, std::size_t payloadSize) {
     std::vector<std::uint8_t>& packet = w.socket.sendBuffer();
     packet.resize(IcmpHeaderSize + payloadSize);
@@ -165,10 +111,18 @@ int sendRequest(Wait& w, const std::uint8_t* payload, std::size_t payloadSize) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = w.expect.destination;
-    w.sent = Clock::now();
-    ssize_t sent = sendto(w.socket.descriptor(), packet.data(), length, 0,
-                          reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    return sent < 0 ? errno : 0;
+    for (int attempt = 1;; ++attempt) {
+        discardStaleTraffic(w.socket);
+        w.sent = Clock::now();
+        if (sendto(w.socket.descriptor(), packet.data(), length, 0,
+                   reinterpret_cast<const sockaddr*>(&to), sizeof to) >= 0) {
+            return 0;
+        }
+        int error = errno;
+        if (attempt == SendAttempts || !errorPending(w.socket)) {
+            return error;
+        }
+    }
 }
 
 } // namespace
@@ -177,11 +131,9 @@ int exchangeEcho(IcmpSocket& socket, std::uint32_t destination, const std::uint8
                  std::size_t payloadSize, std::uint32_t timeoutMs, EchoOutcome& outcome) {
     outcome = EchoOutcome{};
     bool raw = socket.kind() == IcmpSocketKind::Raw;
-    Wait w{socket,
-           {destination, socket.identifier(), socket.takeSequence(), raw, raw},
-           {},
-           {},
-           outcome};
+    EchoExpectation expect{destination, socket.identifier(), socket.takeSequence(), raw,
+                           payload,     payloadSize};
+    Wait w{socket, expect, {}, {}, outcome};
     int error = sendRequest(w, payload, payloadSize);
     if (error != 0) {
         return error;

@@ -1,6 +1,6 @@
-// One echo on an open ICMP socket: send the request, then read packets until the reply
-// or an ICMP error about this request arrives, or the deadline on the monotonic clock
-// passes. Foreign packets are read and dropped and never move the deadline. The
+// One echo on an open ICMP socket: empty the queues, send the request, then read until
+// the reply or an ICMP error about this request arrives, or the deadline on the monotonic
+// clock passes. Foreign packets are read and dropped and never move the deadline. The
 // request and reply records are StackControl's business.
 #pragma once
 

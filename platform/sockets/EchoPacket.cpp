@@ -45,34 +45,40 @@ std::size_t checkedIpHeader(const std::uint8_t* p, std::size_t length) {
     return headerSize;
 }
 
-bool sequenceMatches(const std::uint8_t* icmp, std::uint32_t source, const EchoExpectation& e) {
-    if (read16(icmp + 6) != e.sequence) {
+bool echoHeaderIsOurs(const std::uint8_t* icmp, const EchoExpectation& e) {
+    return read16(icmp + 4) == e.identifier && read16(icmp + 6) == e.sequence;
+}
+
+// Our reply: from the address pinged, with our identifier and sequence, echoing exactly
+// the bytes we sent, no fewer and no more.
+bool replyIsOurs(const std::uint8_t* icmp, std::size_t length, std::uint32_t source,
+                 const EchoExpectation& e) {
+    if (!answersDestination(source, e.destination) || !echoHeaderIsOurs(icmp, e)) {
         return false;
     }
-    if (e.matchIdentifier) {
-        return read16(icmp + 4) == e.identifier;
+    std::size_t dataSize = length - IcmpHeaderSize;
+    if (dataSize != e.payloadSize) {
+        return false;
     }
-    return source == e.destination;
+    return dataSize == 0 ||
+           (e.payload != nullptr && std::memcmp(icmp + IcmpHeaderSize, e.payload, dataSize) == 0);
 }
 
 // The request quoted in an ICMP error: its IP header (as it left us) and the first 8
 // bytes of our echo request.
 bool quotesOurRequest(const std::uint8_t* inner, std::size_t length, const EchoExpectation& e) {
     std::size_t headerSize = checkedIpHeader(inner, length);
-    if (headerSize == 0 || readAddress(inner + 16) != e.destination) {
+    if (headerSize == 0 || !answersDestination(readAddress(inner + 16), e.destination)) {
         return false;
     }
     const std::uint8_t* icmp = inner + headerSize;
-    if (icmp[0] != EchoRequestType || read16(icmp + 6) != e.sequence) {
-        return false;
-    }
-    return !e.matchIdentifier || read16(icmp + 4) == e.identifier;
+    return icmp[0] == EchoRequestType && echoHeaderIsOurs(icmp, e);
 }
 
 ParsedPacket readReply(const std::uint8_t* icmp, std::size_t length, std::uint32_t source,
                        const EchoExpectation& e) {
     ParsedPacket parsed;
-    if (!sequenceMatches(icmp, source, e)) {
+    if (!replyIsOurs(icmp, length, source, e)) {
         return parsed;
     }
     parsed.verdict = PacketVerdict::Reply;
@@ -129,6 +135,14 @@ std::uint32_t unreachableStatus(std::uint8_t code) {
 }
 
 } // namespace
+
+bool answersDestination(std::uint32_t source, std::uint32_t destination) {
+    if (destination != 0) {
+        return source == destination;
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&source);
+    return bytes[0] == 127;
+}
 
 std::uint16_t internetChecksum(const std::uint8_t* bytes, std::size_t length) {
     std::uint32_t sum = 0;
@@ -211,11 +225,8 @@ ParsedPacket parseQueuedError(std::uint8_t type, std::uint8_t code, std::uint32_
     if (status == 0 || quoted == nullptr || length < IcmpHeaderSize) {
         return parsed;
     }
-    if (quotedDestination != expect.destination || quoted[0] != EchoRequestType ||
-        read16(quoted + 6) != expect.sequence) {
-        return parsed;
-    }
-    if (expect.matchIdentifier && read16(quoted + 4) != expect.identifier) {
+    if (!answersDestination(quotedDestination, expect.destination) ||
+        quoted[0] != EchoRequestType || !echoHeaderIsOurs(quoted, expect)) {
         return parsed;
     }
     parsed.verdict = PacketVerdict::Error;

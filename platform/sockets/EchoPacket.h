@@ -7,19 +7,25 @@
 #include <cstddef>
 #include <cstdint>
 
-// What one outstanding echo waits for.
+// What one outstanding echo waits for. Both kinds of socket take an answer by one rule:
+// it comes from the address pinged (for 0.0.0.0, from this host: a loopback address),
+// carries our identifier and the sequence in flight, and a reply echoes exactly the
+// payload we sent. On a datagram socket the identifier is the one the kernel gave it.
 struct EchoExpectation {
     std::uint32_t destination; // network byte order
     std::uint16_t identifier;
     std::uint16_t sequence;
-    // A raw socket picks its own identifier and matches on it. A datagram ICMP socket
-    // gets the kernel's, which already steers replies to it; there the reply's source
-    // must be the destination instead.
-    bool matchIdentifier;
     // A raw socket delivers every packet with its IP header, and nobody checked the
     // ICMP checksum yet. A datagram socket delivers the ICMP message alone, checked.
     bool withIpHeader;
+    const std::uint8_t* payload = nullptr; // what the request carried
+    std::size_t payloadSize = 0;
 };
+
+// Whether a packet from source can answer an echo to destination. A ping of 0.0.0.0 is
+// answered by this host over loopback; the kernel drops loopback sources that arrive
+// from outside, so any address of 127.0.0.0/8 is this host.
+bool answersDestination(std::uint32_t source, std::uint32_t destination);
 
 enum class PacketVerdict { Ignore, Reply, Error };
 

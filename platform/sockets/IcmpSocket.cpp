@@ -3,10 +3,12 @@
 // a raw socket is the fallback for root or CAP_NET_RAW. Nothing here raises privilege.
 #include "platform/sockets/IcmpSocket.h"
 
-#include <atomic>
+#include "platform/sockets/RawSocketFilter.h"
+
 #include <cerrno>
-#include <linux/icmp.h>
+#include <chrono>
 #include <netinet/in.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,20 +17,38 @@ namespace {
 // Every packet an IP datagram can hold, with room for its header.
 constexpr std::size_t ReceiveBufferSize = 65536 + 64;
 
-std::atomic<unsigned> socketSerial{0};
+// From the kernel's random source, so that nobody off this host can guess which
+// identifier and sequence our replies must carry.
+std::uint16_t randomWord() {
+    std::uint16_t word = 0;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        ssize_t got = getrandom(&word, sizeof word, 0);
+        if (got == static_cast<ssize_t>(sizeof word)) {
+            return word;
+        }
+        if (got < 0 && errno != EINTR) {
+            break;
+        }
+    }
+    // A kernel without getrandom: still a different value each time.
+    auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    return static_cast<std::uint16_t>(now ^ (now >> 16) ^ (getpid() * 0x9E37u));
+}
 
-// Raw sockets see all ICMP on the host; let the kernel pass only the types that can
-// answer an echo: the reply itself and the errors that quote a request.
-void filterIcmpTypes(int fd) {
-    icmp_filter filter{};
-    filter.data =
-        ~((1u << ICMP_ECHOREPLY) | (1u << ICMP_DEST_UNREACH) | (1u << ICMP_SOURCE_QUENCH) |
-          (1u << ICMP_TIME_EXCEEDED) | (1u << ICMP_PARAMETERPROB));
-    // Only an optimisation: every packet is checked again when it is read.
-    (void)setsockopt(fd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
+// The identifier the kernel gave a bound datagram ICMP socket: its "port".
+int boundIdentifier(int fd, std::uint16_t& identifier) {
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+        return errno;
+    }
+    identifier = ntohs(local.sin_port);
+    return 0;
 }
 
 } // namespace
+
+IcmpSocket::IcmpSocket() : nextSequence(randomWord()) {}
 
 IcmpSocket::IcmpSocket(std::uint16_t firstSequence) : nextSequence(firstSequence) {}
 
@@ -81,8 +101,18 @@ int IcmpSocket::openDatagram() {
     // Without IP_RECVERR the kernel drops the ICMP errors that quote our requests
     // instead of queueing them for us.
     int on = 1;
-    if (setsockopt(fd, IPPROTO_IP, IP_RECVERR, &on, sizeof on) != 0) {
-        int error = errno;
+    int error = setsockopt(fd, IPPROTO_IP, IP_RECVERR, &on, sizeof on) == 0 ? 0 : errno;
+    // Binding to port 0 makes the kernel pick the identifier now rather than at the
+    // first send, so that the first reply is checked against it like every other.
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    if (error == 0 && bind(fd, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
+        error = errno;
+    }
+    if (error == 0) {
+        error = boundIdentifier(fd, echoIdentifier);
+    }
+    if (error != 0) {
         close();
         return error;
     }
@@ -96,12 +126,12 @@ int IcmpSocket::openRaw() {
     if (fd < 0) {
         return errno;
     }
-    filterIcmpTypes(fd);
     socketKind = IcmpSocketKind::Raw;
-    // Distinct per process and per socket, so two threads' echoes never match each
-    // other's replies.
-    unsigned serial = socketSerial.fetch_add(1);
-    echoIdentifier = static_cast<std::uint16_t>(getpid() * 31u + serial * 0x9E37u);
+    echoIdentifier = randomWord();
+    // Without the filters every echo reply on the host would queue here. Should the
+    // kernel refuse them, the socket still works: each packet is checked as it is read,
+    // and what queued while the tool was idle is discarded before each request.
+    (void)filterRawIcmpSocket(fd, echoIdentifier);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // One thread's ICMP socket: opened on first use (an unprivileged datagram socket where
 // the kernel allows one, a raw socket otherwise), kept open for later echoes, and
-// reopened in a forked child. It also owns the echo identifier, the sequence counter,
+// reopened in a forked child. It also owns the echo identifier (random on a raw socket,
+// the kernel's on a datagram one), the sequence counter, which starts at a random value,
 // the per-echo IP options and the receive buffer. Sending and waiting are EchoExchange's.
 #pragma once
 
@@ -12,7 +13,8 @@
 
 class IcmpSocket {
   public:
-    explicit IcmpSocket(std::uint16_t firstSequence = 1);
+    IcmpSocket();
+    explicit IcmpSocket(std::uint16_t firstSequence);
     ~IcmpSocket();
     IcmpSocket(const IcmpSocket&) = delete;
     IcmpSocket& operator=(const IcmpSocket&) = delete;
@@ -27,6 +29,8 @@ class IcmpSocket {
 
     int descriptor() const { return fd; }
     IcmpSocketKind kind() const { return socketKind; }
+    // The identifier our requests carry and our answers must carry. A datagram socket's
+    // is the one the kernel gave it, which it writes into every request we send.
     std::uint16_t identifier() const { return echoIdentifier; }
     // The sequence number for the next echo; it wraps from 65535 to 0.
     std::uint16_t takeSequence() { return nextSequence++; }

@@ -2,6 +2,7 @@
 // order, unconnected outputs, and an untouched incoming value.
 #include "elements/Hub.h"
 #include "elements/TextFormatter.h"
+#include "runtime/FiringLoop.h"
 #include "tests/elements/LinkRecorder.h"
 
 #include <memory>
@@ -110,6 +111,25 @@ TEST_F(HubTest, ADeepChainBehindOutputZeroFinishesBeforeOutputOne) {
     EXPECT_EQ(journal, (std::vector<std::string>{"deep", "second"}));
     ASSERT_EQ(second.seen.size(), 1u);
     EXPECT_EQ(second.seen[0], Seen::ofInteger(1));
+}
+
+// A hub wired into itself would recurse until the stack ran out. The nesting bound drops
+// the firing that goes too deep; the hubs above it still fire their later outputs, and
+// the next firing starts from the top again.
+TEST_F(HubTest, AHubWiredIntoItselfStopsAtTheNestingBoundAndTheProcessGoesOn) {
+    Hub hub;
+    hub.setOutputCount(2);
+    hub.outputs[0] = newLink(&hub, Hub::fireOutputs, 0);
+    LinkRecorder after;
+    hub.outputs[1] = after.link();
+    for (int round = 1; round <= 2; ++round) {
+        DataValue v = integerValue(round);
+        dispatch(newLink(&hub, Hub::fireOutputs, 0), &v);
+        // Every hub but the deepest one reaches its second output.
+        ASSERT_EQ(after.seen.size(), static_cast<std::size_t>(round * (maxFiringNesting - 1)));
+        EXPECT_EQ(after.seen.back(), Seen::ofInteger(round));
+        EXPECT_EQ(firingNesting, 0);
+    }
 }
 
 } // namespace

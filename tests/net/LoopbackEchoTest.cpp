@@ -166,6 +166,18 @@ TEST_P(LoopbackEchoBySocket, UnreachableRouteFailsAtOnceWithoutReply) {
     EXPECT_LT(run.elapsedMs, 1000);
 }
 
+TEST_P(LoopbackEchoBySocket, APingOfZeroIsAnsweredByThisHostOverLoopback) {
+    PingRun run;
+    ChildStatus status = inNamespace(freshNamespace(GetParam()), run, [] {
+        return pingHosts({u"0", u"0.0.0.0"});
+    });
+    SKIP_UNLESS_RAN(status);
+    if (run.startup != 0) {
+        GTEST_SKIP() << "no ICMP socket may be opened in the namespace";
+    }
+    expectLoopbackReplies(run);
+}
+
 namespace {
 
 struct ErrorRun {

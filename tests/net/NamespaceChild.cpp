@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <net/if.h>
@@ -16,6 +17,7 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +56,29 @@ bool loopbackUp() {
     return ok;
 }
 
+// A veth pair carries packets only once the kernel has switched its queue on, which it
+// does when it marks the link's operational state up; under load that lags the "up" by a
+// while, and a packet sent before is dropped, and with it the error a test waits for.
+// Bounded: two seconds at most.
+bool linkOperational(const char* name) {
+    std::string command = std::string("ip -o link show dev ") + name;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        FILE* out = popen(command.c_str(), "r");
+        if (out == nullptr) {
+            return false;
+        }
+        char line[512] = {};
+        bool up = std::fgets(line, sizeof line, out) != nullptr &&
+                  std::strstr(line, " state UP ") != nullptr;
+        pclose(out);
+        if (up) {
+            return true;
+        }
+        usleep(10000);
+    }
+    return false;
+}
+
 bool dropRawCapability() {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2] = {};
@@ -87,7 +112,8 @@ bool forwardingHop() {
            writeFile("/proc/sys/net/ipv4/ip_forward", "1") &&
            writeFile("/proc/sys/net/ipv4/conf/all/rp_filter", "0") &&
            writeFile("/proc/sys/net/ipv4/conf/vb/rp_filter", "0") &&
-           writeFile("/proc/sys/net/ipv4/conf/vb/accept_local", "1");
+           writeFile("/proc/sys/net/ipv4/conf/vb/accept_local", "1") && linkOperational("va") &&
+           linkOperational("vb");
 }
 
 bool configure(const NamespaceSetup& setup, std::string* whyNot) {

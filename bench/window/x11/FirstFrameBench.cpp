@@ -1,167 +1,129 @@
-// Measures the time from starting a program to its first frame on the X server: the
-// clock starts before the program is spawned and stops when the window it maps shows
-// anything but the black root background. Run it on an Xvfb started with -br (black
-// root) and no window manager; each program named on the command line is timed in turn.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Start-up, each program beside its references in the same rounds, in turn: under Xvfb,
+// from just before the spawn to the first time the window shows its finished frame (the
+// pixels it still shows after a quiet spell), for the tool, the four-font floor and a
+// minimal Xlib window; headless, the whole process of the tool with a script of one
+// "close" beside the floor drawing off screen. Also each one's peak resident size once
+// settled. Any failed run fails the whole benchmark: no figure is printed from part of it.
+//   tolvan_bench_first_frame ROUNDS TOOL SCRATCH_FOLDER   (DISPLAY names an Xvfb, -br)
+#include "bench/net/Figures.h"
+#include "bench/net/ProcessTimer.h"
+#include "bench/window/x11/FrameWatch.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto runTimeout = std::chrono::seconds(10);
+constexpr std::int64_t quietMicros = 300'000;
+constexpr std::int64_t runLimitMicros = 15'000'000;
+// Start-up presents a few frames: each is read back, so that an unfinished one is seen.
+constexpr std::int64_t readEveryDamage = 0;
 
-struct Mapped {
-    Window window = 0;
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
+struct Program {
+    std::string name;
+    std::vector<std::string> argv;
+    std::vector<std::string> environment;
 };
 
-bool nextEvent(Display* display, XEvent& event, Clock::time_point deadline) {
-    while (XPending(display) == 0) {
-        if (Clock::now() > deadline) {
-            return false;
-        }
-        usleep(100);
+struct Samples {
+    std::vector<double> millis;
+    std::vector<double> peakKib;
+    std::vector<double> framesBefore;
+};
+
+// One start under X: false, with the reason on standard error, when no finished frame came.
+bool timeFirstFrame(FrameWatch& watch, const Program& program, Samples& samples) {
+    watch.expectNewWindow();
+    Spawned child = spawnProgram(program.argv, program.environment);
+    if (child.pid < 0)
+        return false;
+    SettledFrame frame;
+    const std::int64_t deadline = child.startMicros + runLimitMicros;
+    const bool shown =
+        watch.waitForWindow(child.pid, deadline) &&
+        watch.settle(child.startMicros, quietMicros, readEveryDamage, deadline, frame);
+    const long peak = peakResidentKib(child.pid);
+    stopProgram(child.pid);
+    if (!shown || peak <= 0) {
+        std::fprintf(stderr, "%s: no finished frame (it exited, or took over %lld s)\n",
+                     program.name.c_str(), static_cast<long long>(runLimitMicros / 1'000'000));
+        return false;
     }
-    XNextEvent(display, &event);
+    samples.millis.push_back(static_cast<double>(frame.shownMicros - child.startMicros) / 1000);
+    samples.peakKib.push_back(static_cast<double>(peak));
+    samples.framesBefore.push_back(frame.framesBefore);
     return true;
 }
 
-// Waits for a top-level window to be mapped (the root's substructure is watched).
-bool waitForMap(Display* display, Mapped& mapped, Clock::time_point deadline) {
-    XEvent event;
-    while (nextEvent(display, event, deadline)) {
-        if (event.type == MapNotify && !event.xmap.override_redirect) {
-            XWindowAttributes attributes;
-            if (XGetWindowAttributes(display, event.xmap.window, &attributes) == 0) {
-                continue;
-            }
-            mapped = {event.xmap.window, attributes.x, attributes.y, attributes.width,
-                      attributes.height};
-            return true;
-        }
-    }
-    return false;
-}
-
-bool anyPixelDrawn(Display* display, const Mapped& mapped) {
-    XImage* image = XGetImage(display, DefaultRootWindow(display), mapped.x, mapped.y,
-                              static_cast<unsigned>(mapped.width),
-                              static_cast<unsigned>(mapped.height), AllPlanes, ZPixmap);
-    if (image == nullptr) {
+bool timeWhole(const Program& program, Samples& samples) {
+    const std::int64_t micros = timeWholeProcess(program.argv, program.environment);
+    if (micros < 0) {
+        std::fprintf(stderr, "%s: the run failed\n", program.name.c_str());
         return false;
     }
-    bool drawn = false;
-    for (int y = 0; y < image->height && !drawn; ++y) {
-        for (int x = 0; x < image->width && !drawn; ++x) {
-            drawn = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
-        }
-    }
-    XDestroyImage(image);
-    return drawn;
-}
-
-bool waitForFirstFrame(Display* display, const Mapped& mapped, Clock::time_point deadline) {
-    while (Clock::now() < deadline) {
-        if (anyPixelDrawn(display, mapped)) {
-            return true;
-        }
-        usleep(100);
-    }
-    return false;
-}
-
-void stop(pid_t child) {
-    kill(child, SIGTERM);
-    int status = 0;
-    waitpid(child, &status, 0);
-}
-
-// One run: milliseconds to the first frame, or a negative number on failure.
-double timeOneRun(Display* display, const char* program) {
-    XSync(display, True); // forget the events of the previous run
-    char* argv[] = {const_cast<char*>(program), nullptr};
-    const auto start = Clock::now();
-    // The programs' own output would only clutter the report.
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program, &quiet, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) {
-        return -1;
-    }
-    const auto deadline = start + runTimeout;
-    Mapped mapped;
-    const bool shown =
-        waitForMap(display, mapped, deadline) && waitForFirstFrame(display, mapped, deadline);
-    const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    stop(child);
-    XSync(display, False);
-    usleep(20000); // let the server repaint the root where the window was
-    return shown ? elapsed : -1;
-}
-
-void report(const char* program, std::vector<double> times, int failures) {
-    if (times.empty()) {
-        std::printf("%s: no run showed a frame (%d failures)\n", program, failures);
-        return;
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("%s: runs %zu, failures %d, min %.2f ms, median %.2f ms, max %.2f ms\n", program,
-                times.size(), failures, times.front(), times[times.size() / 2], times.back());
+    samples.millis.push_back(static_cast<double>(micros) / 1000);
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int runs = std::getenv("BENCH_RUNS") ? std::atoi(std::getenv("BENCH_RUNS")) : 20;
-    std::vector<std::string> programs(argv + 1, argv + argc);
-#if defined(MINIMAL_WINDOW) && defined(DISPLAY_DEMO)
-    if (programs.empty()) {
-        programs = {DISPLAY_DEMO, MINIMAL_WINDOW};
-    }
-#endif
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr || programs.empty()) {
-        std::fputs("usage: run under Xvfb -br with programs to time (or built-in defaults)\n",
-                   stderr);
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 0;
+    if (argc != 4 || rounds < 1) {
+        std::fputs("usage: tolvan_bench_first_frame ROUNDS TOOL SCRATCH_FOLDER\n", stderr);
         return 1;
     }
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    int failed = 0;
-    for (const std::string& program : programs) {
-        std::vector<double> times;
-        int failures = 0;
-        for (int i = 0; i < std::max(runs, 1); ++i) {
-            const double ms = timeOneRun(display, program.c_str());
-            if (ms < 0) {
-                ++failures;
-            } else {
-                times.push_back(ms);
-            }
-        }
-        report(program.c_str(), times, failures);
-        failed += failures;
+    const std::string tool = argv[2];
+    const std::string closeScript = std::string(argv[3]) + "/close-at-once.txt";
+    std::ofstream(closeScript) << "close\n";
+    FrameWatch watch;
+    if (!watch.connected()) {
+        std::fputs("no X display with the DAMAGE extension (is DISPLAY an Xvfb?)\n", stderr);
+        return 1;
     }
-    XCloseDisplay(display);
-    return failed == 0 ? 0 : 1;
+    const std::vector<Program> onX = {
+        {"tool", {tool}, {"TOLVAN_DISPLAY=", "TOLVAN_SCRIPT="}},
+        {"floor", {FONT_FLOOR}, {}},
+        {"minimal", {MINIMAL_WINDOW}, {}},
+    };
+    const std::vector<Program> headless = {
+        {"tool headless", {tool}, {"TOLVAN_DISPLAY=headless", "TOLVAN_SCRIPT=" + closeScript}},
+        {"floor off screen", {FONT_FLOOR, "--offscreen"}, {}},
+    };
+    std::map<std::string, Samples> samples;
+    for (int round = 0; round < rounds; ++round) {
+        // The order turns every round, so that no program always follows the same one.
+        for (std::size_t i = 0; i < onX.size(); ++i) {
+            const Program& p = onX[(i + round) % onX.size()];
+            if (!timeFirstFrame(watch, p, samples[p.name]))
+                return 2;
+        }
+        for (std::size_t i = 0; i < headless.size(); ++i) {
+            const Program& p = headless[(i + round) % headless.size()];
+            if (!timeWhole(p, samples[p.name]))
+                return 2;
+        }
+    }
+    const Samples& ours = samples["tool"];
+    const Samples& floor = samples["floor"];
+    const Samples& minimal = samples["minimal"];
+    printFigure("first_frame_tool_ms", median(ours.millis));
+    printFigure("first_frame_floor_ms", median(floor.millis));
+    printFigure("first_frame_minimal_ms", median(minimal.millis));
+    printFigure("first_frame_ratio_floor", medianRatio(ours.millis, floor.millis));
+    printFigure("first_frame_ratio_minimal", medianRatio(ours.millis, minimal.millis));
+    printCount("frames_before_finished_tool", median(ours.framesBefore));
+    printCount("frames_before_finished_floor", median(floor.framesBefore));
+    printFigure("peak_start_tool_kib", median(ours.peakKib));
+    printFigure("peak_floor_kib", median(floor.peakKib));
+    printFigure("peak_start_ratio_floor", medianRatio(ours.peakKib, floor.peakKib));
+    printFigure("headless_start_close_tool_ms", median(samples["tool headless"].millis));
+    printFigure("headless_floor_offscreen_ms", median(samples["floor off screen"].millis));
+    printFigure("headless_ratio_floor",
+                medianRatio(samples["tool headless"].millis, samples["floor off screen"].millis));
+    return 0;
 }

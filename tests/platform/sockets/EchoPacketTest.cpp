@@ -14,9 +14,6 @@
 
 namespace {
 
-const EchoExpectation RawExpect{LoopbackAddress, 0x1234, 7, true, true};
-const EchoExpectation DatagramExpect{LoopbackAddress, 0, 7, false, false};
-
 std::vector<std::uint8_t> payload32() {
     std::vector<std::uint8_t> bytes(32);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -24,6 +21,12 @@ std::vector<std::uint8_t> payload32() {
     }
     return bytes;
 }
+
+const std::vector<std::uint8_t> SentPayload = payload32();
+const EchoExpectation RawExpect{LoopbackAddress,   0x1234, 7, true, SentPayload.data(),
+                                SentPayload.size()};
+const EchoExpectation DatagramExpect{LoopbackAddress,   0x1234, 7, false, SentPayload.data(),
+                                     SentPayload.size()};
 
 std::vector<std::uint8_t> rawReply(IcmpSpec icmp = {}, IpSpec ip = {}) {
     if (icmp.body.empty()) {
@@ -153,18 +156,104 @@ TEST(EchoPacket, PaddingAfterTheDatagramIsNotEchoedData) {
     EXPECT_EQ(p.dataSize, 32u);
 }
 
-TEST(EchoPacket, DatagramRepliesMatchOnSequenceAndSourceNotIdentifier) {
-    std::vector<std::uint8_t> reply = icmpMessage({0, 0, 0x9999, 7, payload32()});
-    ParsedPacket p = parse(reply, DatagramExpect);
-    ASSERT_EQ(p.verdict, PacketVerdict::Reply);
-    EXPECT_EQ(p.dataSize, 32u);
-    EXPECT_EQ(p.data, reply.data() + 8);
-    EXPECT_EQ(parse(reply, DatagramExpect, OtherAddress).verdict, PacketVerdict::Ignore);
-    std::vector<std::uint8_t> late = icmpMessage({0, 0, 0x9999, 6, payload32()});
-    EXPECT_EQ(parse(late, DatagramExpect).verdict, PacketVerdict::Ignore);
-    // The kernel already checked the checksum of a datagram socket's packets.
+TEST(EchoPacket, BothSocketKindsTakeOnlyAReplyFromTheHostPingedEchoingOurData) {
+    constexpr std::uint32_t Any = 0;                   // a ping of "0"
+    constexpr std::uint32_t LoopbackNine = 0x0900007F; // 127.0.0.9
+    constexpr std::uint32_t Outside = 0x0100000A;      // 10.0.0.1
+    std::vector<std::uint8_t> longer = payload32();
+    longer.resize(1200, 0xAA);
+    std::vector<std::uint8_t> shorter = payload32();
+    shorter.pop_back();
+    std::vector<std::uint8_t> changed = payload32();
+    changed[31] ^= 1;
+    struct Row {
+        const char* what;
+        IcmpSpec reply;
+        std::uint32_t source;
+        std::uint32_t pinged;
+        PacketVerdict verdict;
+    };
+    const Row rows[] = {
+        {"our reply",
+         {0, 0, 0x1234, 7, payload32()},
+         LoopbackAddress,
+         LoopbackAddress,
+         PacketVerdict::Reply},
+        {"another identifier",
+         {0, 0, 0x4321, 7, payload32()},
+         LoopbackAddress,
+         LoopbackAddress,
+         PacketVerdict::Ignore},
+        {"the previous sequence",
+         {0, 0, 0x1234, 6, payload32()},
+         LoopbackAddress,
+         LoopbackAddress,
+         PacketVerdict::Ignore},
+        {"from another address",
+         {0, 0, 0x1234, 7, payload32()},
+         OtherAddress,
+         LoopbackAddress,
+         PacketVerdict::Ignore},
+        {"no data", {0, 0, 0x1234, 7, {}}, LoopbackAddress, LoopbackAddress, PacketVerdict::Ignore},
+        {"a byte short",
+         {0, 0, 0x1234, 7, shorter},
+         LoopbackAddress,
+         LoopbackAddress,
+         PacketVerdict::Ignore},
+        {"1200 bytes starting with ours",
+         {0, 0, 0x1234, 7, longer},
+         LoopbackAddress,
+         LoopbackAddress,
+         PacketVerdict::Ignore},
+        {"one byte changed",
+         {0, 0, 0x1234, 7, changed},
+         LoopbackAddress,
+         LoopbackAddress,
+         PacketVerdict::Ignore},
+        {"0.0.0.0 answered by 127.0.0.1",
+         {0, 0, 0x1234, 7, payload32()},
+         LoopbackAddress,
+         Any,
+         PacketVerdict::Reply},
+        {"0.0.0.0 answered by 127.0.0.9",
+         {0, 0, 0x1234, 7, payload32()},
+         LoopbackNine,
+         Any,
+         PacketVerdict::Reply},
+        {"0.0.0.0 answered from outside",
+         {0, 0, 0x1234, 7, payload32()},
+         Outside,
+         Any,
+         PacketVerdict::Ignore},
+    };
+    for (const Row& row : rows) {
+        for (EchoExpectation e : {RawExpect, DatagramExpect}) {
+            e.destination = row.pinged;
+            IpSpec ip;
+            ip.source = row.source;
+            std::vector<std::uint8_t> packet =
+                e.withIpHeader ? ipPacket(ip, icmpMessage(row.reply)) : icmpMessage(row.reply);
+            ParsedPacket p = parse(packet, e, row.source);
+            EXPECT_EQ(p.verdict, row.verdict) << row.what << (e.withIpHeader ? " (raw)" : "");
+            if (p.verdict == PacketVerdict::Reply) {
+                EXPECT_EQ(p.source, row.source) << row.what;
+                EXPECT_EQ(p.dataSize, 32u) << row.what;
+            }
+        }
+    }
+    // With no payload sent, only an empty reply is ours.
+    EchoExpectation empty = DatagramExpect;
+    empty.payload = nullptr;
+    empty.payloadSize = 0;
+    EXPECT_EQ(parse(icmpMessage({0, 0, 0x1234, 7, {}}), empty).verdict, PacketVerdict::Reply);
+    EXPECT_EQ(parse(icmpMessage({0, 0, 0x1234, 7, {1}}), empty).verdict, PacketVerdict::Ignore);
+}
+
+TEST(EchoPacket, TheKernelHasCheckedADatagramSocketsChecksum) {
+    std::vector<std::uint8_t> reply = icmpMessage({0, 0, 0x1234, 7, payload32()});
     reply[2] ^= 0xFF;
     EXPECT_EQ(parse(reply, DatagramExpect).verdict, PacketVerdict::Reply);
+    EXPECT_EQ(parse(ipPacket({}, reply)).verdict, PacketVerdict::Ignore);
 }
 
 TEST(EchoPacket, SequenceZeroAfterTheWrapIsNotSequence65535) {
@@ -229,7 +318,7 @@ TEST(EchoPacket, QuotedHeaderLengthIsCheckedLikeTheOuterOne) {
 }
 
 TEST(EchoPacket, QueuedErrorsOfADatagramSocket) {
-    std::vector<std::uint8_t> sent = icmpMessage({8, 0, 0x5555, 7, payload32()});
+    std::vector<std::uint8_t> sent = icmpMessage({8, 0, 0x1234, 7, payload32()});
     auto queued = [&](std::uint8_t type, std::uint32_t destination, std::size_t length) {
         return parseQueuedError(type, 1, OtherAddress, destination, sent.data(), length,
                                 DatagramExpect);
@@ -244,6 +333,25 @@ TEST(EchoPacket, QueuedErrorsOfADatagramSocket) {
     EXPECT_EQ(queued(5, LoopbackAddress, sent.size()).verdict, PacketVerdict::Ignore);
     sent[7] = 8;
     EXPECT_EQ(queued(3, LoopbackAddress, sent.size()).verdict, PacketVerdict::Ignore);
+    sent[7] = 7;
+    sent[5] = 0x35; // a request of another socket
+    EXPECT_EQ(queued(3, LoopbackAddress, sent.size()).verdict, PacketVerdict::Ignore);
+}
+
+TEST(EchoPacket, AnErrorAboutAPingOfZeroQuotesTheLoopbackAddressItWentTo) {
+    EchoExpectation any = RawExpect;
+    any.destination = 0;
+    EXPECT_EQ(parse(rawError(3, 1, quotedRequest()), any).verdict, PacketVerdict::Error);
+    EXPECT_EQ(parse(rawError(3, 1, quotedRequest(0x1234, 7, 0x0100000A)), any).verdict,
+              PacketVerdict::Ignore);
+    std::vector<std::uint8_t> sent = icmpMessage({8, 0, 0x1234, 7, payload32()});
+    any.withIpHeader = false;
+    EXPECT_EQ(parseQueuedError(3, 1, OtherAddress, LoopbackAddress, sent.data(), sent.size(), any)
+                  .verdict,
+              PacketVerdict::Error);
+    EXPECT_EQ(
+        parseQueuedError(3, 1, OtherAddress, 0x0100000A, sent.data(), sent.size(), any).verdict,
+        PacketVerdict::Ignore);
 }
 
 TEST(EchoPacket, BuiltRequestCarriesAValidChecksum) {

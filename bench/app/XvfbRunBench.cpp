@@ -1,0 +1,139 @@
+// A run under Xvfb as a person makes it: the tool starts, the benchmark sets the host and
+// the count through XTEST, lets the window settle, and clicks "Ping"; the figure is from
+// sending the click to the first time the window shows its finished frame (the frame it
+// still shows after a quiet spell: the Times line and everything else drawn). Then the
+// log is tapped and the saved log checked. Runs of 99 and of 1 alternate with
+// `ping -c 99 -i 0 -q 127.0.0.1` and with ping's own cost per echo, which gives the cost
+// of one request with its presents: (run of 99 - run of 1) / 98. Needs root (ping -i 0).
+//   tolvan_bench_xvfb_run ROUNDS TOOL   (TOOL in a folder of its own; DISPLAY an Xvfb)
+#include "bench/app/RunLog.h"
+#include "bench/net/Figures.h"
+#include "bench/net/PingReference.h"
+#include "bench/net/ProcessTimer.h"
+#include "bench/window/x11/FrameWatch.h"
+#include "bench/window/x11/XTestInput.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t quietMicros = 300'000;
+constexpr std::int64_t runLimitMicros = 20'000'000;
+// A run presents hundreds of times; reading each back would slow the X server under it.
+constexpr std::int64_t readInterval = 2'000;
+
+struct RunFigures {
+    double clickToFinishedMs = 0;
+    int drawings = 0; // drawing requests (presented rectangles) on the window
+    long peakKib = 0;
+};
+
+struct ToolRun {
+    FrameWatch& watch;
+    std::string tool;
+    std::string log;
+    int count;
+    Spawned child;
+
+    bool fail(const std::string& why) {
+        std::fprintf(stderr, "run of %d under Xvfb: %s\n", count, why.c_str());
+        stopProgram(child.pid);
+        return false;
+    }
+
+    bool settled(std::int64_t since, SettledFrame& frame) {
+        return watch.settle(since, quietMicros, readInterval, monotonicMicros() + runLimitMicros,
+                            frame);
+    }
+
+    bool run(RunFigures& out) {
+        std::filesystem::remove(log);
+        watch.expectNewWindow();
+        child = spawnProgram({tool}, {"TOLVAN_DISPLAY=", "TOLVAN_SCRIPT="});
+        SettledFrame frame;
+        int x = 0, y = 0;
+        if (child.pid < 0 || !watch.waitForWindow(child.pid, child.startMicros + runLimitMicros) ||
+            !settled(child.startMicros, frame) || !watch.origin(x, y))
+            return fail("the window did not settle after start");
+        XTestInput input(watch.display(), x, y);
+        input.clickAt(100, 106); // the host box, which a tap empties
+        bool typed = input.type("127.0.0.1");
+        input.clickAt(14, 106); // the count box
+        typed = typed && input.key("End") && input.key("BackSpace") && input.key("BackSpace") &&
+                input.type(std::to_string(count));
+        input.moveTo(195, 106); // over "Ping"
+        input.sync();
+        if (!typed || !settled(monotonicMicros(), frame))
+            return fail("the host and the count could not be set");
+        const std::uint64_t before = frame.pixels;
+        const std::int64_t click = monotonicMicros();
+        input.pressAndRelease();
+        if (!settled(click, frame) || frame.pixels == before)
+            return fail("the click on Ping showed nothing new");
+        out.clickToFinishedMs = static_cast<double>(frame.shownMicros - click) / 1000;
+        out.drawings = frame.drawings;
+        input.clickAt(100, 40); // the log, which saves it
+        const std::string why = awaitRunLog(log, count, monotonicMicros() + 5'000'000);
+        out.peakKib = peakResidentKib(child.pid);
+        if (!why.empty())
+            return fail(why);
+        stopProgram(child.pid);
+        return true;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 0;
+    if (argc != 3 || rounds < 1) {
+        std::fputs("usage: tolvan_bench_xvfb_run ROUNDS TOOL\n", stderr);
+        return 1;
+    }
+    const std::filesystem::path tool = std::filesystem::absolute(argv[2]);
+    const std::string folder = tool.parent_path().string();
+    const std::string scratch = folder + "/ping-summary.txt";
+    FrameWatch watch;
+    if (!watch.connected()) {
+        std::fputs("no X display with the DAMAGE extension (is DISPLAY an Xvfb?)\n", stderr);
+        return 1;
+    }
+    ToolRun of99{watch, tool.string(), folder + "/PingLog.txt", 99, {}};
+    ToolRun of1{watch, tool.string(), folder + "/PingLog.txt", 1, {}};
+    std::vector<double> run99, run1, drawings99, peak, ping99, perRequest, pingPerEcho;
+    for (int round = 0; round < rounds; ++round) {
+        RunFigures long_run, short_run;
+        std::int64_t ping = 0;
+        if (round % 2)
+            ping = timePing(99, scratch);
+        if (!of99.run(long_run) || !of1.run(short_run))
+            return 2;
+        if (round % 2 == 0)
+            ping = timePing(99, scratch);
+        const double perEcho = pingMicrosPerEcho(scratch);
+        if (ping < 0 || perEcho < 0)
+            return 2;
+        run99.push_back(long_run.clickToFinishedMs);
+        run1.push_back(short_run.clickToFinishedMs);
+        drawings99.push_back(long_run.drawings);
+        peak.push_back(static_cast<double>(long_run.peakKib));
+        ping99.push_back(static_cast<double>(ping) / 1000);
+        perRequest.push_back((long_run.clickToFinishedMs - short_run.clickToFinishedMs) * 1000 /
+                             98);
+        pingPerEcho.push_back(perEcho);
+    }
+    printFigure("xvfb_run99_click_to_finished_ms", median(run99));
+    printFigure("ping99_ms", median(ping99));
+    printFigure("xvfb_run99_ratio_ping", medianRatio(run99, ping99));
+    printCount("xvfb_run99_drawings", median(drawings99));
+    printFigure("xvfb_run1_click_to_finished_ms", median(run1));
+    printFigure("xvfb_per_request_us", median(perRequest));
+    printFigure("ping_per_echo_us", median(pingPerEcho));
+    printFigure("xvfb_per_request_ratio_ping", medianRatio(perRequest, pingPerEcho));
+    printFigure("peak_after_run_tool_kib", median(peak));
+    return 0;
+}

@@ -1,0 +1,410 @@
+// Foreign and forged ICMP traffic against both kinds of socket, each case in a network
+// namespace of its own: a queue filled while the tool is idle, a flood during a run, a
+// flood of errors during an unanswered wait, a stale error left from an earlier echo,
+// and forged replies to the request in flight. Every packet goes to 127.0.0.1.
+#include "net/EchoRoutine.h"
+#include "platform/core/CoreServices.h"
+#include "platform/sockets/IcmpSocket.h"
+#include "platform/sockets/StackHooks.h"
+#include "platform/sockets/Winsock.h"
+#include "tests/net/IcmpForger.h"
+#include "tests/net/NamespaceChild.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long msSince(Clock::time_point start) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+struct EchoResult {
+    std::uint16_t count = 99;
+    DWORD lastError = 0;
+    std::uint32_t address = 0;
+    std::uint16_t dataSize = 0;
+    bool dataOurs = false;
+    long elapsedMs = 0;
+
+    bool answered() const { return count == 1 && address == Loopback && dataOurs; }
+};
+
+EchoResult taggedEcho(int call, std::uint32_t timeoutMs) {
+    Bytes data = taggedData(call);
+    alignas(8) std::uint8_t reply[sizeof(EchoReply) + 64];
+    EchoResult result;
+    auto start = Clock::now();
+    result.count = sendEcho(openEchoHandle(), Loopback, data.data(), 32, nullptr, reply,
+                            sizeof reply, timeoutMs);
+    result.elapsedMs = msSince(start);
+    result.lastError = GetLastError();
+    const auto* record = reinterpret_cast<const EchoReply*>(reply);
+    result.address = record->address;
+    result.dataSize = record->dataSize;
+    result.dataOurs = result.count == 1 && record->dataSize == 32 &&
+                      std::memcmp(record->data, data.data(), 32) == 0;
+    return result;
+}
+
+// What the requests of this thread's socket carry: our own identifier on a raw socket,
+// the kernel's on a datagram one (known once the socket has sent).
+std::uint16_t socketIdentifier() {
+    IcmpSocket& socket = IcmpSocket::forThisThread();
+    if (socket.kind() == IcmpSocketKind::Raw) {
+        return socket.identifier();
+    }
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    getsockname(socket.descriptor(), reinterpret_cast<sockaddr*>(&local), &length);
+    return ntohs(local.sin_port);
+}
+
+// Data no request of ours ever carries.
+const Bytes forgedData(32, 0xEE);
+
+// Replies with foreign identifiers, replies with ours but no sequence in flight, and
+// errors about other programs' requests; the datagram socket sees only the second kind.
+void forgeMixed(IcmpForger& forger, std::uint16_t ours, int i) {
+    auto sequence = static_cast<std::uint16_t>(i);
+    switch (i % 3) {
+    case 0:
+        forger.reply(static_cast<std::uint16_t>(ours ^ 0x5A5A), sequence, forgedData);
+        break;
+    case 1:
+        forger.reply(ours, sequence, forgedData);
+        break;
+    default:
+        forger.unreachable(static_cast<std::uint16_t>(ours ^ 0x0101), sequence);
+        break;
+    }
+}
+
+struct FloodRun {
+    int startup = -1;
+    bool forgerReady = false;
+    bool floodLasted = false;
+    int echoes = 0;
+    int answered = 0;
+    EchoResult firstMiss;
+};
+
+void count(FloodRun& run, const EchoResult& result) {
+    ++run.echoes;
+    if (result.answered()) {
+        ++run.answered;
+    } else if (run.echoes - run.answered == 1) {
+        run.firstMiss = result;
+    }
+}
+
+FloodRun idleFloodThenEchoes() {
+    FloodRun run;
+    WSADATA data;
+    run.startup = WSAStartup(0x0101, &data);
+    if (run.startup != 0) {
+        return run;
+    }
+    count(run, taggedEcho(0, 1000));
+    std::uint16_t ours = socketIdentifier();
+    {
+        IcmpForger forger;
+        run.forgerReady = forger.ready();
+        for (int i = 0; i < 1800 && run.forgerReady; ++i) {
+            forgeMixed(forger, ours, i);
+        }
+    }
+    run.floodLasted = true;
+    usleep(50000); // all of it delivered, as if the window had sat idle
+    for (int call = 1; call <= 3; ++call) {
+        count(run, taggedEcho(call, 1000));
+    }
+    return run;
+}
+
+FloodRun floodDuringARun() {
+    FloodRun run;
+    WSADATA data;
+    run.startup = WSAStartup(0x0101, &data);
+    if (run.startup != 0) {
+        return run;
+    }
+    count(run, taggedEcho(0, 1000));
+    std::uint16_t ours = socketIdentifier();
+    ForgerProcess flood([ours](IcmpForger& forger) {
+        auto end = Clock::now() + std::chrono::seconds(4);
+        for (int i = 0; Clock::now() < end; ++i) {
+            forgeMixed(forger, ours, i);
+        }
+    });
+    run.forgerReady = flood.started();
+    usleep(20000);
+    for (int call = 1; call <= 99; ++call) {
+        count(run, taggedEcho(call, 1000));
+        usleep(5000); // the interface's work between two requests
+    }
+    run.floodLasted = flood.running();
+    return run;
+}
+
+#define SKIP_UNLESS_RAN(status)                                                                    \
+    do {                                                                                           \
+        ASSERT_TRUE((status).reported) << (status).message;                                        \
+        if ((status).skipped) {                                                                    \
+            GTEST_SKIP() << (status).message;                                                      \
+        }                                                                                          \
+    } while (0)
+
+#define SKIP_WITHOUT_SOCKETS(run)                                                                  \
+    do {                                                                                           \
+        if ((run).startup != 0) {                                                                  \
+            GTEST_SKIP() << "no ICMP socket may be opened in the namespace";                       \
+        }                                                                                          \
+        ASSERT_TRUE((run).forgerReady) << "no raw socket to forge packets with";                   \
+    } while (0)
+
+class IcmpFlood : public ::testing::TestWithParam<bool> {
+  protected:
+    NamespaceSetup setup() const {
+        NamespaceSetup s;
+        s.pingGroupOpen = GetParam();
+        return s;
+    }
+};
+
+void expectAllAnswered(const FloodRun& run, int echoes) {
+    EXPECT_TRUE(run.floodLasted) << "the flood ended before the echoes did";
+    EXPECT_EQ(run.echoes, echoes);
+    EXPECT_EQ(run.answered, echoes)
+        << "first miss: count " << run.firstMiss.count << ", last error " << run.firstMiss.lastError
+        << ", after " << run.firstMiss.elapsedMs << " ms";
+}
+
+} // namespace
+
+TEST_P(IcmpFlood, TrafficQueuedWhileIdleLeavesTheNextEchoesAnswered) {
+    FloodRun run;
+    ChildStatus status = inNamespace(setup(), run, idleFloodThenEchoes);
+    SKIP_UNLESS_RAN(status);
+    SKIP_WITHOUT_SOCKETS(run);
+    expectAllAnswered(run, 4);
+}
+
+TEST_P(IcmpFlood, AFloodDuringARunLeavesEveryEchoAnswered) {
+    FloodRun run;
+    ChildStatus status = inNamespace(setup(), run, floodDuringARun);
+    SKIP_UNLESS_RAN(status);
+    SKIP_WITHOUT_SOCKETS(run);
+    expectAllAnswered(run, 100);
+}
+
+namespace {
+
+struct DeadlineRun {
+    int startup = -1;
+    bool forgerReady = false;
+    bool floodLasted = false;
+    long errorsSent = 0;
+    EchoResult echo;
+};
+
+// Enough forgers that their errors arrive faster than one reader takes them.
+constexpr int ErrorForgers = 8;
+
+// Once our request is out, errors about requests that carry our identifier but went to
+// another address. (A flood already running before the send would only test the send.)
+void floodErrorsOnceSent(IcmpForger& forger, int ready, std::atomic<long>* sent) {
+    RequestSniffer sniffer;
+    char byte = sniffer.ready() ? 1 : 0;
+    (void)!write(ready, &byte, 1);
+    SniffedRequest request = sniffer.next(taggedData(1), 3000);
+    auto end = Clock::now() + std::chrono::seconds(4);
+    for (int i = 0; request.seen && Clock::now() < end; ++i) {
+        forger.unreachable(request.identifier, static_cast<std::uint16_t>(i), 0x0300007F);
+        sent->fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+bool forgersReady(int ready, int forgers) {
+    for (int i = 0; i < forgers; ++i) {
+        pollfd watch{ready, POLLIN, 0};
+        char byte = 0;
+        if (poll(&watch, 1, 5000) != 1 || read(ready, &byte, 1) != 1 || byte != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+DeadlineRun waitUnderAnErrorFlood() {
+    DeadlineRun run;
+    WSADATA data;
+    run.startup = WSAStartup(0x0101, &data);
+    int ready[2];
+    void* shared = mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (run.startup != 0 || pipe(ready) != 0 || shared == MAP_FAILED) {
+        return run;
+    }
+    auto* sent = new (shared) std::atomic<long>(0);
+    std::vector<std::unique_ptr<ForgerProcess>> forgers;
+    for (int i = 0; i < ErrorForgers; ++i) {
+        forgers.push_back(std::make_unique<ForgerProcess>(
+            [&](IcmpForger& forger) { floodErrorsOnceSent(forger, ready[1], sent); }));
+    }
+    run.forgerReady = forgersReady(ready[0], ErrorForgers);
+    if (run.forgerReady) {
+        run.echo = taggedEcho(1, 1000);
+    }
+    run.floodLasted = forgers.front()->running();
+    run.errorsSent = sent->load();
+    return run;
+}
+
+} // namespace
+
+TEST_P(IcmpFlood, AFloodOfErrorsEndsNoWaitAfterItsDeadline) {
+    NamespaceSetup s = setup();
+    s.ignoreEchoes = true;
+    DeadlineRun run;
+    ChildStatus status = inNamespace(s, run, waitUnderAnErrorFlood);
+    SKIP_UNLESS_RAN(status);
+    SKIP_WITHOUT_SOCKETS(run);
+    EXPECT_TRUE(run.floodLasted) << "the flood ended before the echo did";
+    EXPECT_GT(run.errorsSent, 10000);
+    EXPECT_EQ(run.echo.count, 0);
+    EXPECT_EQ(run.echo.lastError, IP_REQ_TIMED_OUT);
+    EXPECT_GE(run.echo.elapsedMs, 999);
+    // A wait that read errors until they stopped would last as long as the flood.
+    EXPECT_LT(run.echo.elapsedMs, 1800);
+}
+
+namespace {
+
+struct StaleErrorRun {
+    int startup = -1;
+    bool forgerReady = false;
+    bool requestSeen = false;
+    EchoResult first;
+    EchoResult second;
+};
+
+// An error about the first echo, which was answered already, arrives before the second.
+StaleErrorRun staleErrorBeforeAnEcho() {
+    StaleErrorRun run;
+    WSADATA data;
+    run.startup = WSAStartup(0x0101, &data);
+    RequestSniffer sniffer;
+    IcmpForger forger;
+    run.forgerReady = sniffer.ready() && forger.ready();
+    if (run.startup != 0 || !run.forgerReady) {
+        return run;
+    }
+    run.first = taggedEcho(1, 1000);
+    SniffedRequest request = sniffer.next(taggedData(1), 1000);
+    run.requestSeen = request.seen;
+    forger.unreachable(request.identifier, request.sequence);
+    usleep(20000);
+    run.second = taggedEcho(2, 1000);
+    return run;
+}
+
+} // namespace
+
+TEST_P(IcmpFlood, AnErrorAboutAnAnsweredEchoDoesNotFailTheNext) {
+    StaleErrorRun run;
+    ChildStatus status = inNamespace(setup(), run, staleErrorBeforeAnEcho);
+    SKIP_UNLESS_RAN(status);
+    SKIP_WITHOUT_SOCKETS(run);
+    ASSERT_TRUE(run.requestSeen);
+    EXPECT_TRUE(run.first.answered());
+    EXPECT_TRUE(run.second.answered())
+        << "count " << run.second.count << ", last error " << run.second.lastError;
+}
+
+namespace {
+
+struct ForgedReplyRun {
+    int startup = -1;
+    bool forgerReady = false;
+    EchoResult echo;
+};
+
+// Answers our request, once the sniffer has seen it, with every near miss and then,
+// later, with the right reply.
+void forgeNearMisses(IcmpForger& forger, int ready) {
+    RequestSniffer sniffer;
+    IcmpForger otherAddress(SecondLoopback);
+    char byte = sniffer.ready() && otherAddress.ready() ? 1 : 0;
+    (void)!write(ready, &byte, 1);
+    SniffedRequest r = sniffer.next(taggedData(5), 3000);
+    if (!r.seen) {
+        return;
+    }
+    Bytes longer = r.data;
+    longer.resize(1200, 0xAA);
+    Bytes shorter(r.data.begin(), r.data.end() - 1);
+    Bytes changed = r.data;
+    changed[0] ^= 1;
+    otherAddress.reply(r.identifier, r.sequence, r.data);
+    forger.reply(r.identifier, r.sequence, {});
+    forger.reply(r.identifier, r.sequence, longer);
+    forger.reply(r.identifier, r.sequence, shorter);
+    forger.reply(r.identifier, r.sequence, changed);
+    forger.reply(static_cast<std::uint16_t>(r.identifier + 1), r.sequence, r.data);
+    forger.reply(r.identifier, static_cast<std::uint16_t>(r.sequence + 1), r.data);
+    usleep(200000);
+    forger.reply(r.identifier, r.sequence, r.data);
+}
+
+ForgedReplyRun echoAmidForgedReplies() {
+    ForgedReplyRun run;
+    WSADATA data;
+    run.startup = WSAStartup(0x0101, &data);
+    int ready[2];
+    if (run.startup != 0 || pipe(ready) != 0) {
+        return run;
+    }
+    ForgerProcess forger([&](IcmpForger& f) { forgeNearMisses(f, ready[1]); });
+    pollfd watch{ready[0], POLLIN, 0};
+    char byte = 0;
+    run.forgerReady = poll(&watch, 1, 5000) == 1 && read(ready[0], &byte, 1) == 1 && byte == 1;
+    if (run.forgerReady) {
+        run.echo = taggedEcho(5, 3000);
+    }
+    return run;
+}
+
+} // namespace
+
+TEST_P(IcmpFlood, ForgedRepliesToTheRequestInFlightAreNotTakenForIt) {
+    NamespaceSetup s = setup();
+    s.ignoreEchoes = true; // only the forger answers
+    ForgedReplyRun run;
+    ChildStatus status = inNamespace(s, run, echoAmidForgedReplies);
+    SKIP_UNLESS_RAN(status);
+    SKIP_WITHOUT_SOCKETS(run);
+    EXPECT_EQ(run.echo.count, 1) << "last error " << run.echo.lastError;
+    EXPECT_EQ(run.echo.address, Loopback);
+    EXPECT_EQ(run.echo.dataSize, 32);
+    EXPECT_TRUE(run.echo.dataOurs);
+    EXPECT_GE(run.echo.elapsedMs, 190) << "a near miss was taken for the reply";
+}
+
+INSTANTIATE_TEST_SUITE_P(Socket, IcmpFlood, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Datagram") : std::string("Raw");
+                         });
