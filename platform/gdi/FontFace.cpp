@@ -67,8 +67,9 @@ PangoContext* contextFor(double squeeze) {
     auto* kept = new double(key / squeezeSteps); // lives as long as the font map
     PangoFontMap* map = pango_cairo_font_map_new();
     if (key != std::lround(squeezeSteps))
-        pango_fc_font_map_set_default_substitute(PANGO_FC_FONT_MAP(map), addSqueeze, kept,
-                                                 [](gpointer d) { delete static_cast<double*>(d); });
+        pango_fc_font_map_set_default_substitute(
+            PANGO_FC_FONT_MAP(map), addSqueeze, kept,
+            [](gpointer d) { delete static_cast<double*>(d); });
     else
         delete kept;
     PangoContext* context = pango_font_map_create_context(map);

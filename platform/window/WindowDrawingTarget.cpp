@@ -4,10 +4,10 @@
 
 #include "platform/gdi/RectMath.h"
 
-#include <algorithm>
 #include "platform/window/Painting.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowSystem.h"
+#include <algorithm>
 
 cairo_surface_t* WindowDrawingTarget::targetSurface() {
     WindowRecord* top = findWindow(geometry::topLevelOf(window));

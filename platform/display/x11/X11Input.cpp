@@ -82,7 +82,8 @@ bool X11Input::button(HWND top, const XButtonEvent& event, bool down) {
     case Button4:
     case Button5:
         if (down) {
-            inputWheel(top, handheld(event.x), handheld(event.y), event.button == Button4 ? wheelNotch : -wheelNotch);
+            inputWheel(top, handheld(event.x), handheld(event.y),
+                       event.button == Button4 ? wheelNotch : -wheelNotch);
         }
         return down;
     default:

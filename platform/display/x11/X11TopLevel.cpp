@@ -75,7 +75,8 @@ void X11TopLevel::createWindow(const TopLevelLook& look) {
     attributes.event_mask = inputEvents;
     attributes.bit_gravity = NorthWestGravity;
     window_ = XCreateWindow(display_, RootWindow(display_, screen), look.x, look.y,
-                            dimension(look.width * interfaceScale()), dimension(look.height * interfaceScale()), 0, CopyFromParent,
+                            dimension(look.width * interfaceScale()),
+                            dimension(look.height * interfaceScale()), 0, CopyFromParent,
                             InputOutput, CopyFromParent, CWEventMask | CWBitGravity, &attributes);
     XWMHints wmHints{};
     wmHints.flags = InputHint | StateHint;
@@ -106,7 +107,8 @@ void X11TopLevel::apply(const TopLevelLook& look) {
         applySizeHints(look);
     }
     if (sized) {
-        XResizeWindow(display_, window_, dimension(look.width * interfaceScale()), dimension(look.height * interfaceScale()));
+        XResizeWindow(display_, window_, dimension(look.width * interfaceScale()),
+                      dimension(look.height * interfaceScale()));
     }
     if (look.x != shown_.x || look.y != shown_.y) {
         XMoveWindow(display_, window_, look.x, look.y);

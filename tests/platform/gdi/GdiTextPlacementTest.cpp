@@ -77,7 +77,8 @@ TEST(GdiTextPlacement, EachGlyphIsDrawnWhereTheExtentsPutIt) {
     for (const ToolFont& font : toolFonts) {
         for (const char16_t* text : toolTexts) {
             std::u16string line = text;
-            std::string name = std::string(font.role) + ": " + std::string(line.begin(), line.end());
+            std::string name =
+                std::string(font.role) + ": " + std::string(line.begin(), line.end());
             GdiTestTarget whole(width, height);
             FontDc wholeDc(whole, font.spec);
             TextOutW(wholeDc.dc, 3, 2, line.data(), static_cast<int>(line.size()));
@@ -102,8 +103,7 @@ TEST(GdiTextPlacement, EachGlyphIsDrawnWhereTheExtentsPutIt) {
                         mismatched += whole.at(x, y) != alone[y * width + x];
             EXPECT_EQ(mismatched, 0) << name;
             SIZE extent{};
-            GetTextExtentPoint32W(wholeDc.dc, line.data(), static_cast<int>(line.size()),
-                                  &extent);
+            GetTextExtentPoint32W(wholeDc.dc, line.data(), static_cast<int>(line.size()), &extent);
             EXPECT_EQ(extent.cx, prefix.back()) << name;
             // The last glyph's ink ends in the last pixel of the extent or just before it.
             RECT ink = whole.inkBox(white);
