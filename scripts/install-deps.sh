@@ -7,10 +7,13 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ make pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    libcairo2-dev libpango1.0-dev libx11-dev libxext-dev libxdamage-dev libxtst-dev
+    libcairo2-dev libpango1.0-dev libharfbuzz-dev libfontconfig-dev
+    libx11-dev libxext-dev libxdamage-dev libxtst-dev
     fonts-liberation2 fonts-dejavu-core
     xvfb xauth xdotool x11-utils xclip
     iputils-ping iproute2 util-linux procps
+    # the text look check: the same text laid out by pango-view, beside the window
+    pango1.0-tools
     clang-14 libclang-rt-14-dev
     # `make package` (dpkg-shlibdeps, file) and the package tests (man, desktop-file-validate)
     dpkg-dev file man-db desktop-file-utils

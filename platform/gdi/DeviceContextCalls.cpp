@@ -3,6 +3,8 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DrawingSession.h"
 
+#include <algorithm>
+
 HDC createDeviceContext(DrawingTarget* target) {
     return DeviceContext::create(target);
 }
@@ -142,9 +144,10 @@ int GetClipBox(HDC dc, RECT* box) {
     cairo_surface_t* surface = context->target()->targetSurface();
     POINT origin = context->target()->targetOrigin();
     RECT area = context->target()->targetClip();
+    int scale = std::clamp(context->target()->targetScale(), 1, maxDeviceScale);
     if (surface != nullptr && cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE)
-        area = rectIntersect(area, {0, 0, cairo_image_surface_get_width(surface),
-                                    cairo_image_surface_get_height(surface)});
+        area = rectIntersect(area, {0, 0, cairo_image_surface_get_width(surface) / scale,
+                                    cairo_image_surface_get_height(surface) / scale});
     area = {area.left - origin.x, area.top - origin.y, area.right - origin.x,
             area.bottom - origin.y};
     if (context->paintClip())

@@ -49,6 +49,7 @@ DrawingSession::DrawingSession(DeviceContext& dc) : target(dc.target()) {
     cairo_surface_t* image = target->targetSurface();
     if (image == nullptr || !isImage(image))
         return;
+    scale = std::clamp(target->targetScale(), 1, maxDeviceScale);
     origin = target->targetOrigin();
     buildRegion(dc, image);
     if (cairo_region_is_empty(region))
@@ -65,16 +66,18 @@ cairo_t* DrawingSession::cr() const {
     for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
         cairo_rectangle_int_t r;
         cairo_region_get_rectangle(region, i, &r);
-        cairo_rectangle(context, r.x, r.y, r.width, r.height);
+        cairo_rectangle(context, r.x * scale, r.y * scale, r.width * scale, r.height * scale);
     }
     cairo_clip(context);
+    cairo_scale(context, scale, scale);
     cairo_translate(context, origin.x, origin.y);
     cairo_set_antialias(context, CAIRO_ANTIALIAS_NONE);
     return context;
 }
 
 void DrawingSession::buildRegion(DeviceContext& dc, cairo_surface_t* image) {
-    RECT bounds{0, 0, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)};
+    RECT bounds{0, 0, cairo_image_surface_get_width(image) / scale,
+                cairo_image_surface_get_height(image) / scale};
     RECT allowed = rectIntersect(bounds, target->targetClip());
     if (dc.paintClip())
         allowed = rectIntersect(allowed, moved(rectNormal(*dc.paintClip()), origin));
@@ -114,7 +117,8 @@ bool DrawingSession::drawable(int x, int y) const {
 std::uint32_t* DrawingSession::pixel(int x, int y) const {
     unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
-    return reinterpret_cast<std::uint32_t*>(data + (y + origin.y) * stride) + (x + origin.x);
+    return reinterpret_cast<std::uint32_t*>(data + (y + origin.y) * scale * stride) +
+           (x + origin.x) * scale;
 }
 
 // An opaque colour over whole pixels without antialiasing is what cairo would write
@@ -129,18 +133,25 @@ void DrawingSession::fillRect(const RECT& rect, COLORREF colour) {
     cairo_surface_flush(surface); // whatever a context drew comes first
     std::uint32_t argb = 0xFF000000u | (std::uint32_t(GetRValue(colour)) << 16) |
                          (std::uint32_t(GetGValue(colour)) << 8) | GetBValue(colour);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
     for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
         cairo_rectangle_int_t part;
         cairo_region_get_rectangle(region, i, &part);
         RECT box = rectIntersect(r, {part.x, part.y, part.x + part.width, part.y + part.height});
         if (!rectEmpty(box))
-            pixman_fill(reinterpret_cast<std::uint32_t*>(data), stride / 4, 32, box.left, box.top,
-                        box.right - box.left, box.bottom - box.top, argb);
+            fillDevice(box, argb);
     }
-    cairo_surface_mark_dirty_rectangle(surface, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_surface_mark_dirty_rectangle(surface, r.left * scale, r.top * scale,
+                                       (r.right - r.left) * scale, (r.bottom - r.top) * scale);
     touched({r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y});
+}
+
+// Every image coordinate covers scale x scale device pixels.
+void DrawingSession::fillDevice(const RECT& box, std::uint32_t argb) {
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    pixman_fill(reinterpret_cast<std::uint32_t*>(data), stride / 4, 32, box.left * scale,
+                box.top * scale, (box.right - box.left) * scale, (box.bottom - box.top) * scale,
+                argb);
 }
 
 RECT DrawingSession::regionExtents() const {

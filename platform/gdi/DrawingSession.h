@@ -21,14 +21,16 @@ class DrawingSession {
     // False when there is no image or nothing of it may be drawn: every call then only
     // pretends to draw.
     bool active() const { return surface != nullptr; }
-    // User space is the context's coordinates, clipped. Made on first use; null when
-    // the session is not active.
+    // User space is the context's coordinates, clipped, over the image's device pixels.
+    // Made on first use; null when the session is not active.
     cairo_t* cr() const;
+    // Device pixels per context coordinate (1 to maxDeviceScale).
+    int deviceScale() const { return scale; }
     // Notes that the call drew inside this rectangle (context coordinates).
     void touched(const RECT& rect);
     // Whether a pixel of the context may be drawn.
     bool drawable(int x, int y) const;
-    // The surface pixel behind a context pixel (after cairo_surface_flush).
+    // The top-left surface pixel behind a context pixel (after cairo_surface_flush).
     std::uint32_t* pixel(int x, int y) const;
     void fillRect(const RECT& rect, COLORREF colour);
 
@@ -36,6 +38,7 @@ class DrawingSession {
     void buildRegion(DeviceContext& dc, cairo_surface_t* surface);
     // The bounding box of the clip, in image coordinates.
     RECT regionExtents() const;
+    void fillDevice(const RECT& imageRect, std::uint32_t argb);
 
     DrawingTarget* target;
     cairo_surface_t* surface = nullptr;
@@ -43,7 +46,11 @@ class DrawingSession {
     cairo_region_t* region = nullptr;
     POINT origin{0, 0};
     RECT drawn{0, 0, 0, 0};
+    int scale = 1;
 };
+
+// The largest device scale a target may ask for; a larger one is taken as this.
+constexpr int maxDeviceScale = 8;
 
 // One ring of a 3D edge on the given sides (BF_ flags) of r: top and left in one colour,
 // bottom and right, which own the two far corners, in the other. Returns what lies

@@ -22,6 +22,10 @@ class DrawingTarget {
     virtual RECT targetClip() = 0;
     // Something was drawn there (image coordinates, already clipped).
     virtual void targetDrawn(const RECT& imageRect) = 0;
+    // Device pixels per image coordinate, along each axis: the image is this many times
+    // wider and taller than the coordinates above say. Text and icons are drawn at the
+    // image's own resolution; lines and fills cover whole blocks of device pixels.
+    virtual int targetScale() { return 1; }
 };
 
 // A device context that draws through the target. The target must outlive the context.

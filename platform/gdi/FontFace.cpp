@@ -1,25 +1,34 @@
-// Sizing a face so that its cell (ascent + descent) is the height asked for, and the
-// measuring and drawing of single lines with pango. All layouts share one context with
-// greyscale antialiasing and whole-pixel glyph advances, so that what is measured is
-// what is drawn.
+// Sizing a face so that its cell (ascent + descent) is the height asked for, from the
+// face's design proportions, and the measuring and drawing of single lines with pango.
+// The squeeze is part of the font itself (a fontconfig matrix), so pango shapes, hints
+// and rounds the squeezed glyphs in pixels: advances are whole pixels, strokes sit on
+// them, and what is measured is what is drawn.
 #include "platform/gdi/FontFace.h"
 
+#include "platform/gdi/FaceDesign.h"
 #include "platform/gdi/FaceMapping.h"
+
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <map>
+#include <unordered_map>
 
 namespace {
 
 constexpr int defaultCellHeight = 13; // lfHeight 0: the handheld's dialog text size
 constexpr int maxPixelHeight = 1000;  // anything taller is a mistake, not a font
-constexpr double probeEm = 1000.0;
 constexpr double minScale = 0.5;
 constexpr double maxScale = 2.0;
+constexpr double squeezeSteps = 4096; // squeezes closer than this share a font map
 // Enough for the lines of a few controls in view, each measured and drawn, and the
 // prefixes a caret is placed by; a few hundred kilobytes at most per face.
 constexpr std::size_t keptLayouts = 64;
+
+std::size_t sizedSoFar = 0;
 
 std::u16string faceOf(const LOGFONTW& spec) {
     std::u16string face;
@@ -34,119 +43,48 @@ PangoWeight weightOf(LONG weight) {
     return static_cast<PangoWeight>(std::clamp<LONG>(weight, 100, 1000));
 }
 
-struct FaceMetrics {
-    double ascent = 0;
-    double descent = 0;
-    double height = 0;
-    double averageWidth = 0;
-};
-
-FaceMetrics metricsAt(PangoContext* context, PangoFontDescription* description, double em) {
-    pango_font_description_set_absolute_size(description, em * PANGO_SCALE);
-    FaceMetrics out;
-    PangoFont* font = pango_context_load_font(context, description);
-    if (font == nullptr)
-        return out;
-    PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
-    out.ascent = pango_font_metrics_get_ascent(metrics) / double(PANGO_SCALE);
-    out.descent = pango_font_metrics_get_descent(metrics) / double(PANGO_SCALE);
-    out.height = pango_font_metrics_get_height(metrics) / double(PANGO_SCALE);
-    out.averageWidth = pango_font_metrics_get_approximate_char_width(metrics) / double(PANGO_SCALE);
-    pango_font_metrics_unref(metrics);
-    g_object_unref(font);
-    return out;
-}
-
 int clampHeight(LONG height) {
     std::int64_t h = height;
     return static_cast<int>(std::clamp<std::int64_t>(h < 0 ? -h : h, 1, maxPixelHeight));
 }
 
-} // namespace
+// Every pattern this font map matches gets the squeeze as its font matrix.
+void addSqueeze(FcPattern* pattern, gpointer squeeze) {
+    FcMatrix matrix;
+    FcMatrixInit(&matrix);
+    matrix.xx = *static_cast<const double*>(squeeze);
+    FcPatternAddMatrix(pattern, FC_MATRIX, &matrix);
+}
 
-PangoContext* FontFace::sharedContext() {
-    static PangoContext* context = [] {
-        PangoFontMap* map = pango_cairo_font_map_new();
-        PangoContext* made = pango_font_map_create_context(map);
-        g_object_unref(map); // the context keeps it
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-        pango_cairo_context_set_font_options(made, options);
-        cairo_font_options_destroy(options);
-        return made;
-    }();
+// One font map and context per squeeze: the matrix belongs to the font, and pango takes
+// it from the pattern. Greyscale antialiasing, vertical hinting and whole-pixel advances.
+PangoContext* contextFor(double squeeze) {
+    static std::map<long, PangoContext*> known;
+    long key = std::lround(squeeze * squeezeSteps);
+    auto found = known.find(key);
+    if (found != known.end())
+        return found->second;
+    auto* kept = new double(key / squeezeSteps); // lives as long as the font map
+    PangoFontMap* map = pango_cairo_font_map_new();
+    if (key != std::lround(squeezeSteps))
+        pango_fc_font_map_set_default_substitute(
+            PANGO_FC_FONT_MAP(map), addSqueeze, kept,
+            [](gpointer d) { delete static_cast<double*>(d); });
+    else
+        delete kept;
+    PangoContext* context = pango_font_map_create_context(map);
+    g_object_unref(map); // the context keeps it
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    known.emplace(key, context);
     return context;
 }
 
-FontFace::FontFace(const LOGFONTW& font)
-    : spec(font),
-      layouts([this](const Utf8Run& run, int underlineAt) { return makeLayout(run, underlineAt); },
-              keptLayouts) {
-    spec.lfFaceName[LF_FACESIZE - 1] = 0;
-    familyName = FaceMapping::familyFor(faceOf(spec));
-    description = pango_font_description_new();
-    pango_font_description_set_family(description, familyName.c_str());
-    pango_font_description_set_weight(description, weightOf(spec.lfWeight));
-    pango_font_description_set_style(description,
-                                     spec.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    if (spec.lfHeight < 0) {
-        measure(0, clampHeight(spec.lfHeight));
-    } else {
-        measure(spec.lfHeight == 0 ? defaultCellHeight : clampHeight(spec.lfHeight), 0);
-    }
-}
-
-FontFace::~FontFace() {
-    pango_font_description_free(description);
-}
-
-// Either cellHeight (ascent + descent) or emHeight (the character height) is given.
-// Ascent and descent come from the face's proportions, rounded as the handheld rounds
-// them, rather than from hinted metrics, which round each of them up. The description
-// is left at the size found, which is the size every layout uses.
-void FontFace::measure(int cellHeight, int emHeight) {
-    PangoContext* context = sharedContext();
-    FaceMetrics probe = metricsAt(context, description, probeEm);
-    double cellRatio =
-        probe.ascent + probe.descent > 0 ? (probe.ascent + probe.descent) / probeEm : 1.0;
-    double ascentRatio = probe.ascent > 0 ? probe.ascent / probeEm : 0.8;
-    double em = cellHeight > 0 ? cellHeight / cellRatio : emHeight;
-    int cell = cellHeight > 0 ? cellHeight : static_cast<int>(std::lround(em * cellRatio));
-    TEXTMETRICW& tm = textMetrics;
-    tm.tmHeight = std::max(cell, 1);
-    tm.tmAscent = std::clamp<LONG>(std::lround(em * ascentRatio), 1, tm.tmHeight);
-    tm.tmDescent = tm.tmHeight - tm.tmAscent;
-    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - std::lround(em));
-    double gap = (probe.height - probe.ascent - probe.descent) / probeEm;
-    tm.tmExternalLeading = std::max<LONG>(0, std::lround(em * gap));
-    measureWidths(metricsAt(context, description, em).averageWidth);
-    describeStyle();
-}
-
-// lfWidth asks for an average character width: the face is squeezed or stretched
-// sideways, within reason, since pango has no width axis for these faces.
-void FontFace::measureWidths(double naturalAverage) {
-    TEXTMETRICW& tm = textMetrics;
-    if (spec.lfWidth > 0 && naturalAverage > 0)
-        scaleX = std::clamp(spec.lfWidth / naturalAverage, minScale, maxScale);
-    tm.tmAveCharWidth = std::lround(naturalAverage * scaleX);
-    std::u16string ascii;
-    for (char16_t c = 0x20; c < 0x7F; ++c)
-        ascii += c;
-    Utf8Run run(ascii.data(), ascii.size());
-    std::vector<int> widths;
-    prefixWidths(run, widths);
-    int previous = 0;
-    for (int w : widths) {
-        tm.tmMaxCharWidth = std::max<LONG>(tm.tmMaxCharWidth, w - previous);
-        previous = w;
-    }
-}
-
-void FontFace::describeStyle() {
-    TEXTMETRICW& tm = textMetrics;
+void describeStyle(const LOGFONTW& spec, TEXTMETRICW& tm) {
     tm.tmWeight = spec.lfWeight == 0 ? FW_NORMAL : spec.lfWeight;
     tm.tmItalic = spec.lfItalic ? 1 : 0;
     tm.tmUnderlined = spec.lfUnderline ? 1 : 0;
@@ -160,13 +98,124 @@ void FontFace::describeStyle() {
     tm.tmDigitizedAspectY = 96;
 }
 
-PangoLayout* FontFace::layoutFor(const Utf8Run& run, int underlineAt) const {
-    return layouts.layoutFor(run, underlineAt);
+// The bytes that tell two fonts apart: the face name up to its terminator, and every
+// other field.
+std::string keyOf(const LOGFONTW& spec) {
+    return std::string(reinterpret_cast<const char*>(&spec), sizeof spec);
+}
+
+} // namespace
+
+FontFace::FontFace(const LOGFONTW& font)
+    : spec(font),
+      layouts([this](const Utf8Run& run, int underlineAt) { return makeLayout(run, underlineAt); },
+              keptLayouts) {
+    bool ended = false;
+    for (WCHAR& c : spec.lfFaceName) {
+        ended = ended || c == 0;
+        if (ended)
+            c = 0;
+    }
+    spec.lfFaceName[LF_FACESIZE - 1] = 0;
+}
+
+FontFace::~FontFace() {
+    layouts.clear();
+    if (sized)
+        pango_font_description_free(sized->description);
+}
+
+std::shared_ptr<const FontFace> FontFace::shared(const LOGFONTW& spec) {
+    static std::unordered_map<std::string, std::weak_ptr<const FontFace>> live;
+    auto made = std::make_shared<const FontFace>(spec);
+    std::string key = keyOf(made->spec);
+    if (std::shared_ptr<const FontFace> known = live[key].lock())
+        return known;
+    // Dead entries go when their slot is asked for again; a sweep keeps the table from
+    // growing with fonts that are made once and deleted.
+    if (live.size() > 256)
+        std::erase_if(live, [](const auto& entry) { return entry.second.expired(); });
+    live[key] = made;
+    return made;
+}
+
+std::size_t FontFace::facesSized() {
+    return sizedSoFar;
+}
+
+FontFace::Sizing& FontFace::prepared() const {
+    if (!sized) {
+        sized.emplace();
+        size(*sized);
+        ++sizedSoFar;
+    }
+    return *sized;
+}
+
+const std::string& FontFace::family() const {
+    return prepared().family;
+}
+
+double FontFace::horizontalScale() const {
+    return prepared().scaleX;
+}
+
+// Ascent and descent come from the face's proportions, rounded as the handheld rounds
+// them, rather than from hinted metrics, which round each of them up. lfWidth asks for
+// an average character width: the face is squeezed or stretched sideways, within
+// reason, since pango has no width axis for these faces.
+void FontFace::size(Sizing& out) const {
+    out.family = FaceMapping::familyFor(faceOf(spec));
+    const FaceDesign& design = FaceDesign::of(out.family, weightOf(spec.lfWeight), spec.lfItalic);
+    double cellRatio = design.ascent + design.descent > 0 ? design.ascent + design.descent : 1.0;
+    int cellHeight = spec.lfHeight == 0  ? defaultCellHeight
+                     : spec.lfHeight > 0 ? clampHeight(spec.lfHeight)
+                                         : 0;
+    double em = cellHeight > 0 ? cellHeight / cellRatio : clampHeight(spec.lfHeight);
+    int cell = cellHeight > 0 ? cellHeight : static_cast<int>(std::lround(em * cellRatio));
+    TEXTMETRICW& tm = out.metrics;
+    tm.tmHeight = std::max(cell, 1);
+    tm.tmAscent = std::clamp<LONG>(std::lround(em * design.ascent), 1, tm.tmHeight);
+    tm.tmDescent = tm.tmHeight - tm.tmAscent;
+    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - std::lround(em));
+    tm.tmExternalLeading = std::max<LONG>(0, std::lround(em * design.lineGap));
+    double naturalAverage = design.averageWidth * em;
+    if (spec.lfWidth > 0 && naturalAverage > 0)
+        out.scaleX = std::clamp(spec.lfWidth / naturalAverage, minScale, maxScale);
+    out.scaleX = std::lround(out.scaleX * squeezeSteps) / squeezeSteps;
+    out.context = contextFor(out.scaleX);
+    tm.tmAveCharWidth = std::max<LONG>(1, std::lround(naturalAverage * out.scaleX));
+    describeStyle(spec, tm);
+    out.description = pango_font_description_new();
+    pango_font_description_set_family(out.description, out.family.c_str());
+    pango_font_description_set_weight(out.description, weightOf(spec.lfWeight));
+    pango_font_description_set_style(out.description,
+                                     spec.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(out.description, em * PANGO_SCALE);
+}
+
+const TEXTMETRICW& FontFace::metrics() const {
+    Sizing& s = prepared();
+    if (!s.widestMeasured) {
+        s.widestMeasured = true;
+        std::u16string ascii;
+        for (char16_t c = 0x20; c < 0x7F; ++c)
+            ascii += c;
+        Utf8Run run(ascii.data(), ascii.size());
+        std::vector<int> widths;
+        prefixWidths(run, widths);
+        int previous = 0;
+        for (int w : widths) {
+            s.metrics.tmMaxCharWidth = std::max<LONG>(s.metrics.tmMaxCharWidth, w - previous);
+            previous = w;
+        }
+    }
+    return s.metrics;
 }
 
 PangoLayout* FontFace::makeLayout(const Utf8Run& run, int underlineAt) const {
-    PangoLayout* layout = pango_layout_new(sharedContext());
-    pango_layout_set_font_description(layout, description);
+    PangoLayout* layout = pango_layout_new(prepared().context);
+    pango_layout_set_font_description(layout, prepared().description);
     pango_layout_set_single_paragraph_mode(layout, TRUE);
     pango_layout_set_text(layout, run.bytes().data(), static_cast<int>(run.bytes().size()));
     PangoAttrList* attributes = pango_attr_list_new();
@@ -185,19 +234,24 @@ PangoLayout* FontFace::makeLayout(const Utf8Run& run, int underlineAt) const {
     return layout;
 }
 
+// Advances are whole pixels already; rounding only takes off pango's unit error.
+int FontFace::toPixels(int pangoUnits) const {
+    return static_cast<int>(std::lround(pangoUnits / double(PANGO_SCALE)));
+}
+
 int FontFace::width(const Utf8Run& run) const {
     if (run.units() == 0)
         return 0;
     PangoRectangle logical;
-    pango_layout_get_extents(layoutFor(run, -1), nullptr, &logical);
-    return static_cast<int>(std::lround(logical.width / double(PANGO_SCALE) * scaleX));
+    pango_layout_get_extents(layouts.layoutFor(run, -1), nullptr, &logical);
+    return toPixels(logical.width);
 }
 
 void FontFace::prefixWidths(const Utf8Run& run, std::vector<int>& widths) const {
     widths.assign(run.units(), 0);
     if (run.units() == 0)
         return;
-    PangoLayout* layout = layoutFor(run, -1);
+    PangoLayout* layout = layouts.layoutFor(run, -1);
     // The right edge of each cluster, kept at the byte where the cluster ends.
     int length = static_cast<int>(run.bytes().size());
     std::vector<int> endAt(length + 1, -1);
@@ -221,7 +275,7 @@ void FontFace::prefixWidths(const Utf8Run& run, std::vector<int>& widths) const 
         if (endAt[byte] >= 0)
             carried = endAt[byte];
         while (unit < run.units() && run.byteAt(unit + 1) == byte) {
-            widths[unit] = static_cast<int>(std::lround(carried / double(PANGO_SCALE) * scaleX));
+            widths[unit] = toPixels(carried);
             ++unit;
         }
     }
@@ -231,12 +285,11 @@ void FontFace::draw(cairo_t* cr, double x, double y, const Utf8Run& run, int und
                     COLORREF colour) const {
     if (run.units() == 0)
         return;
-    PangoLayout* layout = layoutFor(run, underlineAt);
+    PangoLayout* layout = layouts.layoutFor(run, underlineAt);
+    // The hinted baseline is a whole pixel; it is put on the cell's.
     double baseline = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
     cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, scaleX, 1.0);
-    cairo_translate(cr, 0, textMetrics.tmAscent - baseline);
+    cairo_translate(cr, x, y + ascent() - baseline);
     cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0,
                          GetBValue(colour) / 255.0);
     // Underlines and strike-outs are thin rectangles that pango fills with cairo; they

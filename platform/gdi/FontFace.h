@@ -1,7 +1,8 @@
-// One GDI font made real: the LOGFONTW it was made from, the pango description of the
-// installed face that stands in for it, its text metrics and its horizontal scale.
-// It measures and draws single lines; breaking text into lines is TextBlock's job, and
-// clipping and colours are the device context's.
+// One GDI font made real: the LOGFONTW it was made from, the installed face that stands
+// in for it, its text metrics and its horizontal squeeze. Nothing is sized or loaded
+// until the font is first measured or drawn, and every handle made from the same
+// LOGFONTW shares one face. It measures and draws single lines; breaking text into
+// lines is TextBlock's job, and clipping and colours are the device context's.
 #pragma once
 
 #include "platform/gdi/Gdi.h"
@@ -10,6 +11,8 @@
 
 #include <pango/pangocairo.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,35 +23,51 @@ class FontFace {
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
+    // The face of a LOGFONTW, shared with every other live font made from the same one.
+    static std::shared_ptr<const FontFace> shared(const LOGFONTW& spec);
+    // How many faces have been sized in this process: a test sees what was loaded.
+    static std::size_t facesSized();
+
     const LOGFONTW& logFont() const { return spec; }
-    const TEXTMETRICW& metrics() const { return textMetrics; }
-    const std::string& family() const { return familyName; }
-    double horizontalScale() const { return scaleX; }
+    // Height, ascent and the rest; the widest character is measured only here.
+    const TEXTMETRICW& metrics() const;
+    int cellHeight() const { return sizing().tmHeight; }
+    int ascent() const { return sizing().tmAscent; }
+    const std::string& family() const;
+    double horizontalScale() const;
 
     // Width in pixels of one line.
     int width(const Utf8Run& run) const;
     // widths[i] = width of the first i+1 UTF-16 units, for carets and selections.
     void prefixWidths(const Utf8Run& run, std::vector<int>& widths) const;
     // Draws one line with the top of its cell at (x, y) in the current user space. The
-    // unit at underlineAt (or none, when negative) is underlined, as a prefix mark is.
+    // glyphs keep the places they were measured at and are rasterised at whatever scale
+    // the user space has, so a larger device scale draws sharper glyphs, not larger
+    // pixels. The unit at underlineAt (or none, when negative) is underlined, as a
+    // prefix mark is.
     void draw(cairo_t* cr, double x, double y, const Utf8Run& run, int underlineAt,
               COLORREF colour) const;
 
   private:
+    struct Sizing {
+        TEXTMETRICW metrics{};
+        bool widestMeasured = false;
+        std::string family;
+        PangoFontDescription* description = nullptr;
+        PangoContext* context = nullptr; // shared by every face of the same squeeze
+        double scaleX = 1.0;
+    };
+
+    const TEXTMETRICW& sizing() const { return prepared().metrics; }
+    Sizing& prepared() const;
+    void size(Sizing& out) const;
     PangoLayout* makeLayout(const Utf8Run& run, int underlineAt) const;
-    // The kept layout of a run; valid until the next measuring or drawing call.
-    PangoLayout* layoutFor(const Utf8Run& run, int underlineAt) const;
-    void measure(int cellHeight, int emHeight);
-    void measureWidths(double naturalAverage);
-    void describeStyle();
-    static PangoContext* sharedContext();
+    // Layout widths are in user space, before the squeeze; pixels are after it.
+    int toPixels(int pangoUnits) const;
 
     LOGFONTW spec;
-    TEXTMETRICW textMetrics{};
-    std::string familyName;
-    PangoFontDescription* description = nullptr;
-    double scaleX = 1.0;
+    mutable std::optional<Sizing> sized;
     // Every layout of this face is laid out with the same description and context, so
-    // one laid out for measuring is the one that draws.
+    // one laid out for measuring is the one that draws, at any device scale.
     mutable LayoutCache layouts;
 };

@@ -55,11 +55,11 @@ GdiObject stockObject(int index) {
         break;
     case SYSTEM_FONT:
         object.kind = GdiKind::Font;
-        object.font = std::make_shared<FontFace>(stockFont(16));
+        object.font = FontFace::shared(stockFont(16));
         break;
     case DEFAULT_GUI_FONT:
         object.kind = GdiKind::Font;
-        object.font = std::make_shared<FontFace>(stockFont(13));
+        object.font = FontFace::shared(stockFont(13));
         break;
     }
     return object;

@@ -45,7 +45,7 @@ HFONT CreateFontIndirectW(const LOGFONTW* font) {
         return nullptr;
     GdiObject object;
     object.kind = GdiKind::Font;
-    object.font = std::make_shared<FontFace>(*font);
+    object.font = FontFace::shared(*font);
     return static_cast<HFONT>(GdiObjectTable::instance().add(std::move(object)));
 }
 

@@ -80,7 +80,8 @@ BOOL DrawIconEx(HDC dc, int atX, int atY, HICON icon, int cx, int cy, UINT /*ste
     BrushPaint back = GdiObjectTable::instance().brushPaint(flicker);
     if (flicker != nullptr && back.paints)
         session.fillRect(area, back.colour);
-    cairo_surface_t* pixels = image->surface(std::max(width, height));
+    // The icon is picked for the device pixels it covers, so a larger scale shows more of it.
+    cairo_surface_t* pixels = image->surface(std::max(width, height) * session.deviceScale());
     int side = cairo_image_surface_get_width(pixels);
     cairo_t* cr = session.cr();
     cairo_save(cr);

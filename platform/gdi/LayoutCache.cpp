@@ -20,8 +20,14 @@ LayoutCache::LayoutCache(Builder build, std::size_t capacity)
     : build(std::move(build)), capacity(capacity < 1 ? 1 : capacity) {}
 
 LayoutCache::~LayoutCache() {
+    clear();
+}
+
+void LayoutCache::clear() {
     for (Entry& e : entries)
         g_object_unref(e.layout);
+    entries.clear();
+    index.clear();
 }
 
 PangoLayout* LayoutCache::layoutFor(const Utf8Run& run, int underlineAt) {

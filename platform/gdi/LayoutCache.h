@@ -30,6 +30,8 @@ class LayoutCache {
     // until the next call: the caller uses it at once and never keeps it.
     PangoLayout* layoutFor(const Utf8Run& run, int underlineAt);
     std::size_t size() const { return entries.size(); }
+    // Drops every layout.
+    void clear();
 
   private:
     struct Entry {

@@ -45,7 +45,7 @@ std::u16string TextBlock::stripPrefix(const std::u16string& text, int& underline
 
 TextBlock::TextBlock(const FontFace& font, const std::u16string& text, UINT textFormat, int width)
     : face(font), format(textFormat), maxWidth(std::max(width, 0)),
-      lineHeight(font.metrics().tmHeight) {
+      lineHeight(font.cellHeight()) {
     if (format & DT_SINGLELINE) {
         // One line: line breaks are shown as the face shows them, never obeyed.
         addParagraph(text, -1);

@@ -8,16 +8,16 @@
 namespace {
 
 // The top-left of a line's cell for a reference point and the context's alignment.
-POINT alignedCorner(UINT align, int x, int y, const TextLine& line, const TEXTMETRICW& tm) {
+POINT alignedCorner(UINT align, int x, int y, const TextLine& line, const FontFace& font) {
     POINT corner{x, y};
     if ((align & TA_CENTER) == TA_CENTER)
         corner.x -= line.width() / 2;
     else if (align & TA_RIGHT)
         corner.x -= line.width();
     if ((align & TA_BASELINE) == TA_BASELINE)
-        corner.y -= tm.tmAscent;
+        corner.y -= font.ascent();
     else if (align & TA_BOTTOM)
-        corner.y -= tm.tmHeight;
+        corner.y -= font.cellHeight();
     return corner;
 }
 
@@ -55,7 +55,7 @@ BOOL textOut(HDC dc, int atX, int atY, UINT options, const RECT* rect, const std
     std::shared_ptr<const FontFace> font = context->font();
     const DcState& state = context->state();
     TextLine line(*font, text);
-    POINT corner = alignedCorner(state.textAlign, x, y, line, font->metrics());
+    POINT corner = alignedCorner(state.textAlign, x, y, line, *font);
     int width = dx != nullptr ? spacedWidth(dx, text.size()) : line.width();
     {
         DrawingSession session(*context);
@@ -129,7 +129,7 @@ BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxWidth, INT* f
         *fit = static_cast<INT>(fitting);
     }
     if (size != nullptr)
-        *size = {prefix.empty() ? 0 : font->width(run), font->metrics().tmHeight};
+        *size = {prefix.empty() ? 0 : font->width(run), font->cellHeight()};
     return TRUE;
 }
 

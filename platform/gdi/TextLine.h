@@ -13,7 +13,7 @@ class TextLine {
     TextLine(const FontFace& font, std::u16string text, int underlineAt = -1);
 
     int width() const { return pixels; }
-    int height() const { return face->metrics().tmHeight; }
+    int height() const { return face->cellHeight(); }
     const std::u16string& text() const { return chars; }
     // Draws with the top-left of the line's cell at (left, top), in context coordinates.
     void draw(DrawingSession& session, int left, int top, COLORREF colour) const;

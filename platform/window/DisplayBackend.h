@@ -56,6 +56,18 @@ DisplayBackend* displayBackend();
 // it is replaced when the client size changes.
 cairo_surface_t* backingImage(HWND top);
 
+// The interface's integer scale: device pixels per handheld pixel along each axis, 1 to
+// 4. Windows, controls, messages and metrics stay in handheld pixels; only the backing
+// images (and so the glyphs drawn into them) and the presented windows are this many
+// times larger. A backend sets it before the first window is made.
+constexpr int maxInterfaceScale = 4;
+int interfaceScale();
+void setInterfaceScale(int scale); // clamped to 1..maxInterfaceScale
+// TOLVAN_SCALE, when it names a whole number from 1 to 4; 0 when it is unset or says
+// anything else.
+int scaleFromEnvironment();
+
 // Destroys every window, forgets every class, timer, queued message, focus, capture and
-// clipboard content, and installs the default backend: a clean state for the next test.
+// clipboard content, sets the scale back to 1 and installs the default backend: a clean
+// state for the next test.
 void resetWindowServices();

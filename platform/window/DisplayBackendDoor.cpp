@@ -5,6 +5,9 @@
 #include "platform/window/WindowLifetime.h"
 #include "platform/window/WindowSystem.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 void setDisplayBackend(std::unique_ptr<DisplayBackend> backend) {
     windowSystem().setBackend(std::move(backend));
 }
@@ -18,6 +21,27 @@ cairo_surface_t* backingImage(HWND top) {
     if (t == nullptr || t->parent != nullptr)
         return nullptr;
     return t->image;
+}
+
+namespace {
+
+int currentScale = 1;
+
+} // namespace
+
+int interfaceScale() {
+    return currentScale;
+}
+
+void setInterfaceScale(int scale) {
+    currentScale = std::clamp(scale, 1, maxInterfaceScale);
+}
+
+int scaleFromEnvironment() {
+    const char* text = std::getenv("TOLVAN_SCALE");
+    if (text == nullptr || text[0] < '1' || text[0] > '0' + maxInterfaceScale || text[1] != 0)
+        return 0;
+    return text[0] - '0';
 }
 
 void resetWindowServices() {
@@ -41,4 +65,5 @@ void resetWindowServices() {
     ws.clipboard.reset();
     ws.forgetInput();
     ws.setBackend(nullptr);
+    setInterfaceScale(1);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/BlockingWait.h"
 #include "platform/gdi/RectMath.h"
+#include "platform/window/DisplayBackend.h"
 #include "platform/window/Painting.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowSystem.h"
@@ -15,10 +16,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+RECT scaled(const RECT& r, int scale) {
+    return {r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
+}
+
+// Damage is kept in the handheld's pixels; the backend presents device pixels of the
+// image, scale x scale of them for each.
+void toDevicePixels(PresentedFrame& frame, int scale) {
+    if (scale == 1)
+        return;
+    for (ScrollCopy& copy : frame.copies)
+        copy = {scaled(copy.source, scale), copy.dx * scale, copy.dy * scale};
+    for (RECT& rect : frame.rects)
+        rect = scaled(rect, scale);
+}
+
 void present(WindowRecord& t, Clock::time_point now) {
     t.presentedOnce = true;
     t.lastPresent = now;
     PresentedFrame frame = t.damage.take();
+    toDevicePixels(frame, interfaceScale());
     windowSystem().backend().present(t.handle, frame);
 }
 
@@ -57,9 +74,11 @@ void noteScrolled(HWND top, const RECT& source, const RECT& clip, int dx, int dy
 
 void restart(WindowRecord& top) {
     top.damage = FrameDamage{};
+    // Damage is in the handheld's pixels, the image in device pixels.
+    const int scale = interfaceScale();
     if (top.image != nullptr)
-        top.damage.add(RECT{0, 0, cairo_image_surface_get_width(top.image),
-                            cairo_image_surface_get_height(top.image)});
+        top.damage.add(RECT{0, 0, cairo_image_surface_get_width(top.image) / scale,
+                            cairo_image_surface_get_height(top.image) / scale});
 }
 
 void presentAll() {

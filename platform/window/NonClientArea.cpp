@@ -6,6 +6,7 @@
 #include "platform/gdi/ChromePainter.h"
 #include "platform/gdi/DrawingTarget.h"
 #include "platform/gdi/RectMath.h"
+#include "platform/window/DisplayBackend.h"
 #include "platform/window/FramePresenting.h"
 #include "platform/window/Painting.h"
 #include "platform/window/StandardScrollBars.h"
@@ -27,6 +28,7 @@ class FrameTarget : public DrawingTarget {
     POINT targetOrigin() override { return origin; }
     RECT targetClip() override { return visible; }
     void targetDrawn(const RECT&) override {}
+    int targetScale() override { return interfaceScale(); }
 
   private:
     cairo_surface_t* image;

@@ -186,11 +186,13 @@ void syncImage(HWND top) {
     if (t == nullptr || t->parent != nullptr)
         return;
     SIZE s = geometry::imageSize(*t);
-    if (t->image != nullptr && cairo_image_surface_get_width(t->image) == s.cx &&
-        cairo_image_surface_get_height(t->image) == s.cy)
+    int scale = interfaceScale();
+    if (t->image != nullptr && cairo_image_surface_get_width(t->image) == s.cx * scale &&
+        cairo_image_surface_get_height(t->image) == s.cy * scale)
         return;
     releaseImage(*t);
-    t->image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s.cx, s.cy);
+    // The image has scale x scale device pixels for every handheld pixel of the window.
+    t->image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s.cx * scale, s.cy * scale);
     cairo_t* cr = cairo_create(t->image);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);

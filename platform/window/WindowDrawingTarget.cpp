@@ -7,6 +7,7 @@
 #include "platform/window/Painting.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowSystem.h"
+#include <algorithm>
 
 cairo_surface_t* WindowDrawingTarget::targetSurface() {
     WindowRecord* top = findWindow(geometry::topLevelOf(window));
@@ -29,6 +30,15 @@ RECT WindowDrawingTarget::targetClip() {
         clip = rectIntersect(clip, rectOffset(w->paintRect, o.x, o.y));
     }
     return clip;
+}
+
+// The scale the image was made at, which is the interface's unless it changed since.
+int WindowDrawingTarget::targetScale() {
+    WindowRecord* top = findWindow(geometry::topLevelOf(window));
+    if (top == nullptr || top->image == nullptr)
+        return 1;
+    SIZE s = geometry::imageSize(*top);
+    return std::max(1, cairo_image_surface_get_width(top->image) / std::max<LONG>(s.cx, 1));
 }
 
 void WindowDrawingTarget::targetDrawn(const RECT& imageRect) {

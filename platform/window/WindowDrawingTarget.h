@@ -16,6 +16,7 @@ class WindowDrawingTarget : public DrawingTarget {
     POINT targetOrigin() override;
     RECT targetClip() override;
     void targetDrawn(const RECT& imageRect) override;
+    int targetScale() override;
 
   private:
     HWND window;

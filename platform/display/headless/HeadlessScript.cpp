@@ -258,6 +258,9 @@ bool HeadlessDisplay::loadScript(const std::string& path, std::string& error) {
 }
 
 std::unique_ptr<DisplayBackend> createHeadlessDisplay(const std::string& scriptPath) {
+    // The same scale as on a screen, so that snapshots show it; script steps stay in
+    // the window's own (handheld) coordinates.
+    setInterfaceScale(scaleFromEnvironment());
     auto display = std::make_unique<HeadlessDisplay>();
     if (scriptPath.empty())
         return display;

@@ -4,6 +4,7 @@
 #include "platform/display/x11/X11Display.h"
 
 #include "platform/display/x11/X11Backend.h"
+#include "platform/window/DisplayBackend.h"
 #include "platform/window/WindowInput.h"
 
 #include <X11/XKBlib.h>
@@ -74,6 +75,25 @@ std::string displayFailure(const char* displayName) {
     return std::string("cannot open the X display \"") + displayName + "\"";
 }
 
+// TOLVAN_SCALE when it is given; otherwise 2 on a screen that the desktop's resources
+// call high-density (Xft.dpi of 144 or more, one and a half times 96), else 1.
+int chooseScale(Display* display) {
+    if (int asked = scaleFromEnvironment())
+        return asked;
+    const char* resources = XResourceManagerString(display);
+    if (resources == nullptr)
+        return 1;
+    const std::string text = resources;
+    const std::string key = "Xft.dpi:";
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+        if (at != 0 && text[at - 1] != '\n')
+            continue; // another resource that merely ends in the same name
+        const double dpi = std::strtod(text.c_str() + at + key.size(), nullptr);
+        return dpi >= 144 ? 2 : 1;
+    }
+    return 1;
+}
+
 } // namespace
 
 std::unique_ptr<DisplayBackend> openX11Display(std::string& error) {
@@ -92,6 +112,7 @@ std::unique_ptr<X11Display> X11Display::open(const char* displayName, std::strin
         error = displayFailure(name);
         return nullptr;
     }
+    setInterfaceScale(chooseScale(display));
     std::unique_ptr<X11Display> backend(new X11Display(display));
     if (!backend->image_.usable()) {
         error = std::string("the X display \"") + name + "\" has no TrueColor visual";

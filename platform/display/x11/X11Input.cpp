@@ -5,6 +5,7 @@
 
 #include "platform/display/x11/X11Keys.h"
 #include "platform/display/x11/X11Text.h"
+#include "platform/window/DisplayBackend.h"
 #include "platform/window/WindowInput.h"
 #include "platform/window/WindowServices.h"
 
@@ -56,21 +57,33 @@ bool X11Input::deliver(HWND top, XEvent& event, XIC inputContext) {
     }
 }
 
+namespace {
+
+// A device pixel of the window to the handheld pixel it shows; a pointer dragged off
+// the window's left or top edge stays negative.
+int handheld(int device) {
+    const int scale = interfaceScale();
+    return device >= 0 ? device / scale : -((-device + scale - 1) / scale);
+}
+
+} // namespace
+
 bool X11Input::button(HWND top, const XButtonEvent& event, bool down) {
     switch (event.button) {
     case Button1:
-        inputMouseButton(top, event.x, event.y, 1, down);
+        inputMouseButton(top, handheld(event.x), handheld(event.y), 1, down);
         return true;
     case Button3:
-        inputMouseButton(top, event.x, event.y, 2, down);
+        inputMouseButton(top, handheld(event.x), handheld(event.y), 2, down);
         return true;
     case Button2:
-        inputMouseButton(top, event.x, event.y, 3, down);
+        inputMouseButton(top, handheld(event.x), handheld(event.y), 3, down);
         return true;
     case Button4:
     case Button5:
         if (down) {
-            inputWheel(top, event.x, event.y, event.button == Button4 ? wheelNotch : -wheelNotch);
+            inputWheel(top, handheld(event.x), handheld(event.y),
+                       event.button == Button4 ? wheelNotch : -wheelNotch);
         }
         return down;
     default:
@@ -88,7 +101,7 @@ bool X11Input::motion(HWND top, XMotionEvent event) {
         XNextEvent(display_, &next);
         event = next.xmotion;
     }
-    inputMouseMove(top, event.x, event.y, keyStateOf(event.state));
+    inputMouseMove(top, handheld(event.x), handheld(event.y), keyStateOf(event.state));
     return true;
 }
 

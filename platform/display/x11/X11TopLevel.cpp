@@ -4,6 +4,7 @@
 #include "platform/display/x11/X11TopLevel.h"
 
 #include "platform/display/x11/X11Text.h"
+#include "platform/window/DisplayBackend.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -76,7 +77,8 @@ void X11TopLevel::createWindow(const TopLevelLook& look) {
     attributes.event_mask = inputEvents;
     attributes.bit_gravity = NorthWestGravity;
     window_ = XCreateWindow(display_, RootWindow(display_, screen), look.x, look.y,
-                            dimension(look.width), dimension(look.height), 0, CopyFromParent,
+                            dimension(look.width * interfaceScale()),
+                            dimension(look.height * interfaceScale()), 0, CopyFromParent,
                             InputOutput, CopyFromParent, CWEventMask | CWBitGravity, &attributes);
     XWMHints wmHints{};
     wmHints.flags = InputHint | StateHint;
@@ -107,7 +109,8 @@ void X11TopLevel::apply(const TopLevelLook& look) {
         applySizeHints(look);
     }
     if (sized) {
-        XResizeWindow(display_, window_, dimension(look.width), dimension(look.height));
+        XResizeWindow(display_, window_, dimension(look.width * interfaceScale()),
+                      dimension(look.height * interfaceScale()));
     }
     if (look.x != shown_.x || look.y != shown_.y) {
         XMoveWindow(display_, window_, look.x, look.y);
@@ -168,8 +171,8 @@ void X11TopLevel::applySizeHints(const TopLevelLook& look) {
     hints.flags = PPosition | PSize | PWinGravity;
     hints.x = look.x;
     hints.y = look.y;
-    hints.width = static_cast<int>(dimension(look.width));
-    hints.height = static_cast<int>(dimension(look.height));
+    hints.width = static_cast<int>(dimension(look.width * interfaceScale()));
+    hints.height = static_cast<int>(dimension(look.height * interfaceScale()));
     hints.win_gravity = NorthWestGravity;
     if (!look.sizeable) {
         // A fixed frame: the desktop offers no resizing when the least and most agree.

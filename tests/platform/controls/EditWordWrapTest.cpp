@@ -10,7 +10,8 @@
 
 namespace {
 
-const std::u16string unreachable = u" Destination Host Unreachable (code#3)";
+// Longer than a row of the log in its font (the error line itself now fits in one).
+const std::u16string unreachable = u" Destination Host Unreachable (code#3), the host said nothing";
 const std::u16string reply = u" 127.0.0.1: size=32 time=0";
 
 class EditWordWrapTest : public EditFixture {
@@ -78,7 +79,7 @@ TEST_F(EditWordWrapTest, ALongLogLineWrapsAtASpaceAndLosesNothing) {
     ASSERT_EQ(drawn.size(), 3u);
     EXPECT_EQ(drawn[0].text + drawn[1].text, unreachable);
     EXPECT_EQ(drawn[0].text.back(), u' ');
-    EXPECT_EQ(drawn[1].text.substr(drawn[1].text.size() - 8), u"(code#3)");
+    EXPECT_EQ(drawn[1].text.substr(drawn[1].text.size() - 7), u"nothing");
     EXPECT_EQ(drawn[2].text, reply);
     EXPECT_EQ(drawn[1].position.y - drawn[0].position.y, rowHeight());
     EXPECT_EQ(drawn[1].position.x, drawn[0].position.x);

@@ -1,5 +1,6 @@
 // A drawing target over a plain cairo image, for the GDI tests: the test sets its origin
-// and clip and reads back pixels and the areas reported as drawn.
+// and clip and reads back pixels and the areas reported as drawn. At a device scale
+// above 1 the image has that many pixels per coordinate, and pixels are read in them.
 #pragma once
 
 #include "platform/gdi/DrawingTarget.h"
@@ -8,9 +9,10 @@
 
 class GdiTestTarget : public DrawingTarget {
   public:
-    GdiTestTarget(int width, int height)
-        : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), clip{0, 0, width,
-                                                                                        height} {
+    GdiTestTarget(int width, int height, int deviceScale = 1)
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * deviceScale,
+                                             height * deviceScale)),
+          clip{0, 0, width, height}, scale(deviceScale) {
         fill(RGB(255, 255, 255));
     }
     ~GdiTestTarget() override { cairo_surface_destroy(surface); }
@@ -19,6 +21,7 @@ class GdiTestTarget : public DrawingTarget {
     POINT targetOrigin() override { return origin; }
     RECT targetClip() override { return clip; }
     void targetDrawn(const RECT& imageRect) override { drawn.push_back(imageRect); }
+    int targetScale() override { return scale; }
 
     void fill(COLORREF colour) {
         cairo_t* cr = cairo_create(surface);
@@ -28,7 +31,7 @@ class GdiTestTarget : public DrawingTarget {
         cairo_destroy(cr);
     }
 
-    // The colour of an image pixel (image coordinates, not the context's).
+    // The colour of an image pixel (device pixels of the image, not the context's).
     COLORREF at(int x, int y) {
         cairo_surface_flush(surface);
         unsigned char* data = cairo_image_surface_get_data(surface);
@@ -55,6 +58,7 @@ class GdiTestTarget : public DrawingTarget {
     cairo_surface_t* surface;
     POINT origin{0, 0};
     RECT clip;
+    int scale;
     bool hidden = false;
     std::vector<RECT> drawn;
 };

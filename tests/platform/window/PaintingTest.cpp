@@ -251,3 +251,35 @@ TEST_F(PaintTest, PaintStructCarriesTheInvalidRectangleAndEraseState) {
     runLoop();
     EXPECT_EQ(erases, 1);
 }
+
+// At scale 2 the backing image is twice the size both ways, a child's fill covers
+// whole 2x2 blocks, the border is two device pixels, and everything the windows see
+// (sizes, client rectangles, clicks) stays in scale-1 coordinates.
+TEST_F(PaintTest, AtScaleTwoTheImageDoublesAndWindowsKeepTheirCoordinates) {
+    setInterfaceScale(2);
+    HWND top = makeTop(220, 128);
+    HWND child = makeChild(top, 90, 100, 30, 10, WS_VISIBLE | WS_BORDER);
+    fillColours[child] = RGB(255, 0, 0);
+    runLoop();
+    cairo_surface_t* image = backingImage(top);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(image), 440);
+    EXPECT_EQ(cairo_image_surface_get_height(image), 256);
+    RECT client{};
+    GetClientRect(child, &client);
+    EXPECT_EQ(client.right, 28) << "a 30-pixel child with a border keeps 28 inside";
+    // pixel() reads device pixels of the image.
+    EXPECT_EQ(pixel(top, 180, 200), 0x000000u);
+    EXPECT_EQ(pixel(top, 181, 201), 0x000000u);
+    EXPECT_EQ(pixel(top, 182, 202), 0xFF0000u);
+    EXPECT_EQ(pixel(top, 237, 217), 0xFF0000u);
+    EXPECT_EQ(pixel(top, 238, 217), 0x000000u);
+    EXPECT_EQ(pixel(top, 179, 200), rgbOf(GetSysColor(COLOR_WINDOW)));
+    received.clear();
+    display->click(100, 105, top);
+    runLoop();
+    bool reached = false;
+    for (const Received& r : messagesTo(child))
+        reached = reached || r.message == WM_LBUTTONDOWN;
+    EXPECT_TRUE(reached) << "a click at (100, 105) reaches the child at any scale";
+}
