@@ -61,10 +61,13 @@ class ProgramOnXvfb : public ::testing::Test {
                                    std::filesystem::copy_options::overwrite_existing);
         server_ = std::make_unique<XvfbServer>();
         ASSERT_TRUE(server_->running()) << "Xvfb did not start";
-        program_ = std::make_unique<ChildProcess>(
-            command((folder_ / "tolvan").string()),
-            std::vector<std::string>{"DISPLAY=" + server_->display(), "TOLVAN_DISPLAY="},
-            (folder_ / "out.txt").string(), (folder_ / "err.txt").string());
+        std::vector<std::string> environment{"DISPLAY=" + server_->display(), "TOLVAN_DISPLAY="};
+        for (const std::string& extra : extraEnvironment()) {
+            environment.push_back(extra);
+        }
+        program_ = std::make_unique<ChildProcess>(command((folder_ / "tolvan").string()),
+                                                  environment, (folder_ / "out.txt").string(),
+                                                  (folder_ / "err.txt").string());
         ASSERT_TRUE(program_->started());
         probe_ = std::make_unique<X11Probe>(server_->display());
         ASSERT_TRUE(probe_->connected());
@@ -73,8 +76,9 @@ class ProgramOnXvfb : public ::testing::Test {
         ASSERT_TRUE(eventually([&] { return probe_->viewable(window_); }, 5000));
     }
 
-    // How the program is started.
+    // How the program is started, and what it finds in its environment besides the display.
     virtual std::vector<std::string> command(const std::string& program) { return {program}; }
+    virtual std::vector<std::string> extraEnvironment() { return {}; }
 
     void TearDown() override {
         probe_.reset();
@@ -276,6 +280,44 @@ TEST_F(ProgramOnXvfb, TheFirstFrameIsTheSettledFrame) {
         5000));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_EQ(probe_->capture(window_), first);
+}
+
+// The same program at an interface scale of 2: a window of twice the size, whose clicks
+// land on the controls they land on at scale 1, at twice the coordinates.
+class ScaledOnXvfb : public ProgramOnXvfb {
+  protected:
+    std::vector<std::string> extraEnvironment() override { return {"TOLVAN_SCALE=2"}; }
+};
+
+TEST_F(ScaledOnXvfb, TheWindowIsTwiceTheSizeAndClicksReachTheSameControls) {
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(probe_->geometry(window_, x, y, width, height));
+    EXPECT_EQ(width, 440);
+    EXPECT_EQ(height, 256);
+
+    clickAt(200, 212); // the host box, at (100, 106) in the program's own pixels
+    xdotool({"type", "--delay", "20", "127.0.0.1"});
+    clickAt(390, 212); // "Ping"
+    const std::string logPath = (folder_ / "PingLog.txt").string();
+    std::vector<std::string> saved;
+    bool complete = eventually(
+        [&] {
+            clickAt(200, 80); // the log
+            saved = lines(readFile(logPath));
+            return saved.size() == 6 || (saved.size() == 1 && saved[0].find("code#1") != 0);
+        },
+        20000);
+    ASSERT_TRUE(complete) << readFile(logPath) << errors();
+    if (saved.size() == 1 && saved[0].find("code#1") != std::string::npos) {
+        GTEST_SKIP() << "no permission for ICMP sockets here";
+    }
+    EXPECT_EQ(saved[1], " Packs: sent[4] recieved[4] lost[0]");
+    EXPECT_TRUE(std::regex_match(saved[5], std::regex(R"( 127\.0\.0\.1: size=32 time=\d+)")))
+        << saved[5];
+    const std::string shot = std::string(TOLVAN_ARTEFACT_DIR) + "/tolvan-after-run-scale2.png";
+    EXPECT_TRUE(saveWindowShot(server_->display(), window_, shot)) << shot;
+    probe_->sendCloseRequest(window_);
+    EXPECT_EQ(program_->waitFor(10000), 0) << errors();
 }
 
 } // namespace
