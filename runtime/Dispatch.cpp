@@ -8,6 +8,19 @@
 
 DispatchFunction DispatchHook = noDispatch;
 int firingNesting = 0;
+int firingLimit = maxFiringNesting;
+int firingsDropped = 0;
+
+void dropFiring() {
+    if (++firingsDropped >= maxFiringNesting) {
+        firingLimit = 0;
+    }
+}
+
+void endDroppedFirings() {
+    firingsDropped = 0;
+    firingLimit = maxFiringNesting;
+}
 
 void noDispatch(const Link*, DataValue*) {}
 

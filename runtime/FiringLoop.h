@@ -16,11 +16,24 @@ constexpr int maxFiringNesting = 1000;
 
 // Firings in progress on the one user-interface thread.
 extern int firingNesting;
+// The depth past which a firing is dropped: maxFiringNesting, or 0 while a runaway
+// cascade unwinds (see dropFiring).
+extern int firingLimit;
+// Firings dropped since the outermost firing began.
+extern int firingsDropped;
+
+// A graph wired into a loop: this firing goes nowhere and the process goes on. A loop
+// that fans out (a hub whose two outputs both lead back to it) would still make some
+// 2^1000 calls below the bound, so once as many firings as the bound have been dropped
+// in one outermost firing, every nested firing is dropped until it returns.
+void dropFiring();
+// The outermost firing returned after drops: the next one starts with the whole bound.
+void endDroppedFirings();
 
 template <bool Traceable>
 void runChain(const Link* link, DataValue* value) {
-    if (firingNesting >= maxFiringNesting) [[unlikely]] {
-        // A graph wired into a loop: this firing goes nowhere and the process goes on.
+    if (firingNesting >= firingLimit) [[unlikely]] {
+        dropFiring();
         return;
     }
     ++firingNesting;
@@ -39,4 +52,7 @@ void runChain(const Link* link, DataValue* value) {
         link = value->chain;
     }
     --firingNesting;
+    if (firingsDropped != 0 && firingNesting == 0) [[unlikely]] {
+        endDroppedFirings();
+    }
 }

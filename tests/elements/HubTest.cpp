@@ -132,4 +132,26 @@ TEST_F(HubTest, AHubWiredIntoItselfStopsAtTheNestingBoundAndTheProcessGoesOn) {
     }
 }
 
+// Both outputs back into the hub: below the bound that is some 2^1000 firings. Once as
+// many firings as the bound have been dropped, the cascade unwinds; the work stays
+// bounded, and the next firing has the whole bound again.
+TEST_F(HubTest, AHubThatFansOutIntoItselfUnwindsInBoundedWork) {
+    Hub hub;
+    hub.setOutputCount(3);
+    hub.outputs[0] = newLink(&hub, Hub::fireOutputs, 0);
+    hub.outputs[1] = newLink(&hub, Hub::fireOutputs, 0);
+    LinkRecorder after;
+    hub.outputs[2] = after.link();
+    for (int round = 1; round <= 2; ++round) {
+        std::size_t before = after.seen.size();
+        DataValue v = integerValue(round);
+        dispatch(newLink(&hub, Hub::fireOutputs, 0), &v);
+        std::size_t reached = after.seen.size() - before;
+        EXPECT_GT(reached, 0u);
+        EXPECT_LE(reached, static_cast<std::size_t>(maxFiringNesting));
+        EXPECT_EQ(firingNesting, 0);
+        EXPECT_EQ(firingLimit, maxFiringNesting);
+    }
+}
+
 } // namespace
