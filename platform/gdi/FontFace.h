@@ -50,6 +50,9 @@ class FontFace {
 
   private:
     struct Sizing {
+        // Declared so that std::optional<Sizing> below sees a default-constructible type
+        // while FontFace is still incomplete (clang asks at that point).
+        Sizing() {}
         TEXTMETRICW metrics{};
         bool widestMeasured = false;
         std::string family;
