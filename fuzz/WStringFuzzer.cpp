@@ -136,7 +136,9 @@ void checkRealText(float x) {
         expected[i--] = 0;
     }
     checkString(text, widen(expected));
-    FUZZ_CHECK(sameReal(textToReal(text), static_cast<float>(std::atof(expected))));
+    // "inf" and "nan" are no decimal number to the reading, which gives 0 for them.
+    const float readBack = std::isfinite(x) ? static_cast<float>(std::atof(expected)) : 0.0f;
+    FUZZ_CHECK(sameReal(textToReal(text), readBack));
 }
 
 // textToInteger reads white space, one sign and digits, clamping to the 32-bit range.
@@ -157,11 +159,51 @@ std::int32_t modelTextToInteger(const Model& m) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
+// The leading decimal number of an ASCII text as the reading takes it: white space, a
+// sign, digits with at most one point (at least one digit), then an exponent only when it
+// has digits. Hexadecimal, "inf" and "nan" are no number. Empty when there is none.
+std::string modelDecimalPrefix(const std::string& t) {
+    std::size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || (t[i] >= '\t' && t[i] <= '\r'))) {
+        ++i;
+    }
+    const std::size_t start = i;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
+        ++i;
+    }
+    std::size_t digits = 0;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, ++digits) {
+    }
+    if (i < t.size() && t[i] == '.') {
+        for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, ++digits) {
+        }
+    }
+    if (digits == 0) {
+        return std::string();
+    }
+    std::size_t end = i;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < t.size() && (t[j] == '-' || t[j] == '+')) {
+            ++j;
+        }
+        if (j < t.size() && t[j] >= '0' && t[j] <= '9') {
+            for (; j < t.size() && t[j] >= '0' && t[j] <= '9'; ++j) {
+            }
+            end = j;
+        }
+    }
+    return t.substr(start, end - start);
+}
+
 void checkTextToNumber(const WString& s, const Model& m) {
     FUZZ_CHECK(textToInteger(s) == modelTextToInteger(m));
     float real = textToReal(s);
     if (isAscii(m)) {
-        FUZZ_CHECK(sameReal(real, static_cast<float>(std::atof(narrow(m).c_str()))));
+        const std::string number = modelDecimalPrefix(narrow(m));
+        const float expected =
+            number.empty() ? 0.0f : static_cast<float>(std::atof(number.c_str()));
+        FUZZ_CHECK(sameReal(real, expected));
     }
 }
 
