@@ -16,36 +16,94 @@
 #include <vector>
 
 // What the input side remembers between events: buttons and keys that are down, the
-// last press (for double clicks), the pointer, and a scroll bar being dragged.
-struct InputState {
-    WPARAM buttons = 0;
+// pointer and time of the latest input, the last press (for double clicks) and a scroll
+// bar being dragged. The input router sets the buttons, keys, pointer, time and press;
+// the standard scroll bars start and end a drag; everything else only reads.
+class InputState {
+  public:
+    struct Press {
+        HWND window = nullptr;
+        UINT message = 0;
+        POINT point{};
+        std::chrono::steady_clock::time_point time{};
+    };
+    struct ScrollDrag {
+        HWND window = nullptr; // the window whose scroll bar the pointer holds
+        int bar = 0;
+        int part = 0;
+    };
+
+    WPARAM buttons() const { return buttonFlags; }
+    // A key as GetKeyState reports it: 0x80 while down, 0x01 while toggled on.
+    unsigned char key(UINT virtualKey) const { return virtualKey < 256 ? keys[virtualKey] : 0; }
+    POINT pointer() const { return pointerAt; }
+    DWORD time() const { return latestTime; }
+    const Press& lastPress() const { return press; }
+    const ScrollDrag& scrollDrag() const { return drag; }
+
+    void setButton(WPARAM flag, bool down);
+    void setKey(UINT virtualKey, bool down);
+    void toggleKey(UINT virtualKey);
+    void setPointer(POINT screen) { pointerAt = screen; }
+    void setTime(DWORD milliseconds) { latestTime = milliseconds; }
+    void notePress(const Press& latest) { press = latest; }
+    void forgetPress() { press.window = nullptr; }
+    void beginScrollDrag(const ScrollDrag& started) { drag = started; }
+    void endScrollDrag() { drag.window = nullptr; }
+    // A window is going: the last press and a scroll-bar drag that name it are dropped.
+    void forget(HWND window);
+
+  private:
+    WPARAM buttonFlags = 0;
     unsigned char keys[256] = {};
-    POINT pointer{};
-    DWORD time = 0;
-    HWND lastPressWindow = nullptr;
-    UINT lastPressMessage = 0;
-    POINT lastPressPoint{};
-    std::chrono::steady_clock::time_point lastPressTime{};
-    HWND scrollWindow = nullptr; // the window whose scroll bar the pointer holds
-    int scrollBar = 0;
-    int scrollPart = 0;
+    POINT pointerAt{};
+    DWORD latestTime = 0;
+    Press press;
+    ScrollDrag drag;
 };
 
 class WindowSystem {
   public:
     static constexpr std::size_t maximumWindows = 65534;
+    // The range class atoms are handed out of.
+    static constexpr ATOM firstAtom = 0xC000;
+    static constexpr ATOM lastAtom = 0xFFFE;
 
     WindowRecord* find(HWND window);
     // A new record with a fresh handle, or null when the table is full.
     WindowRecord* allocate();
     void release(HWND window);
+    // Every record is released and the top-level list emptied; no window is told.
+    void releaseAll();
     // The one walk over window trees: each live root in the order given, each window
     // followed by its subtree, siblings top first (z-order) or bottom first (painter's
     // order). Handles that find no window are skipped with their subtrees.
     enum class Siblings { TopFirst, BottomFirst };
     std::vector<HWND> walk(const std::vector<HWND>& roots, Siblings order);
     // Every live window, top-level ones in creation order, each followed by its subtree.
-    std::vector<HWND> allWindows() { return walk(topLevels, Siblings::TopFirst); }
+    std::vector<HWND> allWindows() { return walk(topLevelList, Siblings::TopFirst); }
+
+    // Top-level windows, in creation order until SetWindowPos restacks them: added by
+    // window creation, removed when a window goes, reordered by placement.
+    const std::vector<HWND>& topLevels() const { return topLevelList; }
+    void addTopLevel(HWND window) { topLevelList.push_back(window); }
+    void removeTopLevel(HWND window);
+    void restackTopLevel(HWND window, HWND insertAfter);
+
+    // Registered classes: read anywhere; added and removed only by WindowClasses.cpp.
+    const std::vector<std::unique_ptr<WindowClass>>& classes() const { return classList; }
+    // Takes the class and gives it the next atom no live class holds, searching on from
+    // the last one handed out; returns it, or 0 (the class dropped) when all are held.
+    ATOM addClass(std::unique_ptr<WindowClass> windowClass);
+    void removeClass(const WindowClass* windowClass);
+
+    // The owners of the queues, the timers, the clipboard and the input state, each
+    // changed only through its own operations.
+    MessageQueue& queue() { return messages; }
+    TimerList& timers() { return timerList; }
+    Clipboard& clipboard() { return processClipboard; }
+    InputState& input() { return inputState; }
+    const InputState& input() const { return inputState; }
 
     DisplayBackend& backend();
     void setBackend(std::unique_ptr<DisplayBackend> backend);
@@ -63,18 +121,21 @@ class WindowSystem {
     void forgetWindow(HWND window);
     // Focus, activation, capture and the input state are dropped, unannounced.
     void forgetInput();
+    // Classes, queues, timers and the clipboard are emptied, the input is forgotten and
+    // the backend goes back to the default. The windows must be gone already; atoms go
+    // on from the last one handed out.
+    void forgetServices();
     // A message stamped with the time and pointer of the latest input.
     MSG stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;
 
-    std::vector<HWND> topLevels; // creation order
-    std::vector<std::unique_ptr<WindowClass>> classes;
-    ATOM nextAtom = 0xC000;
-    MessageQueue queue;
-    TimerList timers;
-    Clipboard clipboard;
-    InputState input;
-
   private:
+    std::vector<HWND> topLevelList;
+    std::vector<std::unique_ptr<WindowClass>> classList;
+    ATOM nextAtom = firstAtom;
+    MessageQueue messages;
+    TimerList timerList;
+    Clipboard processClipboard;
+    InputState inputState;
     HWND focusWindow = nullptr;
     HWND activeWindow = nullptr;
     HWND captureWindow = nullptr;
@@ -86,6 +147,10 @@ class WindowSystem {
     std::deque<std::size_t> freeSlots;
     std::unique_ptr<DisplayBackend> display;
 };
+
+// The z-order rule shared by top-level windows and each parent's children: the window
+// goes to the top, to the bottom, or just below insertAfter when that is in the list.
+void restackSiblings(std::vector<HWND>& siblings, HWND window, HWND insertAfter);
 
 // The one instance. It is never destroyed, so nothing depends on the order in which
 // the process tears down its statics.
