@@ -1,6 +1,7 @@
-// The handle table: a handle is (generation << 16) | (slot + 1). Freed slots are reused
-// oldest first, so a generation wraps only after thousands of windows in one slot; the
-// value stays below 2^31, so it survives a trip through a 32-bit integer.
+// The handle table, the top-level list, the classes and their atoms, and the resets. A
+// handle is (generation << 16) | (slot + 1). Freed slots are reused oldest first, so a
+// generation wraps only after thousands of windows in one slot; the value stays below
+// 2^31, so it survives a trip through a 32-bit integer.
 #include "platform/window/WindowSystem.h"
 
 #include "platform/window/FramePresenting.h"
@@ -178,32 +179,4 @@ void WindowSystem::forgetServices() {
 
 MSG WindowSystem::stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const {
     return MSG{window, message, wParam, lParam, inputState.time(), inputState.pointer()};
-}
-
-void InputState::setButton(WPARAM flag, bool down) {
-    if (down)
-        buttonFlags |= flag;
-    else
-        buttonFlags &= ~flag;
-}
-
-void InputState::setKey(UINT virtualKey, bool down) {
-    if (virtualKey >= 256)
-        return;
-    if (down)
-        keys[virtualKey] |= 0x80;
-    else
-        keys[virtualKey] &= 0x7F;
-}
-
-void InputState::toggleKey(UINT virtualKey) {
-    if (virtualKey < 256)
-        keys[virtualKey] ^= 0x01;
-}
-
-void InputState::forget(HWND window) {
-    if (press.window == window)
-        press.window = nullptr;
-    if (drag.window == window)
-        drag.window = nullptr;
 }

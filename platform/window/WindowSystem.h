@@ -1,66 +1,21 @@
 // The process-wide state of the window manager: the table of windows behind the handles,
 // the registered classes, the queues and timers, focus, activation and capture, the
-// display backend and the clipboard. One thread uses it; nothing here is locked.
-// Handles are slot numbers with a generation, so a stale handle finds nothing.
+// display backend and the clipboard. Each is private behind the operations below, so
+// this header shows what each part of the window manager may change. One thread uses
+// it; nothing is locked. Handles are slot numbers with a generation, so a stale handle
+// finds nothing.
 #pragma once
 
 #include "platform/window/Clipboard.h"
 #include "platform/window/DisplayBackend.h"
+#include "platform/window/InputState.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/TimerList.h"
 #include "platform/window/WindowRecord.h"
 
-#include <chrono>
 #include <deque>
 #include <memory>
 #include <vector>
-
-// What the input side remembers between events: buttons and keys that are down, the
-// pointer and time of the latest input, the last press (for double clicks) and a scroll
-// bar being dragged. The input router sets the buttons, keys, pointer, time and press;
-// the standard scroll bars start and end a drag; everything else only reads.
-class InputState {
-  public:
-    struct Press {
-        HWND window = nullptr;
-        UINT message = 0;
-        POINT point{};
-        std::chrono::steady_clock::time_point time{};
-    };
-    struct ScrollDrag {
-        HWND window = nullptr; // the window whose scroll bar the pointer holds
-        int bar = 0;
-        int part = 0;
-    };
-
-    WPARAM buttons() const { return buttonFlags; }
-    // A key as GetKeyState reports it: 0x80 while down, 0x01 while toggled on.
-    unsigned char key(UINT virtualKey) const { return virtualKey < 256 ? keys[virtualKey] : 0; }
-    POINT pointer() const { return pointerAt; }
-    DWORD time() const { return latestTime; }
-    const Press& lastPress() const { return press; }
-    const ScrollDrag& scrollDrag() const { return drag; }
-
-    void setButton(WPARAM flag, bool down);
-    void setKey(UINT virtualKey, bool down);
-    void toggleKey(UINT virtualKey);
-    void setPointer(POINT screen) { pointerAt = screen; }
-    void setTime(DWORD milliseconds) { latestTime = milliseconds; }
-    void notePress(const Press& latest) { press = latest; }
-    void forgetPress() { press.window = nullptr; }
-    void beginScrollDrag(const ScrollDrag& started) { drag = started; }
-    void endScrollDrag() { drag.window = nullptr; }
-    // A window is going: the last press and a scroll-bar drag that name it are dropped.
-    void forget(HWND window);
-
-  private:
-    WPARAM buttonFlags = 0;
-    unsigned char keys[256] = {};
-    POINT pointerAt{};
-    DWORD latestTime = 0;
-    Press press;
-    ScrollDrag drag;
-};
 
 class WindowSystem {
   public:
