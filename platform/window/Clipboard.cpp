@@ -48,51 +48,57 @@ void Clipboard::reset() {
     handedBlock = nullptr;
     opened = false;
     owner = nullptr;
-    hasText = false;
-    text.clear();
+    clearText();
+}
+
+void Clipboard::setText(const std::u16string& content) {
+    keptText = content;
+    holdsText = true;
+}
+
+void Clipboard::clearText() {
+    holdsText = false;
+    keptText.clear();
 }
 
 BOOL OpenClipboard(HWND owner) {
-    return windowSystem().clipboard.open(owner) ? TRUE : FALSE;
+    return windowSystem().clipboard().open(owner) ? TRUE : FALSE;
 }
 
 BOOL CloseClipboard() {
-    return windowSystem().clipboard.close() ? TRUE : FALSE;
+    return windowSystem().clipboard().close() ? TRUE : FALSE;
 }
 
 BOOL EmptyClipboard() {
-    WindowSystem& ws = windowSystem();
-    if (!ws.clipboard.isOpen())
+    Clipboard& clipboard = windowSystem().clipboard();
+    if (!clipboard.isOpen())
         return FALSE;
-    ws.clipboard.hasText = false;
-    ws.clipboard.text.clear();
-    ws.clipboard.adoptBlock(nullptr);
+    clipboard.clearText();
+    clipboard.adoptBlock(nullptr);
     return TRUE;
 }
 
 HANDLE SetClipboardData(UINT format, HANDLE data) {
     WindowSystem& ws = windowSystem();
-    if (!ws.clipboard.isOpen() || format != CF_UNICODETEXT || data == nullptr)
+    if (!ws.clipboard().isOpen() || format != CF_UNICODETEXT || data == nullptr)
         return nullptr;
     std::u16string text(static_cast<const char16_t*>(data));
-    ws.clipboard.adoptBlock(data);
-    if (!ws.backend().setClipboardText(text)) {
-        ws.clipboard.text = text;
-        ws.clipboard.hasText = true;
-    }
+    ws.clipboard().adoptBlock(data);
+    if (!ws.backend().setClipboardText(text))
+        ws.clipboard().setText(text);
     return data;
 }
 
 HANDLE GetClipboardData(UINT format) {
     WindowSystem& ws = windowSystem();
-    if (!ws.clipboard.isOpen() || format != CF_UNICODETEXT)
+    if (!ws.clipboard().isOpen() || format != CF_UNICODETEXT)
         return nullptr;
     std::u16string text;
     if (ws.backend().getClipboardText(text))
-        return ws.clipboard.blockFor(text);
-    if (!ws.clipboard.hasText)
+        return ws.clipboard().blockFor(text);
+    if (!ws.clipboard().hasText())
         return nullptr;
-    return ws.clipboard.blockFor(ws.clipboard.text);
+    return ws.clipboard().blockFor(ws.clipboard().text());
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
@@ -102,7 +108,7 @@ BOOL IsClipboardFormatAvailable(UINT format) {
     std::u16string text;
     if (ws.backend().getClipboardText(text))
         return text.empty() ? FALSE : TRUE;
-    return ws.clipboard.hasText ? TRUE : FALSE;
+    return ws.clipboard().hasText() ? TRUE : FALSE;
 }
 
 bool setPrimarySelection(const std::u16string& text) {

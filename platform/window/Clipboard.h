@@ -17,11 +17,15 @@ class Clipboard {
     // A fresh block holding text, kept until the next one or reset.
     HLOCAL blockFor(const std::u16string& text);
     void reset();
-
-    bool hasText = false;
-    std::u16string text;
+    // The text kept here when the display has no clipboard of its own.
+    bool hasText() const { return holdsText; }
+    const std::u16string& text() const { return keptText; }
+    void setText(const std::u16string& content);
+    void clearText();
 
   private:
+    bool holdsText = false;
+    std::u16string keptText;
     bool opened = false;
     HWND owner = nullptr;
     HLOCAL givenBlock = nullptr;

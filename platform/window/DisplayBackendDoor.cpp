@@ -54,16 +54,11 @@ void resetWindowServices() {
     // open a window while it is being destroyed; a few rounds take those too, and
     // whatever outlasts them is forgotten unheard.
     ws.forgetInput();
-    for (int round = 0; round < 4 && !ws.topLevels.empty(); ++round) {
-        for (HWND top : std::vector<HWND>(ws.topLevels))
+    for (int round = 0; round < 4 && !ws.topLevels().empty(); ++round) {
+        for (HWND top : std::vector<HWND>(ws.topLevels()))
             DestroyWindow(top);
     }
     lifetime::discardAll();
-    ws.classes.clear();
-    ws.queue.clear();
-    ws.timers.clear();
-    ws.clipboard.reset();
-    ws.forgetInput();
-    ws.setBackend(nullptr);
+    ws.forgetServices();
     setInterfaceScale(1);
 }

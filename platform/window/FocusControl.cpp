@@ -37,8 +37,9 @@ void leaveSubtree(HWND window) {
         ws.setCapture(nullptr);
         SendMessageW(old, WM_CAPTURECHANGED, 0, 0);
     }
-    if (ws.input.scrollWindow != nullptr && lifetime::isInside(ws.input.scrollWindow, window))
-        ws.input.scrollWindow = nullptr;
+    HWND dragged = ws.input().scrollDrag().window;
+    if (dragged != nullptr && lifetime::isInside(dragged, window))
+        ws.input().endScrollDrag();
     if (ws.focus() != nullptr && lifetime::isInside(ws.focus(), window)) {
         HWND old = ws.focus();
         ws.setFocus(nullptr);

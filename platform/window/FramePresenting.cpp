@@ -42,7 +42,7 @@ void present(WindowRecord& t, Clock::time_point now) {
 template <class Wanted>
 void presentEach(Wanted wanted) {
     Clock::time_point now = Clock::now();
-    for (HWND top : std::vector<HWND>(windowSystem().topLevels)) {
+    for (HWND top : std::vector<HWND>(windowSystem().topLevels())) {
         WindowRecord* t = findWindow(top);
         if (t != nullptr && !t->damage.empty() && wanted(*t, now))
             present(*t, now);
@@ -97,7 +97,7 @@ bool frameDue(HWND window) {
 }
 
 void paintAndPresentAll() {
-    for (HWND top : std::vector<HWND>(windowSystem().topLevels))
+    for (HWND top : std::vector<HWND>(windowSystem().topLevels()))
         painting::paintNow(top);
     presentAll();
 }

@@ -72,22 +72,20 @@ UINT buttonMessage(int button, bool down, bool client) {
 // Turns a press into a double click when the class asks for them and the press repeats
 // the last one closely enough in time and place.
 UINT doubleClick(HWND target, UINT msg, POINT screen) {
-    InputState& in = windowSystem().input;
+    InputState& in = windowSystem().input();
+    const InputState::Press& last = in.lastPress();
     WindowRecord* w = findWindow(target);
     auto now = std::chrono::steady_clock::now();
-    bool repeat = in.lastPressWindow == target && in.lastPressMessage == msg &&
-                  now - in.lastPressTime < std::chrono::milliseconds(doubleClickMs) &&
-                  std::abs(screen.x - in.lastPressPoint.x) <= doubleClickDistance &&
-                  std::abs(screen.y - in.lastPressPoint.y) <= doubleClickDistance;
+    bool repeat = last.window == target && last.message == msg &&
+                  now - last.time < std::chrono::milliseconds(doubleClickMs) &&
+                  std::abs(screen.x - last.point.x) <= doubleClickDistance &&
+                  std::abs(screen.y - last.point.y) <= doubleClickDistance;
     bool wants = w != nullptr && (w->windowClass->info.style & CS_DBLCLKS);
     if (repeat && wants) {
-        in.lastPressWindow = nullptr;
+        in.forgetPress();
         return msg + (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN);
     }
-    in.lastPressWindow = target;
-    in.lastPressMessage = msg;
-    in.lastPressPoint = screen;
-    in.lastPressTime = now;
+    in.notePress(InputState::Press{target, msg, screen, now});
     return msg;
 }
 
@@ -99,14 +97,11 @@ POINT screenPoint(HWND top, int x, int y) {
 void cookButton(const RawInput& raw) {
     if (raw.button < 1 || raw.button > 3)
         return;
-    InputState& in = windowSystem().input;
+    InputState& in = windowSystem().input();
     POINT screen = screenPoint(raw.top, raw.x, raw.y);
-    in.pointer = screen;
-    if (raw.down)
-        in.buttons |= buttonFlag(raw.button);
-    else
-        in.buttons &= ~buttonFlag(raw.button);
-    if (in.scrollWindow != nullptr) {
+    in.setPointer(screen);
+    in.setButton(buttonFlag(raw.button), raw.down);
+    if (in.scrollDrag().window != nullptr) {
         if (!raw.down && raw.button == 1)
             scrollbars::endTracking();
         return;
@@ -128,20 +123,20 @@ void cookButton(const RawInput& raw) {
     if (raw.down)
         msg = doubleClick(hit.window, msg, screen);
     if (!client) {
-        windowSystem().queue.pushReady(
+        windowSystem().queue().pushReady(
             message(hit.window, msg, static_cast<WPARAM>(hit.code), packPoint(screen.x, screen.y)));
         return;
     }
     POINT o = geometry::clientOriginOnScreen(hit.window);
-    windowSystem().queue.pushReady(message(hit.window, msg, in.buttons | modifierFlags(),
-                                           packPoint(screen.x - o.x, screen.y - o.y)));
+    windowSystem().queue().pushReady(message(hit.window, msg, in.buttons() | modifierFlags(),
+                                             packPoint(screen.x - o.x, screen.y - o.y)));
 }
 
 void cookMove(const RawInput& raw) {
-    InputState& in = windowSystem().input;
+    InputState& in = windowSystem().input();
     POINT screen = screenPoint(raw.top, raw.x, raw.y);
-    in.pointer = screen;
-    if (in.scrollWindow != nullptr) {
+    in.setPointer(screen);
+    if (in.scrollDrag().window != nullptr) {
         scrollbars::track(screen);
         return;
     }
@@ -149,14 +144,14 @@ void cookMove(const RawInput& raw) {
     if (hit.window == nullptr || !focus::enabledChain(hit.window))
         return;
     if (hit.code != HTCLIENT) {
-        windowSystem().queue.pushReady(message(hit.window, WM_NCMOUSEMOVE,
-                                               static_cast<WPARAM>(hit.code),
-                                               packPoint(screen.x, screen.y)));
+        windowSystem().queue().pushReady(message(hit.window, WM_NCMOUSEMOVE,
+                                                 static_cast<WPARAM>(hit.code),
+                                                 packPoint(screen.x, screen.y)));
         return;
     }
     POINT o = geometry::clientOriginOnScreen(hit.window);
-    WPARAM keys = in.buttons | (raw.keyState & (MK_SHIFT | MK_CONTROL)) | modifierFlags();
-    windowSystem().queue.pushReady(
+    WPARAM keys = in.buttons() | (raw.keyState & (MK_SHIFT | MK_CONTROL)) | modifierFlags();
+    windowSystem().queue().pushReady(
         message(hit.window, WM_MOUSEMOVE, keys, packPoint(screen.x - o.x, screen.y - o.y)));
 }
 
@@ -173,14 +168,14 @@ HWND keyTarget(HWND top) {
 // focus; over no window of ours it goes to the top-level window.
 void cookWheel(const RawInput& raw) {
     POINT screen = screenPoint(raw.top, raw.x, raw.y);
-    windowSystem().input.pointer = screen;
+    windowSystem().input().setPointer(screen);
     HWND target = hitTest(raw.top, screen).window;
     if (target == nullptr)
         target = raw.top;
     if (!focus::enabledChain(target))
         return;
-    WPARAM keys = windowSystem().input.buttons | modifierFlags();
-    windowSystem().queue.pushReady(message(
+    WPARAM keys = windowSystem().input().buttons() | modifierFlags();
+    windowSystem().queue().pushReady(message(
         target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(keys), static_cast<WORD>(raw.delta)),
         packPoint(screen.x, screen.y)));
 }
@@ -188,21 +183,15 @@ void cookWheel(const RawInput& raw) {
 void cookKey(const RawInput& raw) {
     if (raw.key == 0 || raw.key > 0xFF)
         return;
-    InputState& in = windowSystem().input;
-    bool wasDown = (in.keys[raw.key] & 0x80) != 0;
-    auto setKey = [&](UINT key) {
-        if (raw.down)
-            in.keys[key] |= 0x80;
-        else
-            in.keys[key] &= 0x7F;
-    };
-    setKey(raw.key);
+    InputState& in = windowSystem().input();
+    bool wasDown = (in.key(raw.key) & 0x80) != 0;
+    in.setKey(raw.key, raw.down);
     if (raw.key == VK_LSHIFT || raw.key == VK_RSHIFT)
-        setKey(VK_SHIFT);
+        in.setKey(VK_SHIFT, raw.down);
     if (raw.key == VK_LCONTROL || raw.key == VK_RCONTROL)
-        setKey(VK_CONTROL);
+        in.setKey(VK_CONTROL, raw.down);
     if (raw.down && !wasDown && (raw.key == VK_CAPITAL || raw.key == VK_NUMLOCK))
-        in.keys[raw.key] ^= 0x01;
+        in.toggleKey(raw.key);
     HWND target = keyTarget(raw.top);
     if (!focus::enabledChain(target))
         return;
@@ -213,7 +202,7 @@ void cookKey(const RawInput& raw) {
         lParam |= LPARAM(1) << 30;
     if (!raw.translate)
         lParam |= noTranslationFlag;
-    windowSystem().queue.pushReady(
+    windowSystem().queue().pushReady(
         message(target, raw.down ? WM_KEYDOWN : WM_KEYUP, raw.key, lParam));
 }
 
@@ -221,7 +210,7 @@ void cookChar(const RawInput& raw) {
     HWND target = keyTarget(raw.top);
     if (raw.ch == 0 || !focus::enabledChain(target))
         return;
-    windowSystem().queue.pushReady(message(target, WM_CHAR, raw.ch, 1));
+    windowSystem().queue().pushReady(message(target, WM_CHAR, raw.ch, 1));
 }
 
 void cookMoved(const RawInput& raw) {
@@ -238,11 +227,11 @@ void cookMoved(const RawInput& raw) {
 } // namespace
 
 WPARAM modifierFlags() {
-    const InputState& in = windowSystem().input;
+    const InputState& in = windowSystem().input();
     WPARAM flags = 0;
-    if (in.keys[VK_SHIFT] & 0x80)
+    if (in.key(VK_SHIFT) & 0x80)
         flags |= MK_SHIFT;
-    if (in.keys[VK_CONTROL] & 0x80)
+    if (in.key(VK_CONTROL) & 0x80)
         flags |= MK_CONTROL;
     return flags;
 }
@@ -255,10 +244,10 @@ void cook(const RawInput& raw) {
     }
     if (!liveTop(raw.top))
         return;
-    windowSystem().input.time =
+    windowSystem().input().setTime(
         static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                std::chrono::steady_clock::now().time_since_epoch())
-                               .count());
+                               .count()));
     switch (raw.kind) {
     case RawInput::Kind::Button:
         return cookButton(raw);
@@ -271,7 +260,7 @@ void cook(const RawInput& raw) {
     case RawInput::Kind::Char:
         return cookChar(raw);
     case RawInput::Kind::Close:
-        windowSystem().queue.pushReady(message(raw.top, WM_CLOSE, 0, 0));
+        windowSystem().queue().pushReady(message(raw.top, WM_CLOSE, 0, 0));
         return;
     case RawInput::Kind::Destroyed:
         DestroyWindow(raw.top);
@@ -299,7 +288,7 @@ void cook(const RawInput& raw) {
 namespace {
 
 void queue(RawInput raw) {
-    windowSystem().queue.pushInput(raw);
+    windowSystem().queue().pushInput(raw);
 }
 
 RawInput raw(RawInput::Kind kind, HWND top) {

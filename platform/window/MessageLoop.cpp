@@ -19,7 +19,7 @@ int sendDepth = 0;
 enum class Fetch { Message, Quit, Nothing };
 
 bool takeQueued(MSG& out, const MessageFilter& filter, bool remove) {
-    MessageQueue& q = windowSystem().queue;
+    MessageQueue& q = windowSystem().queue();
     if (q.takePosted(out, filter, remove) || q.takeReady(out, filter, remove))
         return true;
     while (q.hasInput()) {
@@ -33,12 +33,12 @@ bool takeQueued(MSG& out, const MessageFilter& filter, bool remove) {
 }
 
 bool takeQuit(MSG& out, bool remove) {
-    MessageQueue& q = windowSystem().queue;
-    if (!q.quitPending)
+    MessageQueue& q = windowSystem().queue();
+    if (!q.quitRequested())
         return false;
-    out = windowSystem().stamped(nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0);
+    out = windowSystem().stamped(nullptr, WM_QUIT, static_cast<WPARAM>(q.quitRequestCode()), 0);
     if (remove)
-        q.quitPending = false;
+        q.dropQuit();
     return true;
 }
 
@@ -60,7 +60,7 @@ Fetch fetch(MSG& out, const MessageFilter& filter, bool remove, bool wait) {
             return Fetch::Message;
         if (takeQuit(out, remove))
             return Fetch::Quit;
-        if (ws.timers.takeDue(TimerList::Clock::now(), out, filter, remove))
+        if (ws.timers().takeDue(TimerList::Clock::now(), out, filter, remove))
             return Fetch::Message;
         if (takePaint(out, filter))
             return Fetch::Message;
@@ -72,7 +72,7 @@ Fetch fetch(MSG& out, const MessageFilter& filter, bool remove, bool wait) {
             ws.backend().waitForInput(0);
             continue;
         }
-        ws.backend().waitForInput(ws.timers.msUntilNext(TimerList::Clock::now()));
+        ws.backend().waitForInput(ws.timers().msUntilNext(TimerList::Clock::now()));
     }
 }
 
@@ -103,7 +103,7 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window != nullptr && findWindow(window) == nullptr)
         return FALSE;
     WindowSystem& ws = windowSystem();
-    return ws.queue.post(ws.stamped(window, message, wParam, lParam)) ? TRUE : FALSE;
+    return ws.queue().post(ws.stamped(window, message, wParam, lParam)) ? TRUE : FALSE;
 }
 
 BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
@@ -125,10 +125,10 @@ BOOL TranslateMessage(const MSG* message) {
     if (message == nullptr || message->message != WM_KEYDOWN ||
         (message->lParam & input::noTranslationFlag))
         return FALSE;
-    const InputState& in = windowSystem().input;
+    const InputState& in = windowSystem().input();
     char16_t ch =
-        characterForKey(static_cast<UINT>(message->wParam), (in.keys[VK_SHIFT] & 0x80) != 0,
-                        (in.keys[VK_CONTROL] & 0x80) != 0, (in.keys[VK_CAPITAL] & 1) != 0);
+        characterForKey(static_cast<UINT>(message->wParam), (in.key(VK_SHIFT) & 0x80) != 0,
+                        (in.key(VK_CONTROL) & 0x80) != 0, (in.key(VK_CAPITAL) & 1) != 0);
     if (ch == 0)
         return FALSE;
     return PostMessageW(message->hwnd, WM_CHAR, ch, message->lParam);
@@ -159,24 +159,22 @@ LRESULT DispatchMessageW(const MSG* message) {
 }
 
 void PostQuitMessage(int exitCode) {
-    MessageQueue& q = windowSystem().queue;
-    q.quitPending = true;
-    q.quitCode = exitCode;
+    windowSystem().queue().requestQuit(exitCode);
 }
 
 DWORD GetMessagePos() {
-    POINT p = windowSystem().input.pointer;
+    POINT p = windowSystem().input().pointer();
     return MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
 }
 
 LONG GetMessageTime() {
-    return static_cast<LONG>(windowSystem().input.time);
+    return static_cast<LONG>(windowSystem().input().time());
 }
 
 short GetKeyState(int virtualKey) {
     if (virtualKey < 0 || virtualKey > 0xFF)
         return 0;
-    unsigned char k = windowSystem().input.keys[virtualKey];
+    unsigned char k = windowSystem().input().key(static_cast<UINT>(virtualKey));
     return static_cast<short>(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
 }
 
@@ -187,9 +185,9 @@ short GetAsyncKeyState(int virtualKey) {
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
     if (window != nullptr && findWindow(window) == nullptr)
         return 0;
-    return windowSystem().timers.set(window, id, elapseMs, proc);
+    return windowSystem().timers().set(window, id, elapseMs, proc);
 }
 
 BOOL KillTimer(HWND window, UINT_PTR id) {
-    return windowSystem().timers.kill(window, id) ? TRUE : FALSE;
+    return windowSystem().timers().kill(window, id) ? TRUE : FALSE;
 }

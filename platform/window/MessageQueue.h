@@ -60,9 +60,14 @@ class MessageQueue {
     // Drops every message addressed to a window that is going away.
     void forget(HWND window);
     void clear();
-
-    bool quitPending = false;
-    int quitCode = 0;
+    // PostQuitMessage's request: a later one replaces the code; taking it ends it.
+    void requestQuit(int code) {
+        quitPending = true;
+        quitCode = code;
+    }
+    bool quitRequested() const { return quitPending; }
+    int quitRequestCode() const { return quitCode; }
+    void dropQuit() { quitPending = false; }
 
   private:
     static bool take(std::deque<MSG>& queue, MSG& out, const MessageFilter& filter, bool remove);
@@ -71,4 +76,6 @@ class MessageQueue {
     std::deque<MSG> posted;
     std::deque<MSG> ready;
     std::deque<RawInput> input;
+    bool quitPending = false;
+    int quitCode = 0;
 };

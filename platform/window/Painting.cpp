@@ -80,7 +80,7 @@ HWND nextToPaint(HWND onlyWindow) {
     // frame while drawing it from spinning here.
     for (int round = 0; round < 64; ++round) {
         HWND frame = nullptr;
-        for (HWND top : std::vector<HWND>(windowSystem().topLevels)) {
+        for (HWND top : std::vector<HWND>(windowSystem().topLevels())) {
             for (HWND h : paintOrder(top)) {
                 WindowRecord* r = findWindow(h);
                 if (r == nullptr || !needsPaint(*r))
@@ -113,7 +113,7 @@ void paintFrame(HWND w) {
 }
 
 bool anythingToPaint() {
-    for (HWND top : windowSystem().topLevels) {
+    for (HWND top : windowSystem().topLevels()) {
         for (HWND h : paintOrder(top)) {
             WindowRecord* r = findWindow(h);
             if (r != nullptr && needsPaint(*r))

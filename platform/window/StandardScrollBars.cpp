@@ -105,10 +105,7 @@ void beginTracking(HWND window, int bar, POINT screen) {
     Part part = partAt(l, p);
     if (part == None)
         return;
-    InputState& in = windowSystem().input;
-    in.scrollWindow = window;
-    in.scrollBar = bar;
-    in.scrollPart = part;
+    windowSystem().input().beginScrollDrag(InputState::ScrollDrag{window, bar, part});
     ScrollBarState& s = state(*w, bar);
     s.trackPos = s.pos;
     static constexpr WORD codes[] = {0, SB_LINEUP, SB_PAGEUP, 0, SB_PAGEDOWN, SB_LINEDOWN};
@@ -119,14 +116,14 @@ void beginTracking(HWND window, int bar, POINT screen) {
 }
 
 void track(POINT screen) {
-    InputState& in = windowSystem().input;
-    WindowRecord* w = findWindow(in.scrollWindow);
-    if (w == nullptr || in.scrollPart != Thumb)
+    const InputState::ScrollDrag& drag = windowSystem().input().scrollDrag();
+    WindowRecord* w = findWindow(drag.window);
+    if (w == nullptr || drag.part != Thumb)
         return;
-    Layout l = layout(*w, in.scrollBar);
+    Layout l = layout(*w, drag.bar);
     if (l.thumbLength == 0)
         return;
-    ScrollBarState& s = state(*w, in.scrollBar);
+    ScrollBarState& s = state(*w, drag.bar);
     int travel = l.length - 2 * l.arrow - l.thumbLength;
     int start = std::clamp(along(l, windowPoint(w->handle, screen)) - grabOffset, l.arrow,
                            l.arrow + travel);
@@ -138,15 +135,15 @@ void track(POINT screen) {
     if (pos == s.trackPos)
         return;
     s.trackPos = pos;
-    sendScroll(w->handle, in.scrollBar, SB_THUMBTRACK, pos);
+    sendScroll(w->handle, drag.bar, SB_THUMBTRACK, pos);
 }
 
 void endTracking() {
-    InputState& in = windowSystem().input;
-    HWND window = in.scrollWindow;
-    int bar = in.scrollBar;
-    int part = in.scrollPart;
-    in.scrollWindow = nullptr;
+    InputState::ScrollDrag drag = windowSystem().input().scrollDrag();
+    windowSystem().input().endScrollDrag();
+    HWND window = drag.window;
+    int bar = drag.bar;
+    int part = drag.part;
     WindowRecord* w = findWindow(window);
     if (w == nullptr)
         return;
@@ -215,7 +212,7 @@ BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info) {
     if (info->fMask & SIF_POS)
         info->nPos = s.pos;
     if (info->fMask & SIF_TRACKPOS)
-        info->nTrackPos = windowSystem().input.scrollWindow == window ? s.trackPos : s.pos;
+        info->nTrackPos = windowSystem().input().scrollDrag().window == window ? s.trackPos : s.pos;
     return TRUE;
 }
 

@@ -172,7 +172,7 @@ namespace {
 
 const std::vector<HWND>* siblingsOf(WindowRecord& w) {
     if (w.parent == nullptr)
-        return &windowSystem().topLevels;
+        return &windowSystem().topLevels();
     WindowRecord* p = findWindow(w.parent);
     return p == nullptr ? nullptr : &p->children;
 }
@@ -225,7 +225,7 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam) {
 BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam) {
     if (callback == nullptr)
         return FALSE;
-    for (HWND h : std::vector<HWND>(windowSystem().topLevels)) {
+    for (HWND h : std::vector<HWND>(windowSystem().topLevels())) {
         if (findWindow(h) != nullptr && !callback(h, lParam))
             break;
     }
@@ -239,7 +239,7 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
         if (cls == nullptr)
             return nullptr;
     }
-    for (HWND h : windowSystem().topLevels) {
+    for (HWND h : windowSystem().topLevels()) {
         WindowRecord* w = findWindow(h);
         if (w == nullptr || (cls != nullptr && w->windowClass != cls))
             continue;

@@ -26,34 +26,12 @@ bool sameName(const std::u16string& a, LPCWSTR b) {
     return b[i] == 0;
 }
 
-constexpr ATOM firstAtom = 0xC000;
-constexpr ATOM lastAtom = 0xFFFE;
-
-bool atomInUse(const WindowSystem& ws, ATOM atom) {
-    return std::any_of(ws.classes.begin(), ws.classes.end(),
-                       [atom](const auto& c) { return c->atom == atom; });
-}
-
-// The next atom no live class holds, searching on from the last one handed out, so an
-// unregistered class's atom comes back into use once the range has gone round. 0 when
-// every atom of the range is taken.
-ATOM takeFreeAtom(WindowSystem& ws) {
-    constexpr int rangeSize = lastAtom - firstAtom + 1;
-    for (int tried = 0; tried < rangeSize; ++tried) {
-        ATOM candidate = ws.nextAtom;
-        ws.nextAtom = candidate >= lastAtom ? firstAtom : static_cast<ATOM>(candidate + 1);
-        if (candidate >= firstAtom && candidate <= lastAtom && !atomInUse(ws, candidate))
-            return candidate;
-    }
-    return 0;
-}
-
 } // namespace
 
 const WindowClass* findWindowClass(LPCWSTR nameOrAtom) {
     if (nameOrAtom == nullptr)
         return nullptr;
-    for (const auto& c : windowSystem().classes) {
+    for (const auto& c : windowSystem().classes()) {
         if (isAtom(nameOrAtom) ? c->atom == reinterpret_cast<std::uintptr_t>(nameOrAtom)
                                : sameName(c->name, nameOrAtom))
             return c.get();
@@ -69,18 +47,12 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass) {
         return 0;
     if (findWindowClass(windowClass->lpszClassName) != nullptr)
         return 0;
-    WindowSystem& ws = windowSystem();
-    ATOM atom = takeFreeAtom(ws);
-    if (atom == 0)
-        return 0;
     auto c = std::make_unique<WindowClass>();
     c->name = windowClass->lpszClassName;
     c->info = *windowClass;
     c->info.lpszClassName = nullptr; // the caller's text may not outlive the class
     c->info.lpszMenuName = nullptr;
-    c->atom = atom;
-    ws.classes.push_back(std::move(c));
-    return atom;
+    return windowSystem().addClass(std::move(c));
 }
 
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
@@ -92,10 +64,7 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
         if (ws.find(h)->windowClass == c)
             return FALSE;
     }
-    auto& list = ws.classes;
-    list.erase(
-        std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
-        list.end());
+    ws.removeClass(c);
     return TRUE;
 }
 

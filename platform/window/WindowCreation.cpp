@@ -54,7 +54,7 @@ WindowRecord* makeRecord(const WindowClass* cls, DWORD exStyle, DWORD style, HWN
         w->id = reinterpret_cast<LONG_PTR>(menu);
         findWindow(parent)->children.push_back(w->handle);
     } else {
-        windowSystem().topLevels.push_back(w->handle);
+        windowSystem().addTopLevel(w->handle);
         painting::syncImage(w->handle);
     }
     return w;

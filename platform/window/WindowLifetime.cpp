@@ -38,13 +38,11 @@ void forgetEverywhere(HWND window) {
 }
 
 void unlink(WindowRecord& w) {
-    WindowSystem& ws = windowSystem();
     if (WindowRecord* parent = findWindow(w.parent)) {
         auto& list = parent->children;
         list.erase(std::remove(list.begin(), list.end(), w.handle), list.end());
     }
-    auto& tops = ws.topLevels;
-    tops.erase(std::remove(tops.begin(), tops.end(), w.handle), tops.end());
+    windowSystem().removeTopLevel(w.handle);
 }
 
 } // namespace
@@ -72,9 +70,7 @@ void discardAll() {
         painting::forgetPaintContexts(h);
         painting::releaseImage(*w);
     }
-    for (HWND h : ws.allWindows())
-        ws.release(h);
-    ws.topLevels.clear();
+    ws.releaseAll();
 }
 
 } // namespace lifetime

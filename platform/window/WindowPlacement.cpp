@@ -35,20 +35,10 @@ void showNow(HWND window) {
 }
 
 void restack(WindowRecord& w, HWND insertAfter) {
-    std::vector<HWND>* list = &windowSystem().topLevels;
-    if (w.parent != nullptr)
-        list = &findWindow(w.parent)->children;
-    list->erase(std::remove(list->begin(), list->end(), w.handle), list->end());
-    if (insertAfter == HWND_BOTTOM) {
-        list->push_back(w.handle);
-        return;
-    }
-    auto at = std::find(list->begin(), list->end(), insertAfter);
-    if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST ||
-        at == list->end())
-        list->insert(list->begin(), w.handle);
+    if (w.parent == nullptr)
+        windowSystem().restackTopLevel(w.handle, insertAfter);
     else
-        list->insert(at + 1, w.handle);
+        restackSiblings(findWindow(w.parent)->children, w.handle, insertAfter);
 }
 
 struct ClientPlace {
@@ -206,7 +196,7 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
 }
 
 HWND WindowFromPoint(POINT screenPoint) {
-    const auto& tops = windowSystem().topLevels;
+    const auto& tops = windowSystem().topLevels();
     HWND hit = nullptr;
     if (WindowRecord* a = findWindow(windowSystem().active()))
         hit = geometry::deepestAt(a->handle, screenPoint);

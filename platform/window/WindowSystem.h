@@ -1,51 +1,64 @@
 // The process-wide state of the window manager: the table of windows behind the handles,
 // the registered classes, the queues and timers, focus, activation and capture, the
-// display backend and the clipboard. One thread uses it; nothing here is locked.
-// Handles are slot numbers with a generation, so a stale handle finds nothing.
+// display backend and the clipboard. Each is private behind the operations below, so
+// this header shows what each part of the window manager may change. One thread uses
+// it; nothing is locked. Handles are slot numbers with a generation, so a stale handle
+// finds nothing.
 #pragma once
 
 #include "platform/window/Clipboard.h"
 #include "platform/window/DisplayBackend.h"
+#include "platform/window/InputState.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/TimerList.h"
 #include "platform/window/WindowRecord.h"
 
-#include <chrono>
 #include <deque>
 #include <memory>
 #include <vector>
 
-// What the input side remembers between events: buttons and keys that are down, the
-// last press (for double clicks), the pointer, and a scroll bar being dragged.
-struct InputState {
-    WPARAM buttons = 0;
-    unsigned char keys[256] = {};
-    POINT pointer{};
-    DWORD time = 0;
-    HWND lastPressWindow = nullptr;
-    UINT lastPressMessage = 0;
-    POINT lastPressPoint{};
-    std::chrono::steady_clock::time_point lastPressTime{};
-    HWND scrollWindow = nullptr; // the window whose scroll bar the pointer holds
-    int scrollBar = 0;
-    int scrollPart = 0;
-};
-
 class WindowSystem {
   public:
     static constexpr std::size_t maximumWindows = 65534;
+    // The range class atoms are handed out of.
+    static constexpr ATOM firstAtom = 0xC000;
+    static constexpr ATOM lastAtom = 0xFFFE;
 
     WindowRecord* find(HWND window);
     // A new record with a fresh handle, or null when the table is full.
     WindowRecord* allocate();
     void release(HWND window);
+    // Every record is released and the top-level list emptied; no window is told.
+    void releaseAll();
     // The one walk over window trees: each live root in the order given, each window
     // followed by its subtree, siblings top first (z-order) or bottom first (painter's
     // order). Handles that find no window are skipped with their subtrees.
     enum class Siblings { TopFirst, BottomFirst };
     std::vector<HWND> walk(const std::vector<HWND>& roots, Siblings order);
     // Every live window, top-level ones in creation order, each followed by its subtree.
-    std::vector<HWND> allWindows() { return walk(topLevels, Siblings::TopFirst); }
+    std::vector<HWND> allWindows() { return walk(topLevelList, Siblings::TopFirst); }
+
+    // Top-level windows, in creation order until SetWindowPos restacks them: added by
+    // window creation, removed when a window goes, reordered by placement.
+    const std::vector<HWND>& topLevels() const { return topLevelList; }
+    void addTopLevel(HWND window) { topLevelList.push_back(window); }
+    void removeTopLevel(HWND window);
+    void restackTopLevel(HWND window, HWND insertAfter);
+
+    // Registered classes: read anywhere; added and removed only by WindowClasses.cpp.
+    const std::vector<std::unique_ptr<WindowClass>>& classes() const { return classList; }
+    // Takes the class and gives it the next atom no live class holds, searching on from
+    // the last one handed out; returns it, or 0 (the class dropped) when all are held.
+    ATOM addClass(std::unique_ptr<WindowClass> windowClass);
+    void removeClass(const WindowClass* windowClass);
+
+    // The owners of the queues, the timers, the clipboard and the input state, each
+    // changed only through its own operations.
+    MessageQueue& queue() { return messages; }
+    TimerList& timers() { return timerList; }
+    Clipboard& clipboard() { return processClipboard; }
+    InputState& input() { return inputState; }
+    const InputState& input() const { return inputState; }
 
     DisplayBackend& backend();
     void setBackend(std::unique_ptr<DisplayBackend> backend);
@@ -63,18 +76,21 @@ class WindowSystem {
     void forgetWindow(HWND window);
     // Focus, activation, capture and the input state are dropped, unannounced.
     void forgetInput();
+    // Classes, queues, timers and the clipboard are emptied, the input is forgotten and
+    // the backend goes back to the default. The windows must be gone already; atoms go
+    // on from the last one handed out.
+    void forgetServices();
     // A message stamped with the time and pointer of the latest input.
     MSG stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;
 
-    std::vector<HWND> topLevels; // creation order
-    std::vector<std::unique_ptr<WindowClass>> classes;
-    ATOM nextAtom = 0xC000;
-    MessageQueue queue;
-    TimerList timers;
-    Clipboard clipboard;
-    InputState input;
-
   private:
+    std::vector<HWND> topLevelList;
+    std::vector<std::unique_ptr<WindowClass>> classList;
+    ATOM nextAtom = firstAtom;
+    MessageQueue messages;
+    TimerList timerList;
+    Clipboard processClipboard;
+    InputState inputState;
     HWND focusWindow = nullptr;
     HWND activeWindow = nullptr;
     HWND captureWindow = nullptr;
@@ -86,6 +102,10 @@ class WindowSystem {
     std::deque<std::size_t> freeSlots;
     std::unique_ptr<DisplayBackend> display;
 };
+
+// The z-order rule shared by top-level windows and each parent's children: the window
+// goes to the top, to the bottom, or just below insertAfter when that is in the list.
+void restackSiblings(std::vector<HWND>& siblings, HWND window, HWND insertAfter);
 
 // The one instance. It is never destroyed, so nothing depends on the order in which
 // the process tears down its statics.
