@@ -18,8 +18,10 @@ using Clock = std::chrono::steady_clock;
 void present(WindowRecord& t, Clock::time_point now) {
     t.presentedOnce = true;
     t.lastPresent = now;
-    PresentedFrame frame = t.damage.take();
-    windowSystem().backend().present(t.handle, frame);
+    // A repaint that drew the same pixels again changes nothing on the display.
+    PresentedFrame frame = t.presented.trim(t.image, t.damage.take());
+    if (!frame.copies.empty() || !frame.rects.empty())
+        windowSystem().backend().present(t.handle, frame);
 }
 
 template <class Wanted>
@@ -57,6 +59,7 @@ void noteScrolled(HWND top, const RECT& source, const RECT& clip, int dx, int dy
 
 void restart(WindowRecord& top) {
     top.damage = FrameDamage{};
+    top.presented.forget();
     if (top.image != nullptr)
         top.damage.add(RECT{0, 0, cairo_image_surface_get_width(top.image),
                             cairo_image_surface_get_height(top.image)});
