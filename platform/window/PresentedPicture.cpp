@@ -69,8 +69,9 @@ PresentedFrame PresentedPicture::trim(cairo_surface_t* image, PresentedFrame fra
     cairo_surface_flush(image);
     if (picture == nullptr || !sameSizeImages(picture, image)) {
         forget();
-        picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(image),
-                                             cairo_image_surface_get_height(image));
+        picture =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(image),
+                                       cairo_image_surface_get_height(image));
         if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
             forget();
             return frame;
