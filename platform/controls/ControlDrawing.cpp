@@ -63,6 +63,10 @@ int lineHeightOf(HDC dc, HFONT font) {
 
 void repaintNow(HWND control) {
     InvalidateRect(control, nullptr, TRUE);
+    paintWhenDue(control);
+}
+
+void paintWhenDue(HWND control) {
     // Busy outside the loop, a control paints once a frame; in between it stays invalid
     // and is painted with the next frame, when the loop goes idle, or before the thread
     // blocks, so what changed is on screen before any wait.

@@ -32,6 +32,8 @@ int lineHeightOf(HDC dc, HFONT font);
 // Repaints the control for content that changed outside the message loop's pace: now
 // when a frame is due, else with the next frame, the loop or the next block.
 void repaintNow(HWND control);
+// The same for a control that invalidated only what changed itself.
+void paintWhenDue(HWND control);
 RECT clientRect(HWND control);
 inline bool pointInRect(const RECT& r, int x, int y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;

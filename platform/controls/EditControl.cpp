@@ -9,6 +9,7 @@
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ControlState.h"
 #include "platform/controls/EditClipboard.h"
+#include "platform/controls/EditRowPush.h"
 #include "platform/controls/EditView.h"
 #include "platform/core/CoreServices.h"
 
@@ -349,8 +350,20 @@ LRESULT getSel(const EditState& s, WPARAM startOut, LPARAM endOut) {
 LRESULT replaceSel(HWND window, EditState& s, WPARAM canUndo, LPARAM text) {
     auto* chars = reinterpret_cast<const char16_t*>(text);
     EditKind kind = canUndo ? EditKind::Other : EditKind::NoUndo;
-    if (s.model.replaceSelection(chars, chars ? wcslen(chars) : 0, kind))
-        textChanged(window, s, true);
+    std::size_t count = chars ? wcslen(chars) : 0;
+    RowPush push = rowPushBefore(EditView(window, s), s);
+    if (!s.model.replaceSelection(chars, count, kind))
+        return 0;
+    // Lines added at the top of the log move the rows below instead of redrawing them.
+    s.modified = true;
+    EditView view(window, s);
+    view.scrollToCaret();
+    view.syncScrollBar(TRUE);
+    if (pushRowsDown(window, view, s, push, chars, count))
+        paintWhenDue(window);
+    else
+        repaintNow(window);
+    notify(window, EN_CHANGE);
     return 0;
 }
 

@@ -316,8 +316,14 @@ void EditView::paint() {
     int height = lineHeight();
     std::size_t count = rows().count();
     std::size_t first = s.model.isMultiline() ? s.firstLine : 0;
-    for (std::size_t row = first, y = area.top; row < count && static_cast<LONG>(y) < area.bottom;
-         ++row, y += height)
+    // Only the rows that meet what is painted, and one more on each side, since a glyph
+    // may reach a little past its row.
+    LONG bottom = std::min<LONG>(area.bottom, ps.rcPaint.bottom + height);
+    std::size_t skipped =
+        static_cast<std::size_t>(std::max<LONG>(0, (ps.rcPaint.top - area.top) / height - 1));
+    for (std::size_t row = first + skipped,
+                     y = area.top + skipped * static_cast<std::size_t>(height);
+         row < count && static_cast<LONG>(y) < bottom; ++row, y += height)
         paintRow(dc, row, static_cast<int>(y), area);
     RestoreDC(dc, saved);
     if (s.focused && !s.model.hasSelection()) {

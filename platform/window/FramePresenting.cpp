@@ -36,7 +36,10 @@ void present(WindowRecord& t, Clock::time_point now) {
     t.lastPresent = now;
     PresentedFrame frame = t.damage.take();
     toDevicePixels(frame, interfaceScale());
-    windowSystem().backend().present(t.handle, frame);
+    // A repaint that drew the same pixels again changes nothing on the display.
+    frame = t.presented.trim(t.image, std::move(frame));
+    if (!frame.copies.empty() || !frame.rects.empty())
+        windowSystem().backend().present(t.handle, frame);
 }
 
 template <class Wanted>
@@ -74,6 +77,7 @@ void noteScrolled(HWND top, const RECT& source, const RECT& clip, int dx, int dy
 
 void restart(WindowRecord& top) {
     top.damage = FrameDamage{};
+    top.presented.forget();
     // Damage is in the handheld's pixels, the image in device pixels.
     const int scale = interfaceScale();
     if (top.image != nullptr)

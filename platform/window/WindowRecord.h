@@ -7,6 +7,7 @@
 #include "platform/window/WindowServices.h"
 
 #include "platform/window/FrameDamage.h"
+#include "platform/window/PresentedPicture.h"
 
 #include <cairo.h>
 
@@ -68,10 +69,12 @@ struct WindowRecord {
     ScrollBarState vertical;
     ScrollBarState horizontal;
 
-    // Top-level windows only: the backing image, what of it awaits presenting, and when
-    // it was last presented (never: the first frame waits for a complete window).
+    // Top-level windows only: the backing image, what of it awaits presenting, what the
+    // display was last given, and when it was last presented (never: the first frame
+    // waits for a complete window).
     cairo_surface_t* image = nullptr;
     FrameDamage damage;
+    PresentedPicture presented;
     bool presentedOnce = false;
     std::chrono::steady_clock::time_point lastPresent{};
 };

@@ -495,6 +495,20 @@ constexpr UINT RDW_UPDATENOW = 0x0100;
 constexpr UINT RDW_ALLCHILDREN = 0x0080;
 BOOL RedrawWindow(HWND window, const RECT* rect, void* region, UINT flags);
 
+// Moves the client pixels of scroll (null: the whole client area) by (dx, dy); only
+// the pixels that land inside clip (null: the client area) change. What the move leaves
+// uncovered, and what came from under a window lying over this one, is the update area:
+// invalidated with SW_INVALIDATE (erased too with SW_ERASE), and its bounding rectangle
+// in update. SW_SCROLLCHILDREN moves the children that meet scroll (all of them without
+// one) by the same amount. Returns NULLREGION, SIMPLEREGION or COMPLEXREGION for the
+// update area, or 0 for a window that does not exist. Region objects are not kept here:
+// a non-null updateRegion is refused with 0.
+constexpr UINT SW_SCROLLCHILDREN = 0x0001;
+constexpr UINT SW_INVALIDATE = 0x0002;
+constexpr UINT SW_ERASE = 0x0004;
+int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip,
+                   void* updateRegion, RECT* update, UINT flags);
+
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 // The window's own client device context: the same one for every call, valid until the

@@ -149,6 +149,11 @@ DisplayBackend& WindowSystem::backend() {
 
 void WindowSystem::setBackend(std::unique_ptr<DisplayBackend> backend) {
     display = std::move(backend);
+    // The new display has a picture of nothing yet: the next present sends all of it.
+    for (HWND top : topLevelList) {
+        if (WindowRecord* t = findWindow(top))
+            presenting::restart(*t);
+    }
 }
 
 void WindowSystem::forgetWindow(HWND window) {

@@ -1,0 +1,51 @@
+// A push needs an insertion (no selection replaced) at the start of a text line, ending
+// in a line break, with the view neither scrolled down nor sideways by it: then every
+// row from the insertion on is drawn again exactly as before, whole rows lower. The row
+// under the new ones is painted again too, in case a glyph of a new row reaches into it.
+#include "platform/controls/EditRowPush.h"
+
+#include "platform/controls/ControlDrawing.h"
+
+#include <algorithm>
+
+RowPush rowPushBefore(const EditView& view, const EditState& s) {
+    RowPush push;
+    const EditModel& m = s.model;
+    std::size_t at = m.caret();
+    if (!m.isMultiline() || m.hasSelection() || (at > 0 && m.text().at(at - 1) != u'\n'))
+        return push;
+    const EditRows& rows = view.rows();
+    push.possible = true;
+    push.row = rows.rowOf(at);
+    push.rowCount = rows.count();
+    push.textSize = m.text().size();
+    push.firstLine = s.firstLine;
+    push.scrollX = s.scrollX;
+    return push;
+}
+
+bool pushRowsDown(HWND window, const EditView& view, const EditState& s, const RowPush& before,
+                  const char16_t* inserted, std::size_t count) {
+    if (!before.possible || count == 0 || inserted == nullptr || inserted[count - 1] != u'\n' ||
+        s.model.text().size() != before.textSize + count || s.firstLine != before.firstLine ||
+        s.scrollX != before.scrollX || before.row < s.firstLine)
+        return false;
+    std::size_t rowCount = view.rows().count();
+    if (rowCount <= before.rowCount)
+        return false;
+    RECT area = view.textArea();
+    int height = view.lineHeight();
+    std::size_t shownRows = static_cast<std::size_t>((area.bottom - area.top) / height) + 1;
+    if (before.row - s.firstLine >= shownRows)
+        return false;
+    int top = area.top + static_cast<int>(before.row - s.firstLine) * height;
+    std::size_t added = std::min(rowCount - before.rowCount, shownRows);
+    int dy = static_cast<int>(added) * height;
+    RECT pushed{area.left, top, area.right, area.bottom};
+    ScrollWindowEx(window, 0, dy, &pushed, &area, nullptr, nullptr, 0);
+    // The new rows, across the margins too: the caret may have stood in the left one.
+    RECT client = clientRect(window);
+    RECT fresh{client.left, top, client.right, std::min<LONG>(area.bottom, top + dy + height)};
+    InvalidateRect(window, &fresh, TRUE);
+    return true;
+}
