@@ -11,10 +11,12 @@ long long area(const RECT& r) {
     return static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
 }
 
-class MemoPresentTest : public UiTest {
+// At scale 1 and at an interface scale of 2, where the display gets device pixels.
+class MemoPresentTest : public UiTest, public ::testing::WithParamInterface<int> {
   protected:
     void SetUp() override {
         UiTest::SetUp();
+        setInterfaceScale(GetParam());
         makeForm();
         memo = keep<MemoElement>(form->window);
         memo->left = 3;
@@ -37,7 +39,7 @@ class MemoPresentTest : public UiTest {
     MemoElement* memo = nullptr;
 };
 
-TEST_F(MemoPresentTest, OneLogLineIsPresentedAsAScrollAndTheNewRowNotTheWholeWindow) {
+TEST_P(MemoPresentTest, OneLogLineIsPresentedAsAScrollAndTheNewRowNotTheWholeWindow) {
     HWND main = GetParent(memo->window->handle);
     for (const char16_t* line : {u" 127.0.0.1: size=32 time=0", u" 127.0.0.1: size=32 time=1",
                                  u" 127.0.0.1: size=32 time=0"})
@@ -69,8 +71,11 @@ TEST_F(MemoPresentTest, OneLogLineIsPresentedAsAScrollAndTheNewRowNotTheWholeWin
     EXPECT_TRUE(scrolledDown);
     // The new row is 212 x 13 pixels and the scroll bar's thumb moves: a tenth of the
     // window at most, where the whole log alone is more than half of it.
-    EXPECT_LT(sent, area(client) / 10) << "pixels sent";
+    const long long scale = GetParam();
+    EXPECT_LT(sent, area(client) * scale * scale / 10) << "pixels sent";
     EXPECT_GT(sent, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scale, MemoPresentTest, ::testing::Values(1, 2));
 
 } // namespace
