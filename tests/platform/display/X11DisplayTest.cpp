@@ -401,12 +401,14 @@ TEST_F(X11DisplayTest, TextFromOtherProgramsArrivesWithCrLfLineEnds) {
                              {"DISPLAY=" + server_->display()}, 5000, ignored),
                   0);
         const bool primary = std::string(row.selection) == "primary";
+        // The xclip of the row before may still own the selection until the new one has
+        // taken it, so a read is tried again until it brings this row's text.
         std::u16string text;
         const auto deadline = Clock::now() + std::chrono::seconds(5);
         bool got = false;
         while (!got && Clock::now() < deadline) {
             got = primary ? display_->getPrimaryText(text) : display_->getClipboardText(text);
-            got = got && !text.empty();
+            got = got && text == row.expected;
             if (!got) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
