@@ -84,6 +84,16 @@ PangoContext* contextFor(double squeeze) {
     return context;
 }
 
+// An advance (per em) in whole pixels as pango gives it for a hinted font: the size is
+// kept in whole pango units, harfbuzz scales the advance to pango units at that size
+// times the squeeze, and pango rounds that half up to a whole pixel. Every step keeps the
+// order of advances, so the widest advance comes out as the widest character measured.
+LONG shapedAdvance(double perEm, double em, double squeeze) {
+    double size = std::trunc(em * PANGO_SCALE);
+    double scaled = std::round(perEm * std::trunc(size * squeeze));
+    return static_cast<LONG>(std::floor(scaled / PANGO_SCALE + 0.5));
+}
+
 void describeStyle(const LOGFONTW& spec, TEXTMETRICW& tm) {
     tm.tmWeight = spec.lfWeight == 0 ? FW_NORMAL : spec.lfWeight;
     tm.tmItalic = spec.lfItalic ? 1 : 0;
@@ -185,6 +195,8 @@ void FontFace::size(Sizing& out) const {
     out.scaleX = std::lround(out.scaleX * squeezeSteps) / squeezeSteps;
     out.context = contextFor(out.scaleX);
     tm.tmAveCharWidth = std::max<LONG>(1, std::lround(naturalAverage * out.scaleX));
+    tm.tmMaxCharWidth =
+        std::max<LONG>(tm.tmAveCharWidth, shapedAdvance(design.widestAdvance, em, out.scaleX));
     describeStyle(spec, tm);
     out.description = pango_font_description_new();
     pango_font_description_set_family(out.description, out.family.c_str());
@@ -192,25 +204,6 @@ void FontFace::size(Sizing& out) const {
     pango_font_description_set_style(out.description,
                                      spec.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_font_description_set_absolute_size(out.description, em * PANGO_SCALE);
-}
-
-const TEXTMETRICW& FontFace::metrics() const {
-    Sizing& s = prepared();
-    if (!s.widestMeasured) {
-        s.widestMeasured = true;
-        std::u16string ascii;
-        for (char16_t c = 0x20; c < 0x7F; ++c)
-            ascii += c;
-        Utf8Run run(ascii.data(), ascii.size());
-        std::vector<int> widths;
-        prefixWidths(run, widths);
-        int previous = 0;
-        for (int w : widths) {
-            s.metrics.tmMaxCharWidth = std::max<LONG>(s.metrics.tmMaxCharWidth, w - previous);
-            previous = w;
-        }
-    }
-    return s.metrics;
 }
 
 PangoLayout* FontFace::makeLayout(const Utf8Run& run, int underlineAt) const {
