@@ -72,6 +72,11 @@ PangoContext* contextFor(double squeeze) {
             [](gpointer d) { delete static_cast<double*>(d); });
     else
         delete kept;
+    // Pango reads the font configuration on a thread of its own, and its first layout
+    // waits for that thread. The wait is taken here, at once (the configuration is
+    // loaded already), so that a process forked after this, without the thread, never
+    // waits for it.
+    pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(map));
     PangoContext* context = pango_font_map_create_context(map);
     g_object_unref(map); // the context keeps it
     cairo_font_options_t* options = cairo_font_options_create();

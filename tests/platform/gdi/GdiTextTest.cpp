@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -154,6 +159,37 @@ TEST(GdiText, WidestCharacterIsTheWidestAsciiCharacterAsMeasured) {
                 << spec.lfWidth << " weight " << row.weight << " italic " << row.italic;
         }
     }
+}
+
+// Sizing a font lays nothing out, so a process may fork before any text is measured.
+// The child has none of the parent's threads, and must not wait for one to finish
+// setting fonts up. Run in a fresh process, so no earlier test has laid text out.
+int measureInAForkedChild() {
+    GdiTestTarget target(8, 8);
+    FontDc sized(target, fontOf(u"Arial", 14));
+    if (sized.metrics().tmHeight <= 0)
+        return 2;
+    pid_t child = fork();
+    if (child < 0)
+        return 3;
+    if (child == 0) {
+        FontDc other(target, fontOf(u"Arial", 15));
+        _exit(other.extent(u"Ping").cx > 0 ? 0 : 1);
+    }
+    for (int tries = 0; tries < 1000; ++tries) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 4;
+        usleep(10000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return 5; // still waiting after ten seconds
+}
+
+TEST(GdiText, AChildForkedAfterAFontIsSizedCanMeasureText) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(measureInAForkedChild()), testing::ExitedWithCode(0), "");
 }
 
 TEST(GdiText, PrefixExtentsRiseAndCountWhatFits) {
