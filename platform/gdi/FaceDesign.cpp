@@ -8,6 +8,7 @@
 #include <hb.h>
 #include <pango/pango.h>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -24,6 +25,19 @@ FcPattern* matchFile(const std::string& family, int weight, bool italic) {
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
     return match;
+}
+
+// The widest advance among the printable ASCII characters, each on its own (no kerning
+// with a neighbour), from the horizontal metrics table; characters the face lacks are
+// left out.
+double widestAsciiAdvance(hb_font_t* font) {
+    double widest = 0;
+    for (hb_codepoint_t c = 0x20; c < 0x7F; ++c) {
+        hb_codepoint_t glyph = 0;
+        if (hb_font_get_nominal_glyph(font, c, &glyph))
+            widest = std::max<double>(widest, hb_font_get_glyph_h_advance(font, glyph));
+    }
+    return widest;
 }
 
 double sampleWidth(hb_font_t* font, const char* sample) {
@@ -58,6 +72,8 @@ FaceDesign read(const char* file, int index) {
         double width = sampleWidth(font, sample);
         if (length > 0 && width > 0)
             design.averageWidth = width / length / em;
+        if (double widest = widestAsciiAdvance(font); widest > 0)
+            design.widestAdvance = widest / em;
     }
     hb_font_destroy(font);
     return design;

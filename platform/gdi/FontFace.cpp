@@ -72,6 +72,11 @@ PangoContext* contextFor(double squeeze) {
             [](gpointer d) { delete static_cast<double*>(d); });
     else
         delete kept;
+    // Pango reads the font configuration on a thread of its own, and its first layout
+    // waits for that thread. The wait is taken here, at once (the configuration is
+    // loaded already), so that a process forked after this, without the thread, never
+    // waits for it.
+    pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(map));
     PangoContext* context = pango_font_map_create_context(map);
     g_object_unref(map); // the context keeps it
     cairo_font_options_t* options = cairo_font_options_create();
@@ -82,6 +87,16 @@ PangoContext* contextFor(double squeeze) {
     cairo_font_options_destroy(options);
     known.emplace(key, context);
     return context;
+}
+
+// An advance (per em) in whole pixels as pango gives it for a hinted font: the size is
+// kept in whole pango units, harfbuzz scales the advance to pango units at that size
+// times the squeeze, and pango rounds that half up to a whole pixel. Every step keeps the
+// order of advances, so the widest advance comes out as the widest character measured.
+LONG shapedAdvance(double perEm, double em, double squeeze) {
+    double size = std::trunc(em * PANGO_SCALE);
+    double scaled = std::round(perEm * std::trunc(size * squeeze));
+    return static_cast<LONG>(std::floor(scaled / PANGO_SCALE + 0.5));
 }
 
 void describeStyle(const LOGFONTW& spec, TEXTMETRICW& tm) {
@@ -185,6 +200,8 @@ void FontFace::size(Sizing& out) const {
     out.scaleX = std::lround(out.scaleX * squeezeSteps) / squeezeSteps;
     out.context = contextFor(out.scaleX);
     tm.tmAveCharWidth = std::max<LONG>(1, std::lround(naturalAverage * out.scaleX));
+    tm.tmMaxCharWidth =
+        std::max<LONG>(tm.tmAveCharWidth, shapedAdvance(design.widestAdvance, em, out.scaleX));
     describeStyle(spec, tm);
     out.description = pango_font_description_new();
     pango_font_description_set_family(out.description, out.family.c_str());
@@ -192,25 +209,6 @@ void FontFace::size(Sizing& out) const {
     pango_font_description_set_style(out.description,
                                      spec.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_font_description_set_absolute_size(out.description, em * PANGO_SCALE);
-}
-
-const TEXTMETRICW& FontFace::metrics() const {
-    Sizing& s = prepared();
-    if (!s.widestMeasured) {
-        s.widestMeasured = true;
-        std::u16string ascii;
-        for (char16_t c = 0x20; c < 0x7F; ++c)
-            ascii += c;
-        Utf8Run run(ascii.data(), ascii.size());
-        std::vector<int> widths;
-        prefixWidths(run, widths);
-        int previous = 0;
-        for (int w : widths) {
-            s.metrics.tmMaxCharWidth = std::max<LONG>(s.metrics.tmMaxCharWidth, w - previous);
-            previous = w;
-        }
-    }
-    return s.metrics;
 }
 
 PangoLayout* FontFace::makeLayout(const Utf8Run& run, int underlineAt) const {

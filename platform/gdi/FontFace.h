@@ -29,10 +29,10 @@ class FontFace {
     static std::size_t facesSized();
 
     const LOGFONTW& logFont() const { return spec; }
-    // Height, ascent and the rest; the widest character is measured only here.
-    const TEXTMETRICW& metrics() const;
-    int cellHeight() const { return sizing().tmHeight; }
-    int ascent() const { return sizing().tmAscent; }
+    // Height, ascent, widths and the rest, all from the face's design tables.
+    const TEXTMETRICW& metrics() const { return prepared().metrics; }
+    int cellHeight() const { return metrics().tmHeight; }
+    int ascent() const { return metrics().tmAscent; }
     const std::string& family() const;
     double horizontalScale() const;
 
@@ -54,14 +54,12 @@ class FontFace {
         // while FontFace is still incomplete (clang asks at that point).
         Sizing() {}
         TEXTMETRICW metrics{};
-        bool widestMeasured = false;
         std::string family;
         PangoFontDescription* description = nullptr;
         PangoContext* context = nullptr; // shared by every face of the same squeeze
         double scaleX = 1.0;
     };
 
-    const TEXTMETRICW& sizing() const { return prepared().metrics; }
     Sizing& prepared() const;
     void size(Sizing& out) const;
     PangoLayout* makeLayout(const Utf8Run& run, int underlineAt) const;

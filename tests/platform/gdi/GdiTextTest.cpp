@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,6 +122,74 @@ TEST(GdiText, LfWidthSqueezesTheFaceTowardsTheAverageAskedFor) {
     EXPECT_NEAR(narrow.metrics().tmAveCharWidth, 4, 1);
     EXPECT_LT(narrow.extent(u"abcdef").cx, natural.extent(u"abcdef").cx);
     EXPECT_EQ(narrow.metrics().tmHeight, natural.metrics().tmHeight);
+}
+
+// The widest character comes from the face's tables, not from laying text out, and is
+// still the widest printable ASCII character as measured and drawn, each on its own, in
+// every face, size, squeeze, weight and slant. Liberation Sans at 33 pixels puts
+// '@' half a pixel from a rounding step, where pango's rounding has to be followed.
+TEST(GdiText, WidestCharacterIsTheWidestAsciiCharacterAsMeasured) {
+    GdiTestTarget target(8, 8);
+    struct Row {
+        const char16_t* face;
+        LONG widthPer13; // lfWidth for a 13-pixel font, scaled with the height; 0 for none
+        LONG weight;
+        bool italic;
+    } rows[] = {
+        {u"Arial", 0, FW_NORMAL, false},       {u"Arial", 0, FW_BOLD, false},
+        {u"Arial", 0, FW_NORMAL, true},        {u"MS Sans Serif", 4, FW_NORMAL, false},
+        {u"MS Sans Serif", 7, FW_BOLD, false}, {u"Times New Roman", 0, FW_NORMAL, true},
+        {u"Courier New", 5, FW_NORMAL, false}, {u"Tahoma", 0, FW_NORMAL, false},
+        {u"Arial", 13, FW_NORMAL, false},
+    };
+    for (const Row& row : rows) {
+        for (LONG height : {-9, -11, -13, -33, 8, 11, 13, 14, 16, 20, 27, 40}) {
+            LOGFONTW spec = fontOf(row.face, height, row.weight);
+            spec.lfWidth = row.widthPer13 > 0 ? row.widthPer13 * std::abs(height) / 13 + 1 : 0;
+            spec.lfItalic = row.italic;
+            FontDc font(target, spec);
+            int widest = 0;
+            for (char16_t c = 0x20; c < 0x7F; ++c) {
+                char16_t one[2] = {c, 0};
+                widest = std::max<int>(widest, font.extent(one).cx);
+            }
+            std::u16string face = row.face;
+            EXPECT_EQ(font.metrics().tmMaxCharWidth, widest)
+                << std::string(face.begin(), face.end()) << " height " << height << " width "
+                << spec.lfWidth << " weight " << row.weight << " italic " << row.italic;
+        }
+    }
+}
+
+// Sizing a font lays nothing out, so a process may fork before any text is measured.
+// The child has none of the parent's threads, and must not wait for one to finish
+// setting fonts up. Run in a fresh process, so no earlier test has laid text out.
+int measureInAForkedChild() {
+    GdiTestTarget target(8, 8);
+    FontDc sized(target, fontOf(u"Arial", 14));
+    if (sized.metrics().tmHeight <= 0)
+        return 2;
+    pid_t child = fork();
+    if (child < 0)
+        return 3;
+    if (child == 0) {
+        FontDc other(target, fontOf(u"Arial", 15));
+        _exit(other.extent(u"Ping").cx > 0 ? 0 : 1);
+    }
+    for (int tries = 0; tries < 1000; ++tries) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 4;
+        usleep(10000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return 5; // still waiting after ten seconds
+}
+
+TEST(GdiText, AChildForkedAfterAFontIsSizedCanMeasureText) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(measureInAForkedChild()), testing::ExitedWithCode(0), "");
 }
 
 TEST(GdiText, PrefixExtentsRiseAndCountWhatFits) {
