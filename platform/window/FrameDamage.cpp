@@ -39,8 +39,7 @@ bool sameWay(int a, int b) {
 // sum, except over the band the first uncovered, which the second carried on: that band
 // is returned, to be sent from the image. False when the two cannot be one copy.
 bool mergeScrolls(ScrollCopy& last, const ScrollCopy& next, RECT& band) {
-    if ((last.dx != 0 && last.dy != 0) || !sameWay(last.dx, next.dx) ||
-        !sameWay(last.dy, next.dy))
+    if ((last.dx != 0 && last.dy != 0) || !sameWay(last.dx, next.dx) || !sameWay(last.dy, next.dy))
         return false;
     RECT area = scrolledArea(last);
     if (!sameRect(area, scrolledArea(next)))
