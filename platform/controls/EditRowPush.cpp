@@ -16,7 +16,8 @@ RowPush rowPushBefore(const EditView& view, const EditState& s) {
         return push;
     const EditRows& rows = view.rows();
     push.possible = true;
-    push.row = rows.rowOf(at);
+    // The log inserts at 0, whose row is the first; finding a row costs a search.
+    push.row = at == 0 ? 0 : rows.rowOf(at);
     push.rowCount = rows.count();
     push.textSize = m.text().size();
     push.firstLine = s.firstLine;

@@ -20,6 +20,7 @@ cairo_surface_t* backingImage(HWND top) {
     WindowRecord* t = findWindow(top);
     if (t == nullptr || t->parent != nullptr)
         return nullptr;
+    deferredMoves::settleForShowing(*t);
     return t->image;
 }
 

@@ -1,11 +1,14 @@
 // A rectangle already covered adds nothing; past the limit, the two rectangles whose
-// union wastes the least area become that union. A scroll past its own limit is turned
-// into plain damage of where the pixels went.
+// union wastes the least area become that union. A scroll that goes on the way the last
+// one went, in the same area, joins it (lines added to a log one by one between two
+// presents are one copy); a scroll past the copies' limit is turned into plain damage of
+// where the pixels went.
 #include "platform/window/FrameDamage.h"
 
 #include "platform/gdi/RectMath.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -17,6 +20,45 @@ std::int64_t area(const RECT& r) {
 bool covers(const RECT& outer, const RECT& inner) {
     return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
            outer.bottom >= inner.bottom;
+}
+
+bool sameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The area a scroll copy works in: where its pixels come from and where they go.
+RECT scrolledArea(const ScrollCopy& c) {
+    return rectUnion(c.source, rectOffset(c.source, c.dx, c.dy));
+}
+
+bool sameWay(int a, int b) {
+    return (a > 0 && b > 0) || (a < 0 && b < 0) || (a == 0 && b == 0);
+}
+
+// Two scrolls of one area along one axis, one after the other, are one scroll by their
+// sum, except over the band the first uncovered, which the second carried on: that band
+// is returned, to be sent from the image. False when the two cannot be one copy.
+bool mergeScrolls(ScrollCopy& last, const ScrollCopy& next, RECT& band) {
+    if ((last.dx != 0 && last.dy != 0) || !sameWay(last.dx, next.dx) || !sameWay(last.dy, next.dy))
+        return false;
+    RECT area = scrolledArea(last);
+    if (!sameRect(area, scrolledArea(next)))
+        return false;
+    int dx = last.dx + next.dx, dy = last.dy + next.dy;
+    if (std::abs(dx) >= rectWidth(area) || std::abs(dy) >= rectHeight(area))
+        return false;
+    last = ScrollCopy{rectIntersect(area, rectOffset(area, -dx, -dy)), dx, dy};
+    RECT kept = rectOffset(last.source, dx, dy);
+    band = area;
+    if (dy > 0)
+        band.bottom = kept.top;
+    else if (dy < 0)
+        band.top = kept.bottom;
+    else if (dx > 0)
+        band.right = kept.left;
+    else
+        band.left = kept.right;
+    return true;
 }
 
 } // namespace
@@ -67,11 +109,14 @@ void FrameDamage::scroll(const RECT& source, const RECT& clip, int dx, int dy) {
         if (!rectEmpty(inside))
             moved.push_back(rectIntersect(rectOffset(inside, dx, dy), to));
     }
-    if (copies_.size() >= maximumCopies) {
+    ScrollCopy copy{rectOffset(to, -dx, -dy), dx, dy};
+    RECT band{};
+    if (!copies_.empty() && mergeScrolls(copies_.back(), copy, band))
+        add(band);
+    else if (copies_.size() >= maximumCopies)
         add(to);
-    } else {
-        copies_.push_back(ScrollCopy{rectOffset(to, -dx, -dy), dx, dy});
-    }
+    else
+        copies_.push_back(copy);
     for (const RECT& r : moved)
         add(r);
 }

@@ -34,6 +34,7 @@ void toDevicePixels(PresentedFrame& frame, int scale) {
 void present(WindowRecord& t, Clock::time_point now) {
     t.presentedOnce = true;
     t.lastPresent = now;
+    deferredMoves::settleForShowing(t);
     PresentedFrame frame = t.damage.take();
     toDevicePixels(frame, interfaceScale());
     // A repaint that drew the same pixels again changes nothing on the display.

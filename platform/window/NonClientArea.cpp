@@ -108,6 +108,7 @@ void paint(HWND window) {
     POINT o = geometry::windowOriginInImage(window);
     RECT client = geometry::clientInWindow(*w);
     RECT hole = rectIntersect(rectOffset(client, o.x, o.y), visible);
+    deferredMoves::settleForDrawing(window);
     FrameTarget target(t->image, o, visible);
     HDC dc = createDeviceContext(&target);
     // leave the client area alone: only the frame is ours to draw

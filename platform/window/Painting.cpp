@@ -201,6 +201,7 @@ void syncImage(HWND top) {
 }
 
 void releaseImage(WindowRecord& top) {
+    deferredMoves::forget(top);
     if (top.image != nullptr)
         cairo_surface_destroy(top.image);
     top.image = nullptr;

@@ -8,7 +8,9 @@
 #include "platform/gdi/ImagePixels.h"
 #include "platform/gdi/RectMath.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -47,9 +49,15 @@ std::vector<RECT> differingBands(cairo_surface_t* a, cairo_surface_t* b, const R
     std::vector<RECT> bands;
     RECT r = rectIntersect(rectIntersect(rect, imageBounds(a)), imageBounds(b));
     RECT band{0, 0, 0, 0};
+    const std::size_t rowBytes = static_cast<std::size_t>(std::max<LONG>(0, rectWidth(r))) * 4;
     for (LONG y = r.top; y < r.bottom; ++y) {
+        const std::uint32_t* rowA = pixelRow(a, y);
+        const std::uint32_t* rowB = pixelRow(b, y);
+        // Most rows are unchanged: a byte compare settles them without a look at each pixel.
+        if (std::memcmp(rowA + r.left, rowB + r.left, rowBytes) == 0)
+            continue;
         LONG left = 0, right = 0;
-        differingColumns(pixelRow(a, y), pixelRow(b, y), r, left, right);
+        differingColumns(rowA, rowB, r, left, right);
         if (left >= right)
             continue;
         if (!rectEmpty(band) && y - band.bottom >= bandGap) {

@@ -1,11 +1,13 @@
-// ScrollWindowEx: the pixels move inside the backing image and the move is noted as a
-// scroll copy of the frame, so a display repeats it on its own picture instead of
-// receiving the pixels again. What the move uncovers, and what it brought out from under
+// ScrollWindowEx: the pixels move inside the backing image (once the image is next drawn
+// into or read, and not at all if the window repaints all of where they went by then)
+// and the move is noted as a scroll copy of the frame, so a display repeats it on its own picture
+// instead of receiving the pixels again. What the move uncovers, and what it brought out from under
 // a window painted over this one, becomes the caller's to paint.
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/ImagePixels.h"
-#include "platform/window/DisplayBackend.h"
 #include "platform/gdi/RectMath.h"
+#include "platform/window/DeferredMove.h"
+#include "platform/window/DisplayBackend.h"
 #include "platform/window/FramePresenting.h"
 #include "platform/window/Painting.h"
 #include "platform/window/WindowGeometry.h"
@@ -84,10 +86,10 @@ void movePixels(HWND window, const RECT& fromImage, int dx, int dy) {
     const int scale = interfaceScale();
     const RECT fromDevice{fromImage.left * scale, fromImage.top * scale, fromImage.right * scale,
                           fromImage.bottom * scale};
-    cairo_surface_flush(top->image);
-    moveImagePixels(top->image, fromDevice, dx * scale, dy * scale);
-    RECT to = rectOffset(fromDevice, dx * scale, dy * scale);
-    cairo_surface_mark_dirty_rectangle(top->image, to.left, to.top, rectWidth(to), rectHeight(to));
+    POINT o = geometry::clientOriginInImage(window);
+    deferredMoves::defer(*top,
+                         DeferredMove{window, rectOffset(rectOffset(fromImage, dx, dy), -o.x, -o.y),
+                                      o, fromDevice, dx * scale, dy * scale});
     const RECT device = imageBounds(top->image);
     const RECT bounds{0, 0, device.right / scale, device.bottom / scale};
     presenting::noteScrolled(top->handle, fromImage, bounds, dx, dy);

@@ -3,6 +3,7 @@
 #include "platform/window/WindowDrawingTarget.h"
 
 #include "platform/gdi/RectMath.h"
+#include "platform/window/DeferredMove.h"
 #include "platform/window/FramePresenting.h"
 #include "platform/window/Painting.h"
 #include "platform/window/WindowGeometry.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 
 cairo_surface_t* WindowDrawingTarget::targetSurface() {
+    deferredMoves::settleForDrawing(window);
     WindowRecord* top = findWindow(geometry::topLevelOf(window));
     return top == nullptr ? nullptr : top->image;
 }

@@ -6,6 +6,7 @@
 #include "platform/window/WindowDrawingTarget.h"
 #include "platform/window/WindowServices.h"
 
+#include "platform/window/DeferredMove.h"
 #include "platform/window/FrameDamage.h"
 #include "platform/window/PresentedPicture.h"
 
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,10 +71,11 @@ struct WindowRecord {
     ScrollBarState vertical;
     ScrollBarState horizontal;
 
-    // Top-level windows only: the backing image, what of it awaits presenting, what the
-    // display was last given, and when it was last presented (never: the first frame
-    // waits for a complete window).
+    // Top-level windows only: the backing image, a scroll's move of its pixels not yet
+    // made, what of it awaits presenting, what the display was last given, and when it
+    // was last presented (never: the first frame waits for a complete window).
     cairo_surface_t* image = nullptr;
+    std::optional<DeferredMove> deferredMove;
     FrameDamage damage;
     PresentedPicture presented;
     bool presentedOnce = false;

@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -61,6 +62,13 @@ TEST(FrameDamage, TheFramesCopiesAndRectanglesBringThePictureToTheImage) {
         manyScrolls.push_back({false, {2 * i, 4, 2 * i + 3, 8}, 0, 0});
         manyScrolls.push_back({true, {0, 0, 40, 40}, 0, 3});
     }
+    std::vector<Step> logLines, bareScrolls;
+    for (int i = 0; i < 6; ++i) {
+        logLines.push_back({true, {2, 2, 60, 40}, 0, 5});
+        logLines.push_back({false, {2, 2, 60, 7}, 0, 0});
+        // Nothing drawn between: the merged copy must not leave the carried band behind.
+        bareScrolls.push_back({true, {2, 2, 60, 40}, 0, 2 + i % 2});
+    }
     std::vector<Step> manyRects;
     for (int i = 0; i < 20; ++i)
         manyRects.push_back({false, {3 * i % 60, 2 * i, 3 * i % 60 + 2, 2 * i + 2}, 0, 0});
@@ -73,6 +81,15 @@ TEST(FrameDamage, TheFramesCopiesAndRectanglesBringThePictureToTheImage) {
         {"scrolled up and sideways",
          {{false, {5, 20, 9, 30}, 0, 0}, {true, {0, 0, 64, 48}, -4, -7}}},
         {"more scrolls than copies", manyScrolls},
+        {"log lines: scrolled down one by one, each new one drawn", logLines},
+        {"scrolled down again and again, nothing drawn", bareScrolls},
+        {"scrolled up twice, then sideways twice",
+         {{true, {0, 0, 64, 48}, 0, -5},
+          {false, {0, 40, 64, 48}, 0, 0},
+          {true, {0, 0, 64, 48}, 0, -3},
+          {true, {4, 4, 50, 44}, 6, 0},
+          {true, {4, 4, 50, 44}, 7, 0}}},
+        {"down, then back up", {{true, {0, 0, 64, 48}, 0, 6}, {true, {0, 0, 64, 48}, 0, -4}}},
         {"more rectangles than the list keeps", manyRects},
     };
     for (const Case& c : cases) {
@@ -105,4 +122,24 @@ TEST(FrameDamage, TheFramesCopiesAndRectanglesBringThePictureToTheImage) {
         cairo_surface_destroy(image);
         cairo_surface_destroy(picture);
     }
+}
+
+// Lines added to a log between two presents are one copy, however many there were.
+TEST(FrameDamage, ScrollsOfOneAreaTheSameWayAreOneCopy) {
+    FrameDamage damage;
+    for (int i = 0; i < 20; ++i)
+        damage.scroll({0, 10, 60, 100}, {0, 0, 64, 100}, 0, 3);
+    PresentedFrame frame = damage.take();
+    ASSERT_EQ(frame.copies.size(), 1u);
+    EXPECT_EQ(frame.copies[0].dy, 60);
+    EXPECT_EQ(frame.copies[0].source.top, 10);
+    EXPECT_EQ(frame.copies[0].source.bottom, 40);
+    // What the copy cannot bring (the band the scrolls uncovered) is sent from the image.
+    ASSERT_FALSE(frame.rects.empty());
+    RECT bounds = frame.rects[0];
+    for (const RECT& r : frame.rects)
+        bounds = RECT{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
+                      std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
+    EXPECT_LE(bounds.top, 10);
+    EXPECT_GE(bounds.bottom, 70);
 }

@@ -100,3 +100,26 @@ TEST_F(ScrollWindowTest, ChildrenMoveWithScrollChildrenAndAreRepaintedWhereTheyL
 }
 
 } // namespace
+
+// The image's move waits for the next drawing or reading, and lands before either: what is
+// drawn after the scroll stays where it was drawn, and a reader sees the pixels moved even
+// while the window still has to paint there.
+TEST_F(ScrollWindowTest, AMoveLandsBeforeTheNextDrawingAndBeforeAnyRead) {
+    HWND top = makeTop(200, 120);
+    runLoop();
+    stripe(top);
+    unsigned stripeAt25 = pixel(top, 50, 25);
+    ScrollWindowEx(top, 0, 30, nullptr, nullptr, nullptr, nullptr, 0);
+    HDC dc = GetDC(top);
+    RECT mark{40, 50, 60, 60};
+    HBRUSH green = CreateSolidBrush(RGB(0, 200, 0));
+    FillRect(dc, &mark, green);
+    DeleteObject(green);
+    EXPECT_EQ(pixel(top, 50, 55), 0x00C800u) << "drawn after the scroll, so not moved";
+    EXPECT_EQ(pixel(top, 100, 55), stripeAt25) << "moved before the drawing";
+
+    InvalidateRect(top, nullptr, FALSE);
+    unsigned stripeAt5 = pixel(top, 100, 5);
+    ScrollWindowEx(top, 0, 20, nullptr, nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(pixel(top, 100, 25), stripeAt5) << "a reader sees the move made";
+}
