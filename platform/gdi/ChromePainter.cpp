@@ -51,10 +51,12 @@ void arrowCorners(const RECT& rect, ArrowDirection direction, POINT p[3]) {
 
 } // namespace
 
+// What FillRect draws with a solid brush of the colour, without making the brush.
 void paintSolid(HDC dc, const RECT& rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
+    if (DeviceContext* context = DeviceContext::find(dc)) {
+        DrawingSession session(*context);
+        session.fillRect(rect, colour);
+    }
 }
 
 RECT paintEdge(HDC dc, const RECT& rect, const EdgeColours& colours) {
