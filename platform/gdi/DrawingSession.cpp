@@ -120,6 +120,44 @@ void DrawingSession::fillRect(const RECT& rect, COLORREF colour) {
     drawn = rectUnion(drawn, r);
 }
 
+// Each run is cut to every rectangle of the clip, in device pixels, as cairo's clip
+// would cut what Polygon draws.
+void DrawingSession::fillRuns(const std::vector<DeviceRun>& runs, POINT at, const RECT& bounds,
+                              COLORREF colour) {
+    if (!active())
+        return;
+    RECT box = rectIntersect(movedClamped(rectNormal(bounds), pixels->origin), pixels->extents);
+    if (rectEmpty(box))
+        return;
+    cairo_surface_t* surface = pixels->surface;
+    cairo_surface_flush(surface);
+    const int scale = pixels->scale;
+    const int anchorX = (at.x + pixels->origin.x) * scale,
+              anchorY = (at.y + pixels->origin.y) * scale;
+    std::uint32_t argb = 0xFF000000u | (std::uint32_t(GetRValue(colour)) << 16) |
+                         (std::uint32_t(GetGValue(colour)) << 8) | GetBValue(colour);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int i = 0, n = cairo_region_num_rectangles(pixels->region); i < n; ++i) {
+        cairo_rectangle_int_t part;
+        cairo_region_get_rectangle(pixels->region, i, &part);
+        const int partLeft = part.x * scale, partRight = (part.x + part.width) * scale;
+        const int partTop = part.y * scale, partBottom = (part.y + part.height) * scale;
+        for (const DeviceRun& run : runs) {
+            int y = anchorY + run.y;
+            int left = std::max(anchorX + run.left, partLeft);
+            int right = std::min(anchorX + run.right, partRight);
+            if (y >= partTop && y < partBottom && left < right)
+                pixman_fill(reinterpret_cast<std::uint32_t*>(data), stride / 4, 32, left, y,
+                            right - left, 1, argb);
+        }
+    }
+    cairo_surface_mark_dirty_rectangle(surface, box.left * scale, box.top * scale,
+                                       (box.right - box.left) * scale,
+                                       (box.bottom - box.top) * scale);
+    drawn = rectUnion(drawn, box);
+}
+
 // Every image coordinate covers scale x scale device pixels.
 void DrawingSession::fillDevice(const RECT& box, std::uint32_t argb) {
     unsigned char* data = cairo_image_surface_get_data(pixels->surface);

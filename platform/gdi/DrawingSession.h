@@ -10,11 +10,13 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/RectMath.h"
 #include "platform/gdi/SessionPixels.h"
+#include "platform/gdi/TriangleRuns.h"
 
 #include <cairo.h>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class DrawingSession {
   public:
@@ -38,6 +40,10 @@ class DrawingSession {
     // The top-left surface pixel behind a context pixel (after cairo_surface_flush).
     std::uint32_t* pixel(int x, int y) const;
     void fillRect(const RECT& rect, COLORREF colour);
+    // Fills device runs relative to the device pixel at a context point's top-left;
+    // bounds (context coordinates) holds them all and is what the call reports drawn.
+    void fillRuns(const std::vector<DeviceRun>& runs, POINT at, const RECT& bounds,
+                  COLORREF colour);
 
   private:
     void fillDevice(const RECT& imageRect, std::uint32_t argb);
