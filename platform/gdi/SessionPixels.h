@@ -36,9 +36,6 @@ class SessionPixels {
     POINT origin{0, 0};
     int scale = 1;
     DrawingTarget* target;
-    // What the batch's calls drew (image coordinates), each reported when it ends. A
-    // rectangle inside one already listed tells the target nothing new and is left out.
-    std::vector<RECT> drawnByCalls;
 
   private:
     struct Clips {
@@ -52,6 +49,9 @@ class SessionPixels {
 
     RECT visible{0, 0, 0, 0}; // the target's clip, in image coordinates
     Clips madeWith;
+    // What the batch's calls drew (image coordinates), reported when it ends. A
+    // rectangle inside one already listed tells the target nothing new and is left out.
+    std::vector<RECT> drawnByCalls;
     cairo_t* context = nullptr;
     unsigned generation = 0;
 };
