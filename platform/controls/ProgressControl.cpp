@@ -7,6 +7,7 @@
 #include "platform/controls/ControlDrawing.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ControlState.h"
+#include "platform/gdi/DrawingBatch.h"
 
 #include <algorithm>
 
@@ -75,12 +76,9 @@ void paintBlocks(HDC dc, const RECT& inner, int filled, bool vertical, COLORREF 
     }
 }
 
-void paint(HWND window, const ProgressState& s) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    RECT all = clientRect(window);
-    bool vertical = (GetWindowLongW(window, GWL_STYLE) & PBS_VERTICAL) != 0;
-    bool smooth = (GetWindowLongW(window, GWL_STYLE) & PBS_SMOOTH) != 0;
+// The background, then the bar, all in one drawing session.
+void paintBar(HDC dc, const ProgressState& s, const RECT& all, bool vertical, bool smooth) {
+    DrawingBatch batch(dc);
     if (s.backColor == CLR_DEFAULT)
         fillSysColor(dc, all, COLOR_BTNFACE);
     else
@@ -96,6 +94,15 @@ void paint(HWND window, const ProgressState& s) {
     } else {
         paintBlocks(dc, inner, filled, vertical, bar);
     }
+}
+
+void paint(HWND window, const ProgressState& s) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    RECT all = clientRect(window);
+    bool vertical = (GetWindowLongW(window, GWL_STYLE) & PBS_VERTICAL) != 0;
+    bool smooth = (GetWindowLongW(window, GWL_STYLE) & PBS_SMOOTH) != 0;
+    paintBar(dc, s, all, vertical, smooth);
     EndPaint(window, &ps);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/controls/ControlDrawing.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ControlState.h"
+#include "platform/gdi/DrawingBatch.h"
 
 #include <algorithm>
 
@@ -149,12 +150,14 @@ void endHold(HWND window, ScrollBarState& s) {
     repaintNow(window);
 }
 
-void paint(HWND window, const ScrollBarState& s) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
+// The track, both arrow buttons and the thumb, all in one drawing session.
+void paintBar(HWND window, HDC dc, const ScrollBarState& s) {
     RECT all = clientRect(window);
     bool vert = vertical(window), enabled = IsWindowEnabled(window);
-    FillRect(dc, &all, parentBrush(window, dc, WM_CTLCOLORSCROLLBAR, COLOR_SCROLLBAR));
+    // The parent is asked first: what it runs is not drawing and stays outside the batch.
+    HBRUSH background = parentBrush(window, dc, WM_CTLCOLORSCROLLBAR, COLOR_SCROLLBAR);
+    DrawingBatch batch(dc);
+    FillRect(dc, &all, background);
     int shown = s.held == Part::Thumb ? s.trackPosition : s.position;
     Layout l = layout(window, s, shown);
     auto span = [&](int from, int to) {
@@ -170,6 +173,12 @@ void paint(HWND window, const ScrollBarState& s) {
         fillSysColor(dc, thumb, COLOR_BTNFACE);
         drawRaisedFrame(dc, thumb);
     }
+}
+
+void paint(HWND window, const ScrollBarState& s) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    paintBar(window, dc, s);
     EndPaint(window, &ps);
 }
 

@@ -49,12 +49,29 @@ void arrowCorners(const RECT& rect, ArrowDirection direction, POINT p[3]) {
     }
 }
 
+// The bounding box Polygon reports for the corners.
+RECT cornerBounds(const POINT p[3]) {
+    return RECT{std::min({p[0].x, p[1].x, p[2].x}), std::min({p[0].y, p[1].y, p[2].y}),
+                std::max({p[0].x, p[1].x, p[2].x}) + 1, std::max({p[0].y, p[1].y, p[2].y}) + 1};
+}
+
+// Corners Polygon would not pull in, whose device pixels fit an int at any scale.
+bool nearOrigin(const POINT p[3]) {
+    constexpr LONG reach = 1 << 20;
+    for (int i = 0; i < 3; ++i)
+        if (p[i].x < -reach || p[i].x > reach || p[i].y < -reach || p[i].y > reach)
+            return false;
+    return true;
+}
+
 } // namespace
 
+// What FillRect draws with a solid brush of the colour, without making the brush.
 void paintSolid(HDC dc, const RECT& rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
+    if (DeviceContext* context = DeviceContext::find(dc)) {
+        DrawingSession session(*context);
+        session.fillRect(rect, colour);
+    }
 }
 
 RECT paintEdge(HDC dc, const RECT& rect, const EdgeColours& colours) {
@@ -73,9 +90,21 @@ void paintBox(HDC dc, const RECT& rect, const EdgeColours& colours) {
     paintEdge(dc, rect, colours);
 }
 
+// The pixels of the Polygon below, written straight into the image: a cairo context
+// and path for each arrow cost more than the rest of a scroll bar's paint.
 void paintArrow(HDC dc, const RECT& rect, ArrowDirection direction, COLORREF colour) {
     POINT p[3];
     arrowCorners(rect, direction, p);
+    DeviceContext* context = DeviceContext::find(dc);
+    if (context == nullptr)
+        return;
+    if (nearOrigin(p)) {
+        DrawingSession session(*context);
+        if (const std::vector<DeviceRun>* runs = triangleRuns(p, session.deviceScale())) {
+            session.fillRuns(*runs, p[0], cornerBounds(p), colour);
+            return;
+        }
+    }
     HBRUSH brush = CreateSolidBrush(colour);
     HPEN pen = CreatePen(PS_SOLID, 1, colour);
     HGDIOBJ oldBrush = SelectObject(dc, brush);

@@ -1,6 +1,8 @@
 // The context table and the state a context carries between calls.
 #include "platform/gdi/DeviceContext.h"
 
+#include "platform/gdi/SessionPixels.h"
+
 #include <memory>
 #include <unordered_map>
 
@@ -74,6 +76,11 @@ bool DeviceContext::restore(int depth) {
     current = saved[target - 1];
     saved.resize(target - 1);
     return true;
+}
+
+void DeviceContext::closeBatch() {
+    if (batchDepth > 0 && --batchDepth == 0)
+        batchPixels.reset();
 }
 
 BrushPaint DeviceContext::brush() const {

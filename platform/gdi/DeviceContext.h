@@ -1,7 +1,8 @@
 // One device context: the target it draws through, its colours, modes, selected objects,
 // pen position and clip, with the stack that SaveDC and RestoreDC work on. It keeps no
-// pixels and no copy of the target's geometry; DrawingSession asks the target afresh at
-// every call. The table of contexts behind their handles lives here too.
+// pixels and no copy of the target's geometry; a drawing session asks the target afresh
+// for each call, or once for a batch of calls. The table of contexts behind their handles
+// lives here too.
 #pragma once
 
 #include "platform/gdi/DrawingTarget.h"
@@ -10,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+class SessionPixels;
 
 struct DcState {
     int bkMode = OPAQUE;
@@ -42,6 +45,13 @@ class DeviceContext {
     int save();
     bool restore(int depth);
 
+    // Batches nest; the session their calls share, made by the first of those calls,
+    // ends with the outermost batch, or with the context.
+    void openBatch() { ++batchDepth; }
+    void closeBatch();
+    bool inBatch() const { return batchDepth > 0; }
+    std::shared_ptr<SessionPixels>& batchSession() { return batchPixels; }
+
     // The selected objects, with the stock defaults standing in for deleted ones.
     BrushPaint brush() const;
     const GdiObject& pen() const;
@@ -52,4 +62,6 @@ class DeviceContext {
     DcState current;
     std::vector<DcState> saved;
     std::optional<RECT> paintRegion;
+    int batchDepth = 0;
+    std::shared_ptr<SessionPixels> batchPixels;
 };

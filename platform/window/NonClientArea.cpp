@@ -1,9 +1,11 @@
 // The frame is drawn through our GDI with the chrome painter, on a device context of
-// its own that covers the window's visible part minus its client area.
+// its own that covers the window's visible part minus its client area, in one drawing
+// session.
 #include "platform/window/NonClientArea.h"
 
 #include "platform/core/CoreServices.h"
 #include "platform/gdi/ChromePainter.h"
+#include "platform/gdi/DrawingBatch.h"
 #include "platform/gdi/DrawingTarget.h"
 #include "platform/gdi/RectMath.h"
 #include "platform/window/DisplayBackend.h"
@@ -113,7 +115,10 @@ void paint(HWND window) {
     HDC dc = createDeviceContext(&target);
     // leave the client area alone: only the frame is ours to draw
     ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
-    drawChrome(dc, *w);
+    {
+        DrawingBatch batch(dc);
+        drawChrome(dc, *w);
+    }
     releaseDeviceContext(dc);
     presenting::noteDrawn(top, visible);
     // what lies above the frame must come back over it; the client area was not touched

@@ -3,6 +3,7 @@
 #include "ControlFixture.h"
 
 #include "platform/core/BlockingWait.h"
+#include "platform/gdi/DrawingBatch.h"
 
 namespace {
 
@@ -78,6 +79,25 @@ TEST_F(ProgressTest, VerticalFillsFromTheBottom) {
     aboutToBlock();
     EXPECT_EQ(pixel(bar, 6, 95), GetSysColor(COLOR_HIGHLIGHT));
     EXPECT_EQ(pixel(bar, 6, 10), RGB(0, 0, 0));
+}
+
+// The tool's bar at the end of 99 steps holds 36 blocks; its paint is one drawing
+// session, however many blocks it fills.
+TEST_F(ProgressTest, AFullBarOfBlocksPaintsInOneDrawingSession) {
+    HWND bar = create(PROGRESS_CLASSW, nullptr, 0, 1, 100, 218, 8);
+    SendMessageW(bar, PBM_SETRANGE32, 0, 99);
+    SendMessageW(bar, PBM_SETPOS, 99, 0);
+    UpdateWindow(bar);
+    InvalidateRect(bar, nullptr, TRUE);
+    std::uint64_t before = drawingSessionsOpened();
+    UpdateWindow(bar);
+    EXPECT_EQ(drawingSessionsOpened() - before, 1u);
+    const COLORREF block = GetSysColor(COLOR_HIGHLIGHT), face = GetSysColor(COLOR_BTNFACE);
+    for (int x : {1, 4, 7, 211, 214}) // blocks of four, two apart
+        EXPECT_EQ(pixel(bar, x, 3), block) << x;
+    for (int x : {0, 5, 6, 215, 217})
+        EXPECT_EQ(pixel(bar, x, 3), face) << x;
+    EXPECT_EQ(pixel(bar, 7, 0), face);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // an arrow, on the track and a drag of the thumb report to the parent in order.
 #include "ControlFixture.h"
 
+#include "platform/gdi/DrawingBatch.h"
+
 namespace {
 
 class ScrollBarTest : public ControlFixture {
@@ -54,6 +56,24 @@ TEST_F(ScrollBarTest, HorizontalReportsHorizontalScrolls) {
     pump();
     EXPECT_EQ(takeNotes(), (std::vector<Note>{{WM_HSCROLL, SB_LINELEFT, 0, from(bar)},
                                               {WM_HSCROLL, SB_ENDSCROLL, 0, from(bar)}}));
+}
+
+// The track, both arrow buttons and the thumb: one drawing session for the whole paint.
+TEST_F(ScrollBarTest, APaintIsOneDrawingSession) {
+    HWND bar = create(WC_SCROLLBARW, nullptr, SBS_HORZ, 10, 10, 110, 13);
+    SCROLLINFO set{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 20, 30, 0};
+    SetScrollInfo(bar, SB_CTL, &set, TRUE);
+    UpdateWindow(bar);
+    InvalidateRect(bar, nullptr, TRUE);
+    std::uint64_t before = drawingSessionsOpened();
+    UpdateWindow(bar);
+    EXPECT_EQ(drawingSessionsOpened() - before, 1u);
+    const COLORREF glyph = GetSysColor(COLOR_BTNTEXT), face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(pixel(bar, 6, 6), glyph); // the arrows' middles
+    EXPECT_EQ(pixel(bar, 103, 6), glyph);
+    EXPECT_EQ(pixel(bar, 9, 6), face); // beside the arrows' tips
+    EXPECT_EQ(pixel(bar, 100, 6), face);
+    EXPECT_EQ(pixel(bar, 0, 0), GetSysColor(COLOR_BTNHIGHLIGHT)); // a raised button
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/core/BlockingWait.h"
 #include "platform/core/CoreServices.h"
+#include "platform/gdi/DrawingBatch.h"
 #include "platform/gdi/Gdi.h"
 
 #include <chrono>
@@ -133,6 +134,21 @@ TEST_F(PaintTest, ScrollBarAppearsWhenTheFrameChanges) {
     runLoop();
     EXPECT_NE(pixel(top, 52, 30), white);
     EXPECT_EQ(pixel(top, 59, 30), 0x000000u); // the border stays outside the bar
+}
+
+// The border, both standard scroll bars and the corner between them: one session.
+TEST_F(PaintTest, AFrameWithScrollBarsIsDrawnInOneDrawingSession) {
+    HWND top = makeTop(100, 80);
+    HWND box = makeChild(top, 0, 0, 60, 60, WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 40, 8, 10, 0};
+    SetScrollInfo(box, SB_VERT, &info, TRUE);
+    runLoop();
+    std::uint64_t before = drawingSessionsOpened();
+    RedrawWindow(box, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW);
+    EXPECT_EQ(drawingSessionsOpened() - before, 1u);
+    EXPECT_EQ(pixel(top, 0, 30), 0x000000u); // the border
+    EXPECT_NE(pixel(top, 52, 30), white);    // the vertical bar
+    EXPECT_NE(pixel(top, 30, 52), white);    // the horizontal bar
 }
 
 TEST_F(PaintTest, UpdateWindowPaintsAtOnceAndPresentsAtTheFramesPace) {
