@@ -34,11 +34,13 @@ struct DecimalSpan {
 
 DecimalSpan scanDecimal(const char* p) {
     DecimalSpan span;
-    while (isSpace(*p))
+    while (isSpace(*p)) {
         ++p;
+    }
     span.negative = *p == '-';
-    if (*p == '-' || *p == '+')
+    if (*p == '-' || *p == '+') {
         ++p;
+    }
     const char* start = p;
     long integerDigits = 0;
     bool nonZero = false;
@@ -58,17 +60,20 @@ DecimalSpan scanDecimal(const char* p) {
             }
         }
     }
-    if (!anyDigit)
+    if (!anyDigit) {
         return DecimalSpan();
+    }
     const char* end = p;
     if (*p == 'e' || *p == 'E') {
         const char* q = p + 1;
         bool negativeExponent = *q == '-';
-        if (*q == '-' || *q == '+')
+        if (*q == '-' || *q == '+') {
             ++q;
+        }
         if (isDigit(*q)) {
-            for (; isDigit(*q); ++q)
+            for (; isDigit(*q); ++q) {
                 span.exponent = std::min(span.exponent * 10 + (*q - '0'), 100000L);
+            }
             span.exponent = negativeExponent ? -span.exponent : span.exponent;
             end = q;
         }
@@ -81,8 +86,9 @@ DecimalSpan scanDecimal(const char* p) {
 // from_chars does the conversion, so no locale setting can change the decimal point.
 double readDecimal(const char* bytes) {
     DecimalSpan span = scanDecimal(bytes);
-    if (span.number.empty())
+    if (span.number.empty()) {
         return 0.0;
+    }
     const char* first = span.number.data();
     double value = 0.0;
     std::errc error = std::from_chars(first, first + span.number.size(), value).ec;

@@ -14,11 +14,13 @@ ButtonWindow::ButtonWindow(ControlWindow* parentWindow, const WString& caption, 
 }
 
 bool ButtonWindow::handleMessage(LRESULT& result, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg != WM_COMMAND)
+    if (msg != WM_COMMAND) {
         return ControlWindow::handleMessage(result, msg, wParam, lParam);
+    }
     // The main window hands the notification code over as wParam.
-    if (wParam == BN_CLICKED)
+    if (wParam == BN_CLICKED) {
         callHook(commandHook, 0);
+    }
     result = 0;
     return true;
 }

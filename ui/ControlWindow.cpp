@@ -56,8 +56,9 @@ void ControlWindow::applyDefaultFont() {
 }
 
 void ControlWindow::setFont(HFONT newFont) {
-    if (font != nullptr)
+    if (font != nullptr) {
         DeleteObject(font);
+    }
     font = newFont;
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(newFont), 0);
     invalidate();
@@ -69,8 +70,9 @@ void ControlWindow::setText(const WString& text) {
 
 WString ControlWindow::getText() {
     int n = GetWindowTextLengthW(handle);
-    if (n < 0)
+    if (n < 0) {
         n = 0;
+    }
     auto* buffer = static_cast<char16_t*>(heapAllocate(sizeof(char16_t) * (n + 1)));
     buffer[0] = 0;
     int copied = GetWindowTextW(handle, buffer, n + 1);
@@ -90,10 +92,11 @@ void ControlWindow::hide() {
 }
 
 void ControlWindow::setVisible(std::uint8_t flag) {
-    if (flag != 0)
+    if (flag != 0) {
         show();
-    else
+    } else {
         hide();
+    }
 }
 
 DWORD ControlWindow::getStyle() {
@@ -117,18 +120,21 @@ void ControlWindow::setExStyle(DWORD style) {
 }
 
 void ControlWindow::setBorder(std::uint8_t flag) {
-    if (flag != 0)
+    if (flag != 0) {
         setStyle(getStyle() | WS_BORDER);
-    else
+    } else {
         setStyle(getStyle() & ~static_cast<DWORD>(WS_BORDER));
+    }
 }
 
 void ControlWindow::setBackground(std::int32_t color) {
-    if (background != nullptr)
+    if (background != nullptr) {
         DeleteObject(background);
+    }
     COLORREF colour = static_cast<COLORREF>(color);
-    if (color < 0)
+    if (color < 0) {
         colour = GetSysColor((color & 0xFF) | SYS_COLOR_INDEX_FLAG);
+    }
     background = CreateSolidBrush(colour);
 }
 
@@ -145,8 +151,9 @@ void ControlWindow::invalidate() {
 }
 
 void ControlWindow::reportMouse(WindowHook* hook, LPARAM lParam, std::uint8_t button) {
-    if (hook == nullptr)
+    if (hook == nullptr) {
         return;
+    }
     MouseInfo info{LOWORD(static_cast<std::uintptr_t>(lParam)),
                    HIWORD(static_cast<std::uintptr_t>(lParam)), button};
     callHook(hook, reinterpret_cast<HookArgument>(&info));
@@ -207,10 +214,12 @@ LRESULT controlWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* wrapper = reinterpret_cast<ControlWindow*>(GetWindowLongW(hwnd, GWL_USERDATA));
     // Between subclassing and storing the wrapper nothing is sent, but a window that
     // lost its user data must still work: it gets the default processing.
-    if (wrapper == nullptr)
+    if (wrapper == nullptr) {
         return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
     LRESULT result = 0;
-    if (wrapper->handleMessage(result, msg, wParam, lParam))
+    if (wrapper->handleMessage(result, msg, wParam, lParam)) {
         return result;
+    }
     return CallWindowProcW(wrapper->previousProc, wrapper->handle, msg, wParam, lParam);
 }

@@ -12,10 +12,12 @@ EditWindow::EditWindow(ControlWindow* parentWindow, const WString& text) : chang
 }
 
 bool EditWindow::handleMessage(LRESULT& result, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg != WM_COMMAND)
+    if (msg != WM_COMMAND) {
         return ControlWindow::handleMessage(result, msg, wParam, lParam);
-    if (wParam == EN_CHANGE)
+    }
+    if (wParam == EN_CHANGE) {
         callHook(changeHook, 0);
+    }
     result = 0;
     return true;
 }

@@ -15,8 +15,9 @@ constexpr int nameTries = 8;
 // random source fails.
 bool randomSuffix(WString* suffix) {
     BYTE bytes[8];
-    if (!CeGenRandom(sizeof bytes, bytes))
+    if (!CeGenRandom(sizeof bytes, bytes)) {
         return false;
+    }
     const char16_t* digits = u"0123456789abcdef";
     char16_t text[1 + 2 * sizeof bytes + 5] = {u'.'};
     for (std::size_t i = 0; i < sizeof bytes; ++i) {
@@ -36,8 +37,9 @@ FileReplacement::FileReplacement(const WString& targetPath) : target(targetPath)
     HANDLE templateFile = CreateFileW(target.chars(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     createBeside(templateFile);
-    if (templateFile != INVALID_HANDLE_VALUE)
+    if (templateFile != INVALID_HANDLE_VALUE) {
         CloseHandle(templateFile);
+    }
 }
 
 FileReplacement::~FileReplacement() {
@@ -47,8 +49,9 @@ FileReplacement::~FileReplacement() {
 bool FileReplacement::createBeside(HANDLE templateFile) {
     for (int attempt = 0; attempt < nameTries; ++attempt) {
         WString suffix;
-        if (!randomSuffix(&suffix))
+        if (!randomSuffix(&suffix)) {
             return false;
+        }
         WString candidate = concat(target, suffix);
         file = CreateFileW(candidate.chars(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, templateFile);
@@ -56,8 +59,9 @@ bool FileReplacement::createBeside(HANDLE templateFile) {
             temporary = candidate;
             return true;
         }
-        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS)
+        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) {
             return false;
+        }
     }
     return false;
 }
@@ -65,13 +69,15 @@ bool FileReplacement::createBeside(HANDLE templateFile) {
 void FileReplacement::write(const char* bytes, DWORD count) {
     DWORD written = 0;
     if (!isOpen() || failed || !WriteFile(file, bytes, count, &written, nullptr) ||
-        written != count)
+        written != count) {
         failed = true;
+    }
 }
 
 bool FileReplacement::commit() {
-    if (!isOpen() || failed)
+    if (!isOpen() || failed) {
         return false;
+    }
     // On the disk before the rename, so that a crash cannot leave an empty log in the
     // old one's place.
     bool flushed = FlushFileBuffers(file) != FALSE;

@@ -14,14 +14,18 @@ HFONT FontSpec::createFont() const {
     LOGFONTW logFont{};
     logFont.lfHeight = size + 6;
     logFont.lfWidth = size / 2 + 1;
-    if (style & fontBold)
+    if (style & fontBold) {
         logFont.lfWeight = FW_BOLD;
-    if (style & fontItalic)
+    }
+    if (style & fontItalic) {
         logFont.lfItalic = 1;
-    if (style & fontUnderline)
+    }
+    if (style & fontUnderline) {
         logFont.lfUnderline = 1;
-    if (style & fontStrikeOut)
+    }
+    if (style & fontStrikeOut) {
         logFont.lfStrikeOut = 1;
+    }
     logFont.lfCharSet = charset;
     // The face field holds 31 characters and the terminator; a longer face is cut.
     constexpr std::size_t capacity = sizeof(logFont.lfFaceName) / sizeof(logFont.lfFaceName[0]);

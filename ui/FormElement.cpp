@@ -29,8 +29,9 @@ FormElement::~FormElement() {
 }
 
 void FormElement::applyBounds() {
-    if (borderStyle != 0)
+    if (borderStyle != 0) {
         VisualElement::applyBounds();
+    }
 }
 
 void FormElement::init() {
@@ -45,8 +46,9 @@ void FormElement::init() {
     border = 1;
     VisualElement::init();
     window->show();
-    if (mainWindow == nullptr)
+    if (mainWindow == nullptr) {
         mainWindow = window->handle;
+    }
     startHandlers.append(newHook(&FormElement::startHook, this));
 }
 

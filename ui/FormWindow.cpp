@@ -48,8 +48,9 @@ constexpr FrameChange frames[] = {
 
 FormWindow::FormWindow(const WString& caption, DWORD style)
     : largeIcon(nullptr), smallIcon(nullptr), activateHook(nullptr), closeHook(nullptr) {
-    if (!registerFormClass())
+    if (!registerFormClass()) {
         return;
+    }
     handle =
         CreateWindowExW(0, className, caption.chars(), style, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instanceHandle(), nullptr);
@@ -57,8 +58,9 @@ FormWindow::FormWindow(const WString& caption, DWORD style)
 }
 
 void FormWindow::applyBorderStyle(std::int16_t n) {
-    if (n < 0 || n > 7)
+    if (n < 0 || n > 7) {
         return;
+    }
     const FrameChange& frame = frames[n];
     setStyle(getStyle() & ~frame.styleRemoved);
     setExStyle(getExStyle() | frame.exStyleAdded);
@@ -89,8 +91,9 @@ bool FormWindow::eraseBackground(LRESULT& result) {
 
 bool FormWindow::reflectScroll(LRESULT& result, WPARAM wParam, LPARAM lParam) {
     // lParam 0 is the window's own scroll bar: that is the default procedure's business.
-    if (lParam == 0)
+    if (lParam == 0) {
         return false;
+    }
     result = SendMessageW(reinterpret_cast<HWND>(lParam), WM_HSCROLL, wParam, 0);
     return true;
 }

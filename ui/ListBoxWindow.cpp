@@ -15,7 +15,8 @@ ListBoxWindow::ListBoxWindow(ControlWindow* parentWindow) : lines(nullptr) {
 }
 
 bool ListBoxWindow::handleMessage(LRESULT& result, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_COMMAND && wParam == LBN_SELCHANGE)
+    if (msg == WM_COMMAND && wParam == LBN_SELCHANGE) {
         callHook(commandHook, 0);
+    }
     return ControlWindow::handleMessage(result, msg, wParam, lParam);
 }

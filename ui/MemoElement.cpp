@@ -52,10 +52,11 @@ WString MemoElement::readFileName(DataValue* value) {
 void MemoElement::add(void* target, DataValue* value, std::uint16_t) {
     MemoElement* memo = self(target);
     WString line = readString(value, memo->textSource, WString());
-    if (memo->insertAtTop != 0)
+    if (memo->insertAtTop != 0) {
         memo->textList->insertLine(0, line);
-    else
+    } else {
         memo->textList->addLine(line);
+    }
     fireEmpty(memo->onChange);
 }
 
@@ -67,8 +68,9 @@ void MemoElement::clear(void* target, DataValue*, std::uint16_t) {
 void MemoElement::deleteLine(void* target, DataValue* value, std::uint16_t) {
     MemoElement* memo = self(target);
     std::int32_t i = value->asIndex();
-    if (i < 0 || i >= memo->textList->count())
+    if (i < 0 || i >= memo->textList->count()) {
         return;
+    }
     memo->textList->deleteLine(i);
     fireEmpty(memo->onChange);
 }
@@ -85,8 +87,9 @@ void MemoElement::load(void* target, DataValue* value, std::uint16_t) {
     WString path = resolveFileName(memo->readFileName(value));
     // A file that is there but cannot be read leaves the lines as they are, like a
     // missing one.
-    if (!fileExists(path) || !TextList::loadable(path))
+    if (!fileExists(path) || !TextList::loadable(path)) {
         return;
+    }
     memo->textList->clear();
     memo->textList->load(path);
     fireEmpty(memo->onChange);

@@ -54,8 +54,9 @@ LRESULT MemoTextList::copyFromWholeText(LRESULT start, LRESULT length, char16_t*
     int total = GetWindowTextLengthW(control);
     std::vector<char16_t> text(static_cast<std::size_t>(total) + 1);
     int got = GetWindowTextW(control, text.data(), total + 1);
-    if (got <= start)
+    if (got <= start) {
         return 0;
+    }
     LRESULT n = std::min<LRESULT>(got - start, length);
     std::copy_n(text.data() + start, n, out);
     return n;
@@ -68,10 +69,11 @@ void MemoTextList::addLine(const WString& s) {
 void MemoTextList::insertLine(std::int32_t i, const WString& s) {
     // Outside 0 .. count() the line messages would name the caret's line (-1) or
     // nothing at all; the nearest end of the list is meant.
-    if (i < 0)
+    if (i < 0) {
         i = 0;
-    else if (i > 0 && i > count())
+    } else if (i > 0 && i > count()) {
         i = count();
+    }
     insertAt(i, s);
 }
 
@@ -87,15 +89,18 @@ void MemoTextList::insertAt(std::int32_t i, const WString& s) {
 
 void MemoTextList::deleteLine(std::int32_t i) {
     // -1 would name the caret's line.
-    if (i < 0)
+    if (i < 0) {
         return;
+    }
     LRESULT start = send(EM_LINEINDEX, static_cast<WPARAM>(i), 0);
-    if (start < 0)
+    if (start < 0) {
         return;
+    }
     LRESULT end = send(EM_LINEINDEX, static_cast<WPARAM>(i + 1), 0);
     // The last line loses only its characters.
-    if (end < 0)
+    if (end < 0) {
         end = start + send(EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+    }
     replaceRange(start, end, WString());
 }
 
@@ -106,7 +111,8 @@ void MemoTextList::clear() {
 std::int32_t MemoTextList::count() {
     auto n = static_cast<std::int32_t>(send(EM_GETLINECOUNT, 0, 0));
     LRESULT lastStart = send(EM_LINEINDEX, static_cast<WPARAM>(n - 1), 0);
-    if (send(EM_LINELENGTH, static_cast<WPARAM>(lastStart), 0) == 0)
+    if (send(EM_LINELENGTH, static_cast<WPARAM>(lastStart), 0) == 0) {
         return n - 1;
+    }
     return n;
 }

@@ -48,8 +48,9 @@ WString MemoWindow::selectedText() {
     DWORD start = 0;
     DWORD end = 0;
     getSelection(start, end);
-    if (end <= start)
+    if (end <= start) {
         return WString();
+    }
     return lines->getText().substring(static_cast<std::int32_t>(start) + 1,
                                       static_cast<std::int32_t>(end - start));
 }

@@ -15,10 +15,12 @@ ProgressElement::ProgressElement(ControlWindow* parentWindow)
 
 void ProgressElement::init() {
     DWORD style = 0;
-    if (smooth != 0)
+    if (smooth != 0) {
         style |= PBS_SMOOTH;
-    if (vertical == 1)
+    }
+    if (vertical == 1) {
         style |= PBS_VERTICAL;
+    }
     window = new ProgressWindow(parent, style);
     SendMessageW(window->handle, PBM_SETRANGE32, 0, maximum);
     SendMessageW(window->handle, CCM_SETBKCOLOR, 0,

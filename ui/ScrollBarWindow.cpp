@@ -53,10 +53,12 @@ void ScrollBarWindow::scroll(WPARAM wParam) {
         break;
     }
     int highest = maximum - minimum;
-    if (position > highest)
+    if (position > highest) {
         position = highest;
-    if (position < 0)
+    }
+    if (position < 0) {
         position = 0;
+    }
     SetScrollPos(handle, SB_CTL, position, TRUE);
     callHook(changeHook, position + minimum);
 }
@@ -66,7 +68,8 @@ bool ScrollBarWindow::handleMessage(LRESULT& result, UINT msg, WPARAM wParam, LP
         result = 0;
         return true;
     }
-    if (msg == WM_HSCROLL)
+    if (msg == WM_HSCROLL) {
         scroll(wParam);
+    }
     return ControlWindow::handleMessage(result, msg, wParam, lParam);
 }

@@ -10,8 +10,9 @@ StartHandlers::StartHandlers() : entries(nullptr), count(0) {}
 
 void StartHandlers::append(WindowHook* hook) {
     auto* grown = static_cast<WindowHook**>(heapAllocate(sizeof(WindowHook*) * (count + 1)));
-    for (std::int32_t i = 0; i < count; ++i)
+    for (std::int32_t i = 0; i < count; ++i) {
         grown[i] = entries[i];
+    }
     grown[count] = hook;
     heapRelease(entries);
     entries = grown;
@@ -21,6 +22,7 @@ void StartHandlers::append(WindowHook* hook) {
 void StartHandlers::runAll() const {
     // The count is read again each time round, so a handler that initialises another
     // form sees that form started too.
-    for (std::int32_t i = 0; i < count; ++i)
+    for (std::int32_t i = 0; i < count; ++i) {
         callHook(entries[i], 0);
+    }
 }

@@ -19,8 +19,9 @@ constexpr std::size_t writeChunk = 64 * 1024;
 // The bytes as wide text; a text without characters gives the empty text.
 WString wideFromBytes(const char* bytes) {
     int needed = MultiByteToWideChar(CP_ACP, 0, bytes, -1, nullptr, 0);
-    if (needed <= 0)
+    if (needed <= 0) {
         return WString();
+    }
     auto* wide = static_cast<char16_t*>(heapAllocate(sizeof(char16_t) * needed));
     int written = MultiByteToWideChar(CP_ACP, 0, bytes, -1, wide, needed);
     wide[written > 0 && written <= needed ? written - 1 : 0] = 0;
@@ -32,11 +33,13 @@ WString wideFromBytes(const char* bytes) {
 // The line in the ANSI code page, as the runtime's fputws writes it: a character with
 // no ANSI form becomes '?'.
 void appendAnsi(std::string& out, const WString& line) {
-    if (line.isEmpty())
+    if (line.isEmpty()) {
         return;
+    }
     int needed = WideCharToMultiByte(CP_ACP, 0, line.chars(), -1, nullptr, 0, nullptr, nullptr);
-    if (needed <= 1)
+    if (needed <= 1) {
         return;
+    }
     std::size_t at = out.size();
     out.resize(at + static_cast<std::size_t>(needed));
     int written =
@@ -54,16 +57,19 @@ void TextList::addText(const WString& text) {
     std::int32_t length = text.length();
     std::int32_t lineStart = 0;
     for (std::int32_t i = 0; i < length; ++i) {
-        if (chars[i] != u'\n')
+        if (chars[i] != u'\n') {
             continue;
+        }
         std::int32_t lineEnd = i;
-        if (lineEnd > lineStart && chars[lineEnd - 1] == u'\r')
+        if (lineEnd > lineStart && chars[lineEnd - 1] == u'\r') {
             --lineEnd;
+        }
         addLine(text.substring(lineStart + 1, lineEnd - lineStart));
         lineStart = i + 1;
     }
-    if (lineStart < length)
+    if (lineStart < length) {
         addLine(text.substring(lineStart + 1, length - lineStart));
+    }
 }
 
 WString TextList::getText() {
@@ -78,8 +84,9 @@ WString TextList::getText() {
 
 bool TextList::loadable(const WString& name) {
     std::FILE* stream = _wfopen(name.chars(), u"r");
-    if (stream == nullptr)
+    if (stream == nullptr) {
         return false;
+    }
     std::fclose(stream);
     DWORD size = fileSize(name);
     return size != INVALID_FILE_SIZE && size <= maxLoadBytes;
@@ -87,8 +94,9 @@ bool TextList::loadable(const WString& name) {
 
 void TextList::load(const WString& name) {
     std::FILE* stream = _wfopen(name.chars(), u"r");
-    if (stream == nullptr)
+    if (stream == nullptr) {
         return;
+    }
     DWORD size = fileSize(name);
     if (size != INVALID_FILE_SIZE && size <= maxLoadBytes) {
         auto* bytes = static_cast<char*>(heapAllocate(size + 1));
@@ -104,13 +112,15 @@ void TextList::load(const WString& name) {
 void TextList::save(const WString& name) {
     WString folder = programFolder();
     // Without the program's folder there is no right place, and any other is wrong.
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
         return;
+    }
     // Written whole under a name of its own, then renamed over the old file in one
     // step: a failed save leaves the previous file as it was.
     FileReplacement replacement(concat(folder, name));
-    if (!replacement.isOpen())
+    if (!replacement.isOpen()) {
         return;
+    }
     std::string bytes;
     for (std::int32_t i = 0; i < count(); ++i) {
         appendAnsi(bytes, getLine(i));

@@ -12,7 +12,8 @@ UpDownWindow::UpDownWindow(ControlWindow* parentWindow, DWORD style) : changeHoo
 }
 
 bool UpDownWindow::handleMessage(LRESULT& result, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_HSCROLL || msg == WM_VSCROLL)
+    if (msg == WM_HSCROLL || msg == WM_VSCROLL) {
         callHook(changeHook, HIWORD(wParam));
+    }
     return ControlWindow::handleMessage(result, msg, wParam, lParam);
 }

@@ -25,8 +25,9 @@ struct MouseInfo {
 
 // Calls the hook when the slot holds one; an empty slot does nothing.
 inline void callHook(const WindowHook* hook, HookArgument argument) {
-    if (hook != nullptr && hook->callback != nullptr)
+    if (hook != nullptr && hook->callback != nullptr) {
         hook->callback(hook->userData, argument);
+    }
 }
 
 // A hook made once and kept for the rest of the process.

@@ -57,8 +57,9 @@ struct ToolRun {
         SettledFrame frame;
         int x = 0, y = 0;
         if (child.pid < 0 || !watch.waitForWindow(child.pid, child.startMicros + runLimitMicros) ||
-            !settled(child.startMicros, frame) || !watch.origin(x, y))
+            !settled(child.startMicros, frame) || !watch.origin(x, y)) {
             return fail("the window did not settle after start");
+        }
         XTestInput input(watch.display(), x, y);
         input.clickAt(100, 106); // the host box, which a tap empties
         bool typed = input.type("127.0.0.1");
@@ -67,20 +68,23 @@ struct ToolRun {
                 input.type(std::to_string(count));
         input.moveTo(195, 106); // over "Ping"
         input.sync();
-        if (!typed || !settled(monotonicMicros(), frame))
+        if (!typed || !settled(monotonicMicros(), frame)) {
             return fail("the host and the count could not be set");
+        }
         const std::uint64_t before = frame.pixels;
         const std::int64_t click = monotonicMicros();
         input.pressAndRelease();
-        if (!settled(click, frame) || frame.pixels == before)
+        if (!settled(click, frame) || frame.pixels == before) {
             return fail("the click on Ping showed nothing new");
+        }
         out.clickToFinishedMs = static_cast<double>(frame.shownMicros - click) / 1000;
         out.drawings = frame.drawings;
         input.clickAt(100, 40); // the log, which saves it
         const std::string why = awaitRunLog(log, count, monotonicMicros() + 5'000'000);
         out.peakKib = peakResidentKib(child.pid);
-        if (!why.empty())
+        if (!why.empty()) {
             return fail(why);
+        }
         stopProgram(child.pid);
         return true;
     }
@@ -108,15 +112,19 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         RunFigures long_run, short_run;
         std::int64_t ping = 0;
-        if (round % 2)
+        if (round % 2) {
             ping = timePing(99, scratch);
-        if (!of99.run(long_run) || !of1.run(short_run))
+        }
+        if (!of99.run(long_run) || !of1.run(short_run)) {
             return 2;
-        if (round % 2 == 0)
+        }
+        if (round % 2 == 0) {
             ping = timePing(99, scratch);
+        }
         const double perEcho = pingMicrosPerEcho(scratch);
-        if (ping < 0 || perEcho < 0)
+        if (ping < 0 || perEcho < 0) {
             return 2;
+        }
         run99.push_back(long_run.clickToFinishedMs);
         run1.push_back(short_run.clickToFinishedMs);
         drawings99.push_back(long_run.drawings);

@@ -73,8 +73,9 @@ void logFrameWithScrollBar(benchmark::State& state) {
     SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 40, 8, 10, 0};
     SetScrollInfo(log, SB_VERT, &info, TRUE);
     UpdateWindow(log);
-    for (auto _ : state)
+    for (auto _ : state) {
         RedrawWindow(log, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW);
+    }
 }
 
 } // namespace

@@ -33,8 +33,9 @@ void insertAtTop(benchmark::State& state) {
         }
         LRESULT count = SendMessageW(log, EM_GETLINECOUNT, 0, 0);
         benchmark::DoNotOptimize(count);
-        if (count != lines + 1)
+        if (count != lines + 1) {
             state.SkipWithError("wrong line count");
+        }
     }
     // Lines per second of inserting: flat across the sizes means a flat cost per line.
     state.counters["lines_per_s"] = benchmark::Counter(

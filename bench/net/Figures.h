@@ -9,8 +9,9 @@
 #include <vector>
 
 inline double median(std::vector<double> values) {
-    if (values.empty())
+    if (values.empty()) {
         return -1;
+    }
     std::sort(values.begin(), values.end());
     const std::size_t mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
@@ -19,8 +20,9 @@ inline double median(std::vector<double> values) {
 inline double medianRatio(const std::vector<double>& ours, const std::vector<double>& theirs) {
     std::vector<double> ratios;
     for (std::size_t i = 0; i < ours.size() && i < theirs.size(); ++i) {
-        if (theirs[i] > 0)
+        if (theirs[i] > 0) {
             ratios.push_back(ours[i] / theirs[i]);
+        }
     }
     return median(ratios);
 }

@@ -18,8 +18,9 @@ bool everyEchoAnswered(const std::string& summaryFile, int count) {
     std::smatch match;
     std::string summary = text.str();
     if (!std::regex_search(summary, match,
-                           std::regex(R"((\d+) packets transmitted, (\d+) received)")))
+                           std::regex(R"((\d+) packets transmitted, (\d+) received)"))) {
         return false;
+    }
     return std::stoi(match[1]) == count && std::stoi(match[2]) == count;
 }
 
@@ -41,7 +42,8 @@ std::int64_t timePing(int count, const std::string& scratchFile) {
 double pingMicrosPerEcho(const std::string& scratchFile) {
     std::int64_t thousand = timePing(1000, scratchFile);
     std::int64_t one = timePing(1, scratchFile);
-    if (thousand < 0 || one < 0)
+    if (thousand < 0 || one < 0) {
         return -1;
+    }
     return static_cast<double>(thousand - one) / 999.0;
 }

@@ -38,8 +38,9 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& overrid
             std::string name = o.substr(0, o.find('=') + 1);
             replaced = replaced || line.compare(0, name.size(), name) == 0;
         }
-        if (!replaced)
+        if (!replaced) {
             out.push_back(line);
+        }
     }
     out.insert(out.end(), overrides.begin(), overrides.end());
     return out;
@@ -47,8 +48,9 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& overrid
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
     std::vector<char*> out;
-    for (std::string& s : strings)
+    for (std::string& s : strings) {
         out.push_back(s.data());
+    }
     out.push_back(nullptr);
     return out;
 }
@@ -85,18 +87,22 @@ int waitForExit(pid_t pid, std::int64_t timeoutMicros, std::int64_t* exitMicros)
         int status = 0;
         pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) {
-            if (exitMicros != nullptr)
+            if (exitMicros != nullptr) {
                 *exitMicros = monotonicMicros();
-            if (exited >= 0)
+            }
+            if (exited >= 0) {
                 close(exited);
+            }
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
         const std::int64_t left = deadline - monotonicMicros();
         if (done < 0 || left <= 0) {
-            if (done == 0)
+            if (done == 0) {
                 stopProgram(pid);
-            if (exited >= 0)
+            }
+            if (exited >= 0) {
                 close(exited);
+            }
             return -1;
         }
         if (exited >= 0) {
@@ -109,8 +115,9 @@ int waitForExit(pid_t pid, std::int64_t timeoutMicros, std::int64_t* exitMicros)
 }
 
 void stopProgram(pid_t pid) {
-    if (pid <= 0)
+    if (pid <= 0) {
         return;
+    }
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -120,8 +127,9 @@ std::int64_t timeWholeProcess(const std::vector<std::string>& argv,
                               const std::vector<std::string>& overrides,
                               const std::string& outputPath, std::int64_t timeoutMicros) {
     Spawned child = spawnProgram(argv, overrides, outputPath);
-    if (child.pid < 0)
+    if (child.pid < 0) {
         return -1;
+    }
     std::int64_t end = 0;
     int status = waitForExit(child.pid, timeoutMicros, &end);
     if (status != 0) {
@@ -135,8 +143,9 @@ long peakResidentKib(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
+        if (line.rfind("VmHWM:", 0) == 0) {
             return std::atol(line.c_str() + 6);
+        }
     }
     return -1;
 }

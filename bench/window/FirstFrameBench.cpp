@@ -12,8 +12,9 @@
 namespace {
 
 LRESULT fillingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_PAINT || GetParent(window) == nullptr)
+    if (message != WM_PAINT || GetParent(window) == nullptr) {
         return DefWindowProcW(window, message, wParam, lParam);
+    }
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
     RECT rc;
@@ -37,15 +38,18 @@ void firstFrame(benchmark::State& state) {
         HWND top = CreateWindowExW(WS_EX_TOOLWINDOW, u"BenchWindow", u"bench",
                                    WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 10, 50, 220, 150, nullptr,
                                    nullptr, nullptr, nullptr);
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 10; ++i) {
             CreateWindowExW(0, u"BenchWindow", u"", WS_CHILD | WS_VISIBLE | WS_BORDER,
                             5 + (i % 5) * 42, 5 + (i / 5) * 60, 40, 50, top, nullptr, nullptr,
                             nullptr);
+        }
         MSG msg;
-        while (display->presentCount(top) == 0 && GetMessageW(&msg, nullptr, 0, 0) > 0)
+        while (display->presentCount(top) == 0 && GetMessageW(&msg, nullptr, 0, 0) > 0) {
             DispatchMessageW(&msg);
-        if (display->presentCount(top) == 0)
+        }
+        if (display->presentCount(top) == 0) {
             state.SkipWithError("no frame was presented");
+        }
         state.PauseTiming();
         DestroyWindow(top);
         state.ResumeTiming();

@@ -33,8 +33,9 @@ bool isRadio(DWORD type) {
 }
 
 void setPushed(HWND window, ButtonState& s, bool pushed) {
-    if (s.pushed == pushed)
+    if (s.pushed == pushed) {
         return;
+    }
     s.pushed = pushed;
     repaintNow(window);
 }
@@ -44,22 +45,25 @@ void checkRadio(HWND window) {
     HWND parent = GetParent(window);
     for (HWND sibling = parent ? GetWindow(parent, GW_CHILD) : nullptr; sibling;
          sibling = GetWindow(sibling, GW_HWNDNEXT)) {
-        if (sibling == window || GetParent(sibling) != parent)
+        if (sibling == window || GetParent(sibling) != parent) {
             continue;
+        }
         char16_t name[16] = {};
         GetClassNameW(sibling, name, 16);
-        if (std::u16string(name) == WC_BUTTONW && buttonType(sibling) == BS_AUTORADIOBUTTON)
+        if (std::u16string(name) == WC_BUTTONW && buttonType(sibling) == BS_AUTORADIOBUTTON) {
             SendMessageW(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
+        }
     }
     SendMessageW(window, BM_SETCHECK, BST_CHECKED, 0);
 }
 
 void click(HWND window, ButtonState& s) {
     DWORD type = buttonType(window);
-    if (type == BS_AUTOCHECKBOX)
+    if (type == BS_AUTOCHECKBOX) {
         SendMessageW(window, BM_SETCHECK, s.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
-    else if (type == BS_AUTORADIOBUTTON)
+    } else if (type == BS_AUTORADIOBUTTON) {
         checkRadio(window);
+    }
     HWND parent = GetParent(window);
     int id = GetDlgCtrlID(window);
     SendMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
@@ -67,8 +71,9 @@ void click(HWND window, ButtonState& s) {
 }
 
 void mouseDown(HWND window, ButtonState& s) {
-    if (buttonType(window) == BS_GROUPBOX || !IsWindowEnabled(window))
+    if (buttonType(window) == BS_GROUPBOX || !IsWindowEnabled(window)) {
         return;
+    }
     SetFocus(window);
     SetCapture(window);
     s.tracking = true;
@@ -76,33 +81,39 @@ void mouseDown(HWND window, ButtonState& s) {
 }
 
 void mouseMove(HWND window, ButtonState& s, LPARAM lParam) {
-    if (s.tracking)
+    if (s.tracking) {
         setPushed(window, s,
                   pointInRect(clientRect(window), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+    }
 }
 
 void mouseUp(HWND window, ButtonState& s, LPARAM lParam) {
-    if (!s.tracking)
+    if (!s.tracking) {
         return;
+    }
     bool inside = pointInRect(clientRect(window), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     s.tracking = false;
-    if (GetCapture() == window)
+    if (GetCapture() == window) {
         ReleaseCapture();
+    }
     setPushed(window, s, false);
-    if (inside)
+    if (inside) {
         click(window, s);
+    }
 }
 
 void keyDown(HWND window, ButtonState& s, WPARAM key) {
-    if (key != VK_SPACE || buttonType(window) == BS_GROUPBOX || s.tracking)
+    if (key != VK_SPACE || buttonType(window) == BS_GROUPBOX || s.tracking) {
         return;
+    }
     s.spaceDown = true;
     setPushed(window, s, true);
 }
 
 void keyUp(HWND window, ButtonState& s, WPARAM key) {
-    if (key != VK_SPACE || !s.spaceDown)
+    if (key != VK_SPACE || !s.spaceDown) {
         return;
+    }
     s.spaceDown = false;
     setPushed(window, s, false);
     click(window, s);
@@ -124,8 +135,9 @@ void paintPush(HWND window, HDC dc, const ButtonState& s, const std::u16string& 
     RECT all = clientRect(window);
     FillRect(dc, &all, parentBrush(window, dc, WM_CTLCOLORBTN, COLOR_BTNFACE));
     RECT face = s.pushed ? drawPushedFrame(dc, all) : drawRaisedFrame(dc, all);
-    if (s.pushed)
+    if (s.pushed) {
         face = RECT{face.left + 1, face.top + 1, face.right + 1, face.bottom + 1};
+    }
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, textColor(window));
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &face,
@@ -176,14 +188,16 @@ void paintCheck(HWND window, HDC dc, const ButtonState& s, const std::u16string&
     RECT box{all.left, top, all.left + size, top + size};
     if (radio) {
         paintRadioCircle(dc, box, s.pushed);
-        if (s.check == BST_CHECKED)
+        if (s.check == BST_CHECKED) {
             paintCheckMark(dc, RECT{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2},
                            true);
+        }
     } else {
         RECT inside = drawSunkenFrame(dc, box);
         fillSysColor(dc, inside, s.pushed ? COLOR_BTNFACE : COLOR_WINDOW);
-        if (s.check == BST_CHECKED)
+        if (s.check == BST_CHECKED) {
             paintCheckMark(dc, inside, false);
+        }
     }
     RECT label{box.right + 4, all.top, all.right, all.bottom};
     SetBkMode(dc, TRANSPARENT);
@@ -204,8 +218,9 @@ void paintGroup(HWND window, HDC dc, const std::u16string& text) {
     int mid = all.top + extent.cy / 2;
     RECT frame{all.left, mid, all.right, all.bottom};
     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
-    if (text.empty())
+    if (text.empty()) {
         return;
+    }
     RECT label{all.left + 6, all.top, all.left + 10 + extent.cx, all.top + extent.cy};
     FillRect(dc, &label, parentBrush(window, dc, WM_CTLCOLORBTN, COLOR_BTNFACE));
     SetBkMode(dc, TRANSPARENT);
@@ -219,12 +234,13 @@ void paint(HWND window, const ButtonState& s) {
     HGDIOBJ oldFont = selectControlFont(dc, s.font);
     std::u16string text = windowText(window);
     DWORD type = buttonType(window);
-    if (type == BS_GROUPBOX)
+    if (type == BS_GROUPBOX) {
         paintGroup(window, dc, text);
-    else if (isCheckBox(type) || isRadio(type))
+    } else if (isCheckBox(type) || isRadio(type)) {
         paintCheck(window, dc, s, text, isRadio(type));
-    else
+    } else {
         paintPush(window, dc, s, text);
+    }
     SelectObject(dc, oldFont);
     EndPaint(window, &ps);
 }
@@ -240,8 +256,9 @@ LRESULT setCheck(HWND window, ButtonState& s, WPARAM check) {
 LRESULT handle(HWND window, ButtonState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     if (auto answer = sharedMessage<paint>(
             window, s, {.font = &s.font, .repaintOnText = true, .repaintOnEnable = true}, message,
-            wParam, lParam))
+            wParam, lParam)) {
         return *answer;
+    }
     switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

@@ -11,8 +11,9 @@ HBRUSH parentBrush(HWND control, HDC dc, UINT colorMessage, int defaultColor) {
     LRESULT brush = parent ? SendMessageW(parent, colorMessage, reinterpret_cast<WPARAM>(dc),
                                           reinterpret_cast<LPARAM>(control))
                            : 0;
-    if (brush)
+    if (brush) {
         return reinterpret_cast<HBRUSH>(brush);
+    }
     return GetSysColorBrush(defaultColor);
 }
 
@@ -48,8 +49,9 @@ void drawArrowButton(HDC dc, const RECT& rect, ArrowDirection direction, bool pr
                      bool enabled) {
     fillSysColor(dc, rect, COLOR_BTNFACE);
     RECT face = pressed ? drawPushedFrame(dc, rect) : drawRaisedFrame(dc, rect);
-    if (pressed) // the glyph sinks with the button
+    if (pressed) { // the glyph sinks with the button
         face = RECT{face.left + 1, face.top + 1, face.right + 1, face.bottom + 1};
+    }
     paintArrow(dc, face, direction, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
 }
 
@@ -70,8 +72,9 @@ void paintWhenDue(HWND control) {
     // Busy outside the loop, a control paints once a frame; in between it stays invalid
     // and is painted with the next frame, when the loop goes idle, or before the thread
     // blocks, so what changed is on screen before any wait.
-    if (presenting::frameDue(control))
+    if (presenting::frameDue(control)) {
         UpdateWindow(control);
+    }
 }
 
 RECT clientRect(HWND control) {

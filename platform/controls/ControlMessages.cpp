@@ -8,26 +8,31 @@ std::optional<LRESULT> sharedMessage(HWND window, const SharedMessages& shared, 
                                      WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SETFONT:
-        if (!shared.font)
+        if (!shared.font) {
             break;
+        }
         *shared.font = reinterpret_cast<HFONT>(wParam);
-        if (lParam)
+        if (lParam) {
             repaintNow(window);
+        }
         return 0;
     case WM_GETFONT:
-        if (!shared.font)
+        if (!shared.font) {
             break;
+        }
         return reinterpret_cast<LRESULT>(*shared.font);
     case WM_SETTEXT: {
-        if (!shared.repaintOnText)
+        if (!shared.repaintOnText) {
             break;
+        }
         LRESULT result = DefWindowProcW(window, message, wParam, lParam);
         repaintNow(window);
         return result;
     }
     case WM_ENABLE:
-        if (!shared.repaintOnEnable)
+        if (!shared.repaintOnEnable) {
             break;
+        }
         repaintNow(window);
         return 0;
     case WM_ERASEBKGND:

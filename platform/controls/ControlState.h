@@ -57,8 +57,9 @@ LRESULT controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return DefWindowProcW(window, message, wParam, lParam);
     }
     State* s = controlState<State>(window);
-    if (!s)
+    if (!s) {
         return DefWindowProcW(window, message, wParam, lParam);
+    }
     return handle(window, *s, message, wParam, lParam);
 }
 

@@ -8,14 +8,16 @@
 
 void offerSelectionAsPrimary(HWND window, const EditState& s) {
     const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
-    if (!s.model.hasSelection() || (style & ES_PASSWORD) != 0)
+    if (!s.model.hasSelection() || (style & ES_PASSWORD) != 0) {
         return;
+    }
     setPrimarySelection(s.model.selectedText());
 }
 
 std::u16string primarySelectionText() {
     std::u16string text;
-    if (!getPrimarySelection(text))
+    if (!getPrimarySelection(text)) {
         text.clear();
+    }
     return text;
 }

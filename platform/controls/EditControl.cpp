@@ -46,26 +46,31 @@ void caretMoved(HWND window, EditState& s) {
 void textChanged(HWND window, EditState& s, bool report) {
     s.modified = true;
     caretMoved(window, s);
-    if (report)
+    if (report) {
         notify(window, EN_CHANGE);
+    }
 }
 
 void replaceByUser(HWND window, EditState& s, const std::u16string& text,
                    EditKind kind = EditKind::Other) {
-    if (readOnly(window))
+    if (readOnly(window)) {
         return;
+    }
     std::size_t before =
         s.model.text().size() - (s.model.selectionEnd() - s.model.selectionStart());
     bool changed = s.model.replaceSelection(text.data(), text.size(), kind);
-    if (before + text.size() > s.model.limit() && !text.empty())
+    if (before + text.size() > s.model.limit() && !text.empty()) {
         notify(window, EN_MAXTEXT);
-    if (changed)
+    }
+    if (changed) {
         textChanged(window, s, true);
+    }
 }
 
 void copyToClipboard(HWND window, const EditState& s) {
-    if (!s.model.hasSelection() || !OpenClipboard(window))
+    if (!s.model.hasSelection() || !OpenClipboard(window)) {
         return;
+    }
     std::u16string text = s.model.selectedText();
     EmptyClipboard();
     auto* block =
@@ -79,18 +84,21 @@ void copyToClipboard(HWND window, const EditState& s) {
 }
 
 void pasteFromClipboard(HWND window, EditState& s) {
-    if (!OpenClipboard(window))
+    if (!OpenClipboard(window)) {
         return;
+    }
     std::u16string text;
-    if (auto* data = static_cast<const char16_t*>(GetClipboardData(CF_UNICODETEXT)))
+    if (auto* data = static_cast<const char16_t*>(GetClipboardData(CF_UNICODETEXT))) {
         text = data;
+    }
     CloseClipboard();
     replaceByUser(window, s, text);
 }
 
 void cut(HWND window, EditState& s) {
-    if (readOnly(window))
+    if (readOnly(window)) {
         return;
+    }
     copyToClipboard(window, s);
     replaceByUser(window, s, u"");
 }
@@ -99,14 +107,16 @@ void moveTo(HWND window, EditState& s, std::size_t position, bool extend) {
     s.model.moveCaret(position, extend);
     caretMoved(window, s);
     // A drag is offered once, when the button comes up.
-    if (extend && !s.mouseSelecting)
+    if (extend && !s.mouseSelecting) {
         offerSelectionAsPrimary(window, s);
+    }
 }
 
 // Up and Down keep the caret's pixel column as near as the other row allows.
 void moveLines(HWND window, EditState& s, std::ptrdiff_t by, bool extend) {
-    if (!s.model.isMultiline())
+    if (!s.model.isMultiline()) {
         return;
+    }
     EditView view(window, s);
     const EditRows& rows = view.rows();
     std::ptrdiff_t row = static_cast<std::ptrdiff_t>(rows.rowOf(s.model.caret())) + by;
@@ -119,18 +129,20 @@ void moveLines(HWND window, EditState& s, std::ptrdiff_t by, bool extend) {
 void horizontalKey(HWND window, EditState& s, bool right, bool extend, bool byWord) {
     const EditModel& m = s.model;
     std::size_t target;
-    if (byWord)
+    if (byWord) {
         target = right ? m.wordRightOf(m.caret()) : m.wordLeftOf(m.caret());
-    else if (m.hasSelection() && !extend)
+    } else if (m.hasSelection() && !extend) {
         target = right ? m.selectionEnd() : m.selectionStart();
-    else
+    } else {
         target = right ? m.nextPosition(m.caret()) : m.previousPosition(m.caret());
+    }
     moveTo(window, s, target, extend);
 }
 
 bool undo(HWND window, EditState& s) {
-    if (!s.model.undo())
+    if (!s.model.undo()) {
         return false;
+    }
     textChanged(window, s, true);
     return true;
 }
@@ -146,8 +158,9 @@ void keyDownMessage(HWND window, EditState& s, WPARAM key) {
         horizontalKey(window, s, true, shift, ctrl);
         break;
     case VK_BACK: // plain Backspace arrives as a character; Ctrl+Backspace makes none
-        if (ctrl && !readOnly(window) && s.model.deleteWordBackward())
+        if (ctrl && !readOnly(window) && s.model.deleteWordBackward()) {
             textChanged(window, s, true);
+        }
         break;
     case VK_UP:
         moveLines(window, s, -1, shift);
@@ -169,16 +182,18 @@ void keyDownMessage(HWND window, EditState& s, WPARAM key) {
                ctrl ? s.model.text().size() : EditView(window, s).rowEnd(s.model.caret()), shift);
         break;
     case VK_DELETE:
-        if (shift)
+        if (shift) {
             cut(window, s);
-        else if (!readOnly(window) && s.model.deleteForward())
+        } else if (!readOnly(window) && s.model.deleteForward()) {
             textChanged(window, s, true);
+        }
         break;
     case VK_INSERT:
-        if (ctrl)
+        if (ctrl) {
             copyToClipboard(window, s);
-        else if (shift)
+        } else if (shift) {
             pasteFromClipboard(window, s);
+        }
         break;
     }
 }
@@ -201,22 +216,27 @@ void charMessage(HWND window, EditState& s, WPARAM code) {
         cut(window, s);
         return; // Ctrl+X
     case 0x1A:  // Ctrl+Z
-        if (!readOnly(window))
+        if (!readOnly(window)) {
             undo(window, s);
+        }
         return;
     case u'\b':
-        if (!readOnly(window) && s.model.deleteBackward())
+        if (!readOnly(window) && s.model.deleteBackward()) {
             textChanged(window, s, true);
+        }
         return;
     case u'\r':
-        if (s.model.isMultiline())
+        if (s.model.isMultiline()) {
             replaceByUser(window, s, u"\r\n", EditKind::Typing);
+        }
         return;
     }
-    if (c < 0x20 || c == 0x7F)
+    if (c < 0x20 || c == 0x7F) {
         return; // other control characters type nothing
-    if ((styleOf(window) & ES_NUMBER) && (c < u'0' || c > u'9'))
+    }
+    if ((styleOf(window) & ES_NUMBER) && (c < u'0' || c > u'9')) {
         return;
+    }
     replaceByUser(window, s, std::u16string(1, c), EditKind::Typing);
 }
 
@@ -238,28 +258,32 @@ void doubleClickMessage(HWND window, EditState& s, LPARAM lParam) {
 }
 
 void mouseMoveMessage(HWND window, EditState& s, LPARAM lParam) {
-    if (!s.mouseSelecting)
+    if (!s.mouseSelecting) {
         return;
+    }
     EditView view(window, s);
     std::size_t at = view.positionAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-    if (at != s.model.caret())
+    if (at != s.model.caret()) {
         moveTo(window, s, at, true);
+    }
 }
 
 // A middle click pastes PRIMARY where it lands, as on the desktop; the selection stays
 // where it was only when there is nothing to paste.
 void middleClick(HWND window, EditState& s, LPARAM lParam) {
     std::u16string text = primarySelectionText();
-    if (text.empty() || readOnly(window))
+    if (text.empty() || readOnly(window)) {
         return;
+    }
     EditView view(window, s);
     moveTo(window, s, view.positionAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), false);
     replaceByUser(window, s, text);
 }
 
 void scrollMessage(HWND window, EditState& s, WPARAM wParam) {
-    if (!s.model.isMultiline())
+    if (!s.model.isMultiline()) {
         return;
+    }
     EditView view(window, s);
     std::ptrdiff_t first = static_cast<std::ptrdiff_t>(s.firstLine);
     std::ptrdiff_t page = static_cast<std::ptrdiff_t>(view.visibleLines());
@@ -287,8 +311,9 @@ void scrollMessage(HWND window, EditState& s, WPARAM wParam) {
         int line = HIWORD(wParam);
         // A log longer than the message's 16 bits takes the bar's own track position.
         SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        if (view.rows().count() > 0xFFFF && GetScrollInfo(window, SB_VERT, &info))
+        if (view.rows().count() > 0xFFFF && GetScrollInfo(window, SB_VERT, &info)) {
             line = info.nTrackPos;
+        }
         view.setFirstLine(line);
         break;
     }
@@ -300,13 +325,15 @@ void scrollMessage(HWND window, EditState& s, WPARAM wParam) {
 }
 
 void wheelMessage(HWND window, EditState& s, WPARAM wParam) {
-    if (!s.model.isMultiline())
+    if (!s.model.isMultiline()) {
         return;
+    }
     s.wheelRest += GET_WHEEL_DELTA_WPARAM(wParam);
     int lines = s.wheelRest / WHEEL_DELTA * 3;
     s.wheelRest %= WHEEL_DELTA;
-    if (lines == 0)
+    if (lines == 0) {
         return;
+    }
     EditView view(window, s);
     view.setFirstLine(static_cast<std::ptrdiff_t>(s.firstLine) - lines);
     view.syncScrollBar(TRUE);
@@ -315,8 +342,9 @@ void wheelMessage(HWND window, EditState& s, WPARAM wParam) {
 
 LRESULT getText(const EditState& s, WPARAM capacity, LPARAM buffer) {
     auto* out = reinterpret_cast<char16_t*>(buffer);
-    if (!out || capacity == 0)
+    if (!out || capacity == 0) {
         return 0;
+    }
     std::size_t n = std::min<std::size_t>(s.model.text().size(), capacity - 1);
     s.model.text().copy(0, n, out);
     out[n] = u'\0';
@@ -337,12 +365,15 @@ LRESULT setText(HWND window, EditState& s, LPARAM text) {
 
 LRESULT getSel(const EditState& s, WPARAM startOut, LPARAM endOut) {
     std::size_t start = s.model.selectionStart(), end = s.model.selectionEnd();
-    if (auto* p = reinterpret_cast<DWORD*>(startOut))
+    if (auto* p = reinterpret_cast<DWORD*>(startOut)) {
         *p = static_cast<DWORD>(start);
-    if (auto* p = reinterpret_cast<DWORD*>(endOut))
+    }
+    if (auto* p = reinterpret_cast<DWORD*>(endOut)) {
         *p = static_cast<DWORD>(end);
-    if (start > 0xFFFF || end > 0xFFFF)
+    }
+    if (start > 0xFFFF || end > 0xFFFF) {
         return -1; // does not fit the two words of the answer; the pointers hold it
+    }
     return MAKELONG(static_cast<WORD>(start), static_cast<WORD>(end));
 }
 
@@ -352,17 +383,19 @@ LRESULT replaceSel(HWND window, EditState& s, WPARAM canUndo, LPARAM text) {
     EditKind kind = canUndo ? EditKind::Other : EditKind::NoUndo;
     std::size_t count = chars ? wcslen(chars) : 0;
     RowPush push = rowPushBefore(EditView(window, s), s);
-    if (!s.model.replaceSelection(chars, count, kind))
+    if (!s.model.replaceSelection(chars, count, kind)) {
         return 0;
+    }
     // Lines added at the top of the log move the rows below instead of redrawing them.
     s.modified = true;
     EditView view(window, s);
     view.scrollToCaret();
     view.syncScrollBar(TRUE);
-    if (pushRowsDown(window, view, s, push, chars, count))
+    if (pushRowsDown(window, view, s, push, chars, count)) {
         paintWhenDue(window);
-    else
+    } else {
         repaintNow(window);
+    }
     notify(window, EN_CHANGE);
     return 0;
 }
@@ -370,20 +403,24 @@ LRESULT replaceSel(HWND window, EditState& s, WPARAM canUndo, LPARAM text) {
 LRESULT lineIndex(const EditState& s, WPARAM wParam) {
     const EditText& text = s.model.text();
     long long line = static_cast<int>(wParam);
-    if (line == -1)
+    if (line == -1) {
         line = static_cast<long long>(text.lineOf(s.model.caret()));
-    if (line < 0 || line >= static_cast<long long>(text.lineCount()))
+    }
+    if (line < 0 || line >= static_cast<long long>(text.lineCount())) {
         return -1;
+    }
     return static_cast<LRESULT>(text.lineStart(static_cast<std::size_t>(line)));
 }
 
 LRESULT lineLength(const EditState& s, WPARAM wParam) {
     const EditText& text = s.model.text();
     long long index = static_cast<int>(wParam);
-    if (index == -1)
+    if (index == -1) {
         index = static_cast<long long>(s.model.caret());
-    if (index < 0 || index > static_cast<long long>(text.size()))
+    }
+    if (index < 0 || index > static_cast<long long>(text.size())) {
         return 0;
+    }
     return static_cast<LRESULT>(text.lineLength(text.lineOf(static_cast<std::size_t>(index))));
 }
 
@@ -391,8 +428,9 @@ LRESULT getLine(const EditState& s, WPARAM wParam, LPARAM buffer) {
     auto* out = reinterpret_cast<char16_t*>(buffer);
     const EditText& text = s.model.text();
     long long line = s.model.isMultiline() ? static_cast<int>(wParam) : 0;
-    if (!out || line < 0 || line >= static_cast<long long>(text.lineCount()))
+    if (!out || line < 0 || line >= static_cast<long long>(text.lineCount())) {
         return 0;
+    }
     std::size_t room = static_cast<WORD>(out[0]); // the first word holds the buffer size
     std::size_t n = std::min(room, text.lineLength(static_cast<std::size_t>(line)));
     text.copy(text.lineStart(static_cast<std::size_t>(line)), n, out);
@@ -401,8 +439,9 @@ LRESULT getLine(const EditState& s, WPARAM wParam, LPARAM buffer) {
 
 LRESULT lineFromChar(const EditState& s, WPARAM wParam) {
     long long index = static_cast<int>(wParam);
-    if (index < 0)
+    if (index < 0) {
         index = static_cast<long long>(s.model.caret());
+    }
     std::size_t at = std::min(static_cast<std::size_t>(index), s.model.text().size());
     return static_cast<LRESULT>(s.model.text().lineOf(at));
 }
@@ -411,8 +450,9 @@ void focusMessage(HWND window, EditState& s, bool gained) {
     s.focused = gained;
     if (!gained && s.mouseSelecting) {
         s.mouseSelecting = false;
-        if (GetCapture() == window)
+        if (GetCapture() == window) {
             ReleaseCapture();
+        }
     }
     repaintNow(window);
     notify(window, gained ? EN_SETFOCUS : EN_KILLFOCUS);
@@ -504,8 +544,9 @@ void paint(HWND window, EditState& s) {
 
 LRESULT handle(HWND window, EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     if (auto answer =
-            sharedMessage<paint>(window, s, {.repaintOnEnable = true}, message, wParam, lParam))
+            sharedMessage<paint>(window, s, {.repaintOnEnable = true}, message, wParam, lParam)) {
         return *answer;
+    }
     switch (message) {
     case WM_KEYDOWN:
         keyDownMessage(window, s, wParam);
@@ -523,11 +564,13 @@ LRESULT handle(HWND window, EditState& s, UINT message, WPARAM wParam, LPARAM lP
         mouseMoveMessage(window, s, lParam);
         return 0;
     case WM_LBUTTONUP:
-        if (s.mouseSelecting)
+        if (s.mouseSelecting) {
             offerSelectionAsPrimary(window, s);
+        }
         s.mouseSelecting = false;
-        if (GetCapture() == window)
+        if (GetCapture() == window) {
             ReleaseCapture();
+        }
         return 0;
     case WM_CAPTURECHANGED:
         s.mouseSelecting = false;
@@ -549,8 +592,9 @@ LRESULT handle(HWND window, EditState& s, UINT message, WPARAM wParam, LPARAM lP
         s.font = reinterpret_cast<HFONT>(wParam);
         EditView(window, s).scrollToCaret();
         EditView(window, s).syncScrollBar(FALSE);
-        if (lParam)
+        if (lParam) {
             repaintNow(window);
+        }
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(s.font);
@@ -569,8 +613,9 @@ void create(HWND window, LPARAM lParam) {
     auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     bool multiline = cs && (static_cast<DWORD>(cs->style) & ES_MULTILINE);
     EditState* s = createControlState<EditState>(window, multiline);
-    if (cs && cs->lpszName)
+    if (cs && cs->lpszName) {
         s->model.setText(cs->lpszName, wcslen(cs->lpszName));
+    }
 }
 
 } // namespace

@@ -24,8 +24,9 @@ void EditModel::setText(const char16_t* text, std::size_t count) {
 }
 
 std::size_t EditModel::clamp(std::ptrdiff_t position) const {
-    if (position < 0)
+    if (position < 0) {
         return 0;
+    }
     std::size_t p = std::min(static_cast<std::size_t>(position), content.size());
     return insideLineEnd(p) ? p - 1 : p;
 }
@@ -43,13 +44,15 @@ void EditModel::select(std::ptrdiff_t anchor, std::ptrdiff_t caret) {
 void EditModel::moveCaret(std::size_t position, bool extend) {
     undoStep.close();
     caretAt = clamp(static_cast<std::ptrdiff_t>(position));
-    if (!extend)
+    if (!extend) {
         anchorAt = caretAt;
+    }
 }
 
 bool EditModel::replaceSelection(const char16_t* text, std::size_t count, EditKind kind) {
-    if (!text)
+    if (!text) {
         count = 0;
+    }
     if (!multiline) {
         const char16_t* end =
             std::find_if(text, text + count, [](char16_t c) { return c == u'\r' || c == u'\n'; });
@@ -59,8 +62,9 @@ bool EditModel::replaceSelection(const char16_t* text, std::size_t count, EditKi
     std::size_t kept = content.size() - (to - from);
     std::size_t room = kept < maxLength ? maxLength - kept : 0;
     count = std::min(count, room);
-    if (from == to && count == 0)
+    if (from == to && count == 0) {
         return false;
+    }
     undoStep.record(from, content.slice(from, to), count, kind);
     content.replace(from, to, text, count);
     caretAt = anchorAt = clamp(static_cast<std::ptrdiff_t>(from + count));
@@ -68,14 +72,16 @@ bool EditModel::replaceSelection(const char16_t* text, std::size_t count, EditKi
 }
 
 std::size_t EditModel::previousPosition(std::size_t from) const {
-    if (from == 0)
+    if (from == 0) {
         return 0;
+    }
     return insideLineEnd(from - 1) ? from - 2 : from - 1;
 }
 
 std::size_t EditModel::nextPosition(std::size_t from) const {
-    if (from >= content.size())
+    if (from >= content.size()) {
         return content.size();
+    }
     return insideLineEnd(from + 1) ? from + 2 : from + 1;
 }
 
@@ -88,22 +94,25 @@ std::size_t EditModel::lineEnd(std::size_t from) const {
 }
 
 bool EditModel::deleteBackward() {
-    if (hasSelection())
+    if (hasSelection()) {
         return replaceSelection(u"", 0);
+    }
     anchorAt = previousPosition(caretAt);
     return replaceSelection(u"", 0, EditKind::EraseBack);
 }
 
 bool EditModel::deleteForward() {
-    if (hasSelection())
+    if (hasSelection()) {
         return replaceSelection(u"", 0);
+    }
     anchorAt = nextPosition(caretAt);
     return replaceSelection(u"", 0, EditKind::EraseForward);
 }
 
 bool EditModel::deleteWordBackward() {
-    if (!hasSelection())
+    if (!hasSelection()) {
         anchorAt = wordLeftOf(caretAt);
+    }
     return replaceSelection(u"", 0);
 }
 
@@ -121,8 +130,9 @@ void EditModel::selectWordAt(std::size_t position) {
 }
 
 bool EditModel::undo() {
-    if (!undoStep.canUndo())
+    if (!undoStep.canUndo()) {
         return false;
+    }
     EditUndo::Step step = undoStep.last();
     // Every change since the step was taken was recorded or emptied it, so the step
     // still fits the text; the clamp only keeps a broken promise harmless.

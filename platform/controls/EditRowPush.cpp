@@ -12,8 +12,9 @@ RowPush rowPushBefore(const EditView& view, const EditState& s) {
     RowPush push;
     const EditModel& m = s.model;
     std::size_t at = m.caret();
-    if (!m.isMultiline() || m.hasSelection() || (at > 0 && m.text().at(at - 1) != u'\n'))
+    if (!m.isMultiline() || m.hasSelection() || (at > 0 && m.text().at(at - 1) != u'\n')) {
         return push;
+    }
     const EditRows& rows = view.rows();
     push.possible = true;
     // The log inserts at 0, whose row is the first; finding a row costs a search.
@@ -29,16 +30,19 @@ bool pushRowsDown(HWND window, const EditView& view, const EditState& s, const R
                   const char16_t* inserted, std::size_t count) {
     if (!before.possible || count == 0 || inserted == nullptr || inserted[count - 1] != u'\n' ||
         s.model.text().size() != before.textSize + count || s.firstLine != before.firstLine ||
-        s.scrollX != before.scrollX || before.row < s.firstLine)
+        s.scrollX != before.scrollX || before.row < s.firstLine) {
         return false;
+    }
     std::size_t rowCount = view.rows().count();
-    if (rowCount <= before.rowCount)
+    if (rowCount <= before.rowCount) {
         return false;
+    }
     RECT area = view.textArea();
     int height = view.lineHeight();
     std::size_t shownRows = static_cast<std::size_t>((area.bottom - area.top) / height) + 1;
-    if (before.row - s.firstLine >= shownRows)
+    if (before.row - s.firstLine >= shownRows) {
         return false;
+    }
     int top = area.top + static_cast<int>(before.row - s.firstLine) * height;
     std::size_t added = std::min(rowCount - before.rowCount, shownRows);
     int dy = static_cast<int>(added) * height;

@@ -19,8 +19,9 @@ void EditRows::update(const EditText& content, const EditText::LineChange& chang
     measure = measurer;
     bool rebuild = wrap && (!wrapping || width != wrapWidth || font != wrapFont);
     if (!wrap) {
-        if (wrapping)
+        if (wrapping) {
             index.clear();
+        }
         wrapping = false;
         cachedLine = noLine;
         return;
@@ -42,8 +43,9 @@ void EditRows::update(const EditText& content, const EditText::LineChange& chang
         index.clear();
         index.replace(0, 0, rowCountsOf(0, lines));
     }
-    if (rebuild || change.any)
+    if (rebuild || change.any) {
         cachedLine = noLine;
+    }
 }
 
 std::vector<std::size_t> EditRows::rowCountsOf(std::size_t firstLine, std::size_t lines) const {
@@ -58,32 +60,37 @@ std::vector<std::size_t> EditRows::rowCountsOf(std::size_t firstLine, std::size_
 
 std::vector<std::size_t> EditRows::wrapLine(const std::u16string& chars) const {
     // Most lines fit; one width is cheaper than the widths of every prefix.
-    if (chars.empty() || measure.width(chars) <= wrapWidth)
+    if (chars.empty() || measure.width(chars) <= wrapWidth) {
         return {0};
+    }
     return wrapRows(chars, measure.prefixWidths(chars), wrapWidth);
 }
 
 const std::vector<std::size_t>& EditRows::rowStarts(std::size_t line) const {
-    if (line == cachedLine)
+    if (line == cachedLine) {
         return cachedStarts;
+    }
     std::size_t from = text->lineStart(line);
     std::u16string chars = text->slice(from, text->lineEnd(line));
     cachedStarts = wrapLine(chars);
-    for (std::size_t& start : cachedStarts)
+    for (std::size_t& start : cachedStarts) {
         start += from;
+    }
     cachedLine = line;
     return cachedStarts;
 }
 
 std::size_t EditRows::count() const {
-    if (!text)
+    if (!text) {
         return 1;
+    }
     return wrapping ? index.rowCount() : text->lineCount();
 }
 
 std::size_t EditRows::start(std::size_t row) const {
-    if (!wrapping)
+    if (!wrapping) {
         return text->lineStart(row);
+    }
     std::size_t line = index.lineOfRow(row);
     const std::vector<std::size_t>& starts = rowStarts(line);
     std::size_t k = std::min(row - index.firstRow(line), starts.size() - 1);
@@ -91,8 +98,9 @@ std::size_t EditRows::start(std::size_t row) const {
 }
 
 std::size_t EditRows::end(std::size_t row) const {
-    if (!wrapping)
+    if (!wrapping) {
         return text->lineEnd(row);
+    }
     std::size_t line = index.lineOfRow(row);
     const std::vector<std::size_t>& starts = rowStarts(line);
     std::size_t k = row - index.firstRow(line);
@@ -101,8 +109,9 @@ std::size_t EditRows::end(std::size_t row) const {
 
 std::size_t EditRows::rowOf(std::size_t position) const {
     std::size_t line = text->lineOf(position);
-    if (!wrapping)
+    if (!wrapping) {
         return line;
+    }
     const std::vector<std::size_t>& starts = rowStarts(line);
     auto it = std::upper_bound(starts.begin(), starts.end(), position);
     std::size_t k = static_cast<std::size_t>(it - starts.begin()) - 1;

@@ -5,8 +5,9 @@
 #include <algorithm>
 
 std::size_t EditSplitStarts::at(std::size_t k, std::size_t total) const {
-    if (k < before.size())
+    if (k < before.size()) {
         return before[k];
+    }
     return total - after[after.size() - 1 - (k - before.size())];
 }
 
@@ -38,8 +39,9 @@ void EditSplitStarts::dropAfterSplit(std::size_t count) {
 }
 
 void EditSplitStarts::dropAfterSplitUpTo(std::size_t value, std::size_t total) {
-    while (!after.empty() && total - after.back() <= value)
+    while (!after.empty() && total - after.back() <= value) {
         after.pop_back();
+    }
 }
 
 void EditSplitStarts::clear() {

@@ -6,8 +6,9 @@
 
 std::size_t EditText::lineLength(std::size_t line) const {
     std::size_t start = lineStart(line);
-    if (line + 1 < lineCount())
+    if (line + 1 < lineCount()) {
         return lineStart(line + 1) - 2 - start;
+    }
     return size() - start;
 }
 
@@ -29,10 +30,11 @@ void EditText::noteChange(std::size_t from, std::size_t to) {
     std::size_t head = lineOf(from);
     std::size_t last = lineOf(std::min(to + 1, size()));
     std::size_t tail = lineCount() - 1 - last;
-    if (!pending.any)
+    if (!pending.any) {
         pending = {true, head, tail};
-    else
+    } else {
         pending = {true, std::min(pending.head, head), std::min(pending.tail, tail)};
+    }
 }
 
 EditText::LineChange EditText::takeLineChange() {
@@ -43,7 +45,8 @@ EditText::LineChange EditText::takeLineChange() {
 
 std::u16string EditText::slice(std::size_t from, std::size_t to) const {
     std::u16string out(to - from, u'\0');
-    if (to > from)
+    if (to > from) {
         chars.copy(from, to - from, out.data());
+    }
     return out;
 }

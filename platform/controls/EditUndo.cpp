@@ -5,8 +5,9 @@
 
 bool EditUndo::extends(std::size_t at, const std::u16string& removed, std::size_t inserted,
                        EditKind next) const {
-    if (!valid || !open || next != kind)
+    if (!valid || !open || next != kind) {
         return false;
+    }
     switch (next) {
     case EditKind::Typing:
         return removed.empty() && at == step.at + step.inserted;

@@ -38,10 +38,12 @@ RECT EditView::textArea() const {
     r.right -= margin;
     r.top += hasBorder(window) ? 2 : 1;
     r.bottom -= hasBorder(window) ? 1 : 0;
-    if (r.right < r.left)
+    if (r.right < r.left) {
         r.right = r.left;
-    if (r.bottom < r.top)
+    }
+    if (r.bottom < r.top) {
         r.bottom = r.top;
+    }
     return r;
 }
 
@@ -61,8 +63,9 @@ bool EditView::wraps() const {
 }
 
 const EditRows& EditView::rows() const {
-    if (rowsSynced && !s.model.text().changedSinceTaken())
+    if (rowsSynced && !s.model.text().changedSinceTaken()) {
         return s.rows;
+    }
     rowsSynced = true;
     RECT area = textArea();
     HWND w = window;
@@ -89,14 +92,16 @@ const EditRows& EditView::rows() const {
 }
 
 std::size_t EditView::rowHome(std::size_t position) const {
-    if (!s.model.isMultiline())
+    if (!s.model.isMultiline()) {
         return s.model.lineHome(position);
+    }
     return rows().start(rows().rowOf(position));
 }
 
 std::size_t EditView::rowEnd(std::size_t position) const {
-    if (!s.model.isMultiline())
+    if (!s.model.isMultiline()) {
         return s.model.lineEnd(position);
+    }
     const EditRows& r = rows();
     std::size_t row = r.rowOf(position);
     std::size_t end = r.end(row);
@@ -104,10 +109,12 @@ std::size_t EditView::rowEnd(std::size_t position) const {
     if (row + 1 < r.count() && r.start(row + 1) == end) {
         const EditText& text = s.model.text();
         std::size_t start = r.start(row);
-        while (end > start && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
+        while (end > start && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t')) {
             --end;
-        if (end == r.end(row))
+        }
+        if (end == r.end(row)) {
             end = end > start ? end - 1 : end;
+        }
     }
     return end;
 }
@@ -118,26 +125,30 @@ std::size_t EditView::visibleSpan() const {
 }
 
 std::size_t EditView::drawnStart(std::size_t row) const {
-    if (s.model.isMultiline())
+    if (s.model.isMultiline()) {
         return rows().start(row);
+    }
     return std::min(s.firstChar, s.model.text().size());
 }
 
 std::u16string EditView::drawnText(std::size_t row) const {
     std::size_t start = drawnStart(row);
     std::size_t end = rows().end(row);
-    if (!s.model.isMultiline())
+    if (!s.model.isMultiline()) {
         end = std::min(end, start + visibleSpan());
+    }
     return s.model.text().slice(start, end);
 }
 
 int EditView::xOfPosition(std::size_t position) const {
     const EditText& text = s.model.text();
     std::size_t origin = drawnStart(rows().rowOf(position));
-    if (position <= origin)
+    if (position <= origin) {
         return position == origin ? 0 : -1;
-    if (!s.model.isMultiline())
+    }
+    if (!s.model.isMultiline()) {
         position = std::min(position, origin + visibleSpan());
+    }
     std::u16string prefix = text.slice(origin, position);
     HDC dc = GetDC(window);
     HGDIOBJ old = selectControlFont(dc, s.font);
@@ -166,8 +177,9 @@ std::size_t EditView::positionOnRow(std::size_t row, int x) const {
     }
     // Past the end of a wrapped row is its last position that is still shown on it.
     if (end == start + chars.size() && end > start && s.model.isMultiline() &&
-        rows().rowOf(end) != row)
+        rows().rowOf(end) != row) {
         end = rowEnd(start);
+    }
     return end;
 }
 
@@ -196,10 +208,11 @@ void EditView::scrollToCaret() {
     if (s.model.isMultiline()) {
         std::size_t line = rows().rowOf(caret);
         std::size_t page = visibleLines();
-        if (line < s.firstLine)
+        if (line < s.firstLine) {
             s.firstLine = line;
-        else if (line >= s.firstLine + page)
+        } else if (line >= s.firstLine + page) {
             s.firstLine = line - page + 1;
+        }
         setFirstLine(static_cast<std::ptrdiff_t>(s.firstLine));
         scrollCaretIntoLine();
         return;
@@ -209,10 +222,11 @@ void EditView::scrollToCaret() {
     RECT area = textArea();
     int width = area.right - area.left;
     s.firstChar = std::min(s.firstChar, s.model.text().size());
-    if (caret < s.firstChar)
+    if (caret < s.firstChar) {
         s.firstChar = firstCharFor(caret, width / 4);
-    else if (caret - s.firstChar > visibleSpan() || xOfPosition(caret) > width)
+    } else if (caret - s.firstChar > visibleSpan() || xOfPosition(caret) > width) {
         s.firstChar = firstCharFor(caret, width - width / 4 - 1);
+    }
 }
 
 std::size_t EditView::firstCharFor(std::size_t caret, int budget) const {
@@ -226,8 +240,9 @@ std::size_t EditView::firstCharFor(std::size_t caret, int budget) const {
     // The text from from + i up to the caret is total - widths[i - 1] wide.
     for (std::size_t i = 0; i < chars.size(); ++i) {
         int rest = total - (i == 0 ? 0 : widths[i - 1]);
-        if (rest <= budget)
+        if (rest <= budget) {
             return from + i;
+        }
     }
     return caret;
 }
@@ -241,10 +256,11 @@ void EditView::scrollCaretIntoLine() {
     int width = area.right - area.left;
     int x = xOfPosition(s.model.caret());
     // Jump by a quarter of the width, so that typing does not scroll at every key.
-    if (x < s.scrollX)
+    if (x < s.scrollX) {
         s.scrollX = std::max(0, x - width / 4);
-    else if (x >= s.scrollX + width)
+    } else if (x >= s.scrollX + width) {
         s.scrollX = x - width + width / 4 + 1;
+    }
 }
 
 void EditView::syncScrollBar(bool redraw) {
@@ -255,8 +271,9 @@ void EditView::syncScrollBar(bool redraw) {
     int max = static_cast<int>(std::min<std::size_t>(rows().count() - 1, 0x7FFFFFFE));
     UINT page = static_cast<UINT>(visibleLines());
     int pos = static_cast<int>(std::min<std::size_t>(s.firstLine, 0x7FFFFFFE));
-    if (s.barKnown && max == s.barMax && page == s.barPage && pos == s.barPos)
+    if (s.barKnown && max == s.barMax && page == s.barPage && pos == s.barPos) {
         return;
+    }
     s.barKnown = true;
     s.barMax = max;
     s.barPage = page;
@@ -284,8 +301,9 @@ void EditView::paintRow(HDC dc, std::size_t row, int y, const RECT& area) {
     bool showSelection = s.focused || (GetWindowLongW(window, GWL_STYLE) & ES_NOHIDESEL);
     SetTextColor(dc, GetSysColor(IsWindowEnabled(window) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     TextOutW(dc, x, y, chars.c_str(), static_cast<int>(chars.size()));
-    if (!showSelection || (from >= to && !breakSelected))
+    if (!showSelection || (from >= to && !breakSelected)) {
         return;
+    }
     std::vector<int> widths = prefixWidths(dc, chars);
     auto xAt = [&](std::size_t p) { return p == start ? 0 : widths[p - start - 1]; };
     int left = from < to ? xAt(from) : xAt(end);
@@ -323,8 +341,9 @@ void EditView::paint() {
         static_cast<std::size_t>(std::max<LONG>(0, (ps.rcPaint.top - area.top) / height - 1));
     for (std::size_t row = first + skipped,
                      y = area.top + skipped * static_cast<std::size_t>(height);
-         row < count && static_cast<LONG>(y) < bottom; ++row, y += height)
+         row < count && static_cast<LONG>(y) < bottom; ++row, y += height) {
         paintRow(dc, row, static_cast<int>(y), area);
+    }
     RestoreDC(dc, saved);
     if (s.focused && !s.model.hasSelection()) {
         std::size_t caretLine = rows().rowOf(s.model.caret());
@@ -332,9 +351,10 @@ void EditView::paint() {
             int offset = xOfPosition(s.model.caret());
             int x = area.left - s.scrollX + offset;
             int y = area.top + static_cast<int>(caretLine - first) * height;
-            if (offset >= 0 && x >= area.left - 1 && x <= area.right)
+            if (offset >= 0 && x >= area.left - 1 && x <= area.right) {
                 fillSysColor(dc, RECT{x, y, x + 1, std::min<int>(y + height, area.bottom)},
                              COLOR_WINDOWTEXT);
+            }
         }
     }
     SelectObject(dc, oldFont);

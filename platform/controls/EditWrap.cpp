@@ -18,20 +18,25 @@ bool splitsPair(const std::u16string& chars, std::size_t at) {
 std::size_t rowEnd(const std::u16string& chars, std::size_t start, std::size_t edge) {
     std::size_t n = chars.size();
     if (isSpace(chars[edge])) { // the row ends with a whole word; its spaces hang
-        while (edge < n && isSpace(chars[edge]))
+        while (edge < n && isSpace(chars[edge])) {
             ++edge;
+        }
         return edge;
     }
     std::size_t k = edge;
-    while (k > start && !isSpace(chars[k - 1]))
+    while (k > start && !isSpace(chars[k - 1])) {
         --k;
+    }
     // Only a space after some word is a break: leading spaces stay with the word.
-    for (std::size_t i = start; i + 1 < k; ++i)
-        if (!isSpace(chars[i]))
+    for (std::size_t i = start; i + 1 < k; ++i) {
+        if (!isSpace(chars[i])) {
             return k;
+        }
+    }
     std::size_t end = edge > start ? edge : start + 1;
-    if (splitsPair(chars, end))
+    if (splitsPair(chars, end)) {
         end = end - 1 > start ? end - 1 : end + 1;
+    }
     return end;
 }
 
@@ -41,19 +46,23 @@ std::vector<std::size_t> wrapRows(const std::u16string& chars, const std::vector
                                   int width) {
     std::vector<std::size_t> rows{0};
     std::size_t n = chars.size();
-    if (prefixWidths.size() != n)
+    if (prefixWidths.size() != n) {
         return rows;
+    }
     std::size_t start = 0;
     while (start < n) {
         int base = start == 0 ? 0 : prefixWidths[start - 1];
         std::size_t edge = start;
-        while (edge < n && prefixWidths[edge] - base <= width)
+        while (edge < n && prefixWidths[edge] - base <= width) {
             ++edge;
-        if (edge == n)
+        }
+        if (edge == n) {
             break;
+        }
         start = rowEnd(chars, start, edge);
-        if (start >= n)
+        if (start >= n) {
             break;
+        }
         rows.push_back(start);
     }
     return rows;

@@ -20,8 +20,9 @@ void GapText::moveGap(std::size_t position) {
 }
 
 void GapText::reserveGap(std::size_t count) {
-    if (gapLength() >= count)
+    if (gapLength() >= count) {
         return;
+    }
     std::size_t tail = buffer.size() - gapEnd;
     std::size_t grown = std::max(buffer.size() * 2, size() + count + 64);
     std::vector<char16_t> bigger(grown);
@@ -42,9 +43,11 @@ void GapText::replace(std::size_t from, std::size_t to, const char16_t* text, st
 void GapText::copy(std::size_t from, std::size_t count, char16_t* out) const {
     std::size_t end = from + count;
     std::size_t front = from < gapStart ? std::min(end, gapStart) - from : 0;
-    if (front)
+    if (front) {
         std::memcpy(out, &buffer[from], front * sizeof(char16_t));
+    }
     std::size_t rest = count - front;
-    if (rest)
+    if (rest) {
         std::memcpy(out + front, &buffer[from + front + gapLength()], rest * sizeof(char16_t));
+    }
 }

@@ -13,7 +13,8 @@ void LineIndex::afterReplace(const GapText& text, std::size_t from, std::size_t 
     // A new pair has its CR at from - 1 (before the new characters) up to the last new
     // character; a CR at from + count is an old one whose pair was never forgotten.
     for (std::size_t i = from > 0 ? from - 1 : 0; i + 1 <= from + count && i + 1 < length; ++i) {
-        if (text.at(i) == u'\r' && text.at(i + 1) == u'\n')
+        if (text.at(i) == u'\r' && text.at(i + 1) == u'\n') {
             starts.addAtSplit(i + 2);
+        }
     }
 }

@@ -36,8 +36,9 @@ int visibleRows(HWND window, const ListBoxState& s) {
 }
 
 void updateScrollBar(HWND window, const ListBoxState& s) {
-    if (!(GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL))
+    if (!(GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL)) {
         return;
+    }
     SCROLLINFO info{sizeof(SCROLLINFO),
                     SIF_RANGE | SIF_PAGE | SIF_POS,
                     0,
@@ -60,18 +61,21 @@ void changed(HWND window, ListBoxState& s) {
 }
 
 void ensureVisible(HWND window, ListBoxState& s, int index) {
-    if (index < 0)
+    if (index < 0) {
         return;
+    }
     int rows = visibleRows(window, s);
-    if (index < s.top)
+    if (index < s.top) {
         s.top = index;
-    else if (index >= s.top + rows)
+    } else if (index >= s.top + rows) {
         s.top = index - rows + 1;
+    }
 }
 
 void notify(HWND window, WORD code) {
-    if (!(GetWindowLongW(window, GWL_STYLE) & LBS_NOTIFY))
+    if (!(GetWindowLongW(window, GWL_STYLE) & LBS_NOTIFY)) {
         return;
+    }
     SendMessageW(GetParent(window), WM_COMMAND,
                  MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(window)), code),
                  reinterpret_cast<LPARAM>(window));
@@ -80,8 +84,9 @@ void notify(HWND window, WORD code) {
 // A selection made by the user, reported when it changed.
 void selectByUser(HWND window, ListBoxState& s, int index) {
     index = std::clamp(index, 0, count(s) - 1);
-    if (count(s) == 0 || index == s.selected)
+    if (count(s) == 0 || index == s.selected) {
         return;
+    }
     s.selected = index;
     ensureVisible(window, s, index);
     changed(window, s);
@@ -89,33 +94,39 @@ void selectByUser(HWND window, ListBoxState& s, int index) {
 }
 
 LRESULT insert(HWND window, ListBoxState& s, int index, LPARAM text) {
-    if (index < -1 || index > count(s))
+    if (index < -1 || index > count(s)) {
         return LB_ERR;
-    if (index == -1)
+    }
+    if (index == -1) {
         index = count(s);
+    }
     auto* chars = reinterpret_cast<const char16_t*>(text);
     s.items.insert(s.items.begin() + index, chars ? std::u16string(chars) : std::u16string());
-    if (s.selected >= index)
+    if (s.selected >= index) {
         ++s.selected;
+    }
     changed(window, s);
     return index;
 }
 
 LRESULT remove(HWND window, ListBoxState& s, int index) {
-    if (index < 0 || index >= count(s))
+    if (index < 0 || index >= count(s)) {
         return LB_ERR;
+    }
     s.items.erase(s.items.begin() + index);
-    if (s.selected == index)
+    if (s.selected == index) {
         s.selected = -1;
-    else if (s.selected > index)
+    } else if (s.selected > index) {
         --s.selected;
+    }
     changed(window, s);
     return count(s);
 }
 
 LRESULT getText(const ListBoxState& s, int index, LPARAM buffer) {
-    if (index < 0 || index >= count(s))
+    if (index < 0 || index >= count(s)) {
         return LB_ERR;
+    }
     const std::u16string& item = s.items[static_cast<std::size_t>(index)];
     if (auto* out = reinterpret_cast<char16_t*>(buffer)) {
         std::copy(item.begin(), item.end(), out);
@@ -125,8 +136,9 @@ LRESULT getText(const ListBoxState& s, int index, LPARAM buffer) {
 }
 
 LRESULT setCurSel(HWND window, ListBoxState& s, int index) {
-    if (index < -1 || index >= count(s))
+    if (index < -1 || index >= count(s)) {
         return LB_ERR; // the selection stays as it was
+    }
     s.selected = index;
     ensureVisible(window, s, index);
     changed(window, s);
@@ -209,8 +221,9 @@ void paint(HWND window, const ListBoxState& s) {
     for (int i = s.top, y = 0; i < count(s) && y < all.bottom; ++i, y += height) {
         RECT row{0, y, all.right, y + height};
         bool selected = i == s.selected;
-        if (selected)
+        if (selected) {
             fillSysColor(dc, row, COLOR_HIGHLIGHT);
+        }
         SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         const std::u16string& item = s.items[static_cast<std::size_t>(i)];
         TextOutW(dc, 2, y, item.c_str(), static_cast<int>(item.size()));
@@ -220,8 +233,9 @@ void paint(HWND window, const ListBoxState& s) {
 }
 
 LRESULT handle(HWND window, ListBoxState& s, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (auto answer = sharedMessage<paint>(window, s, {}, message, wParam, lParam))
+    if (auto answer = sharedMessage<paint>(window, s, {}, message, wParam, lParam)) {
         return *answer;
+    }
     switch (message) {
     case LB_ADDSTRING:
         return insert(window, s, -1, lParam);
@@ -248,8 +262,9 @@ LRESULT handle(HWND window, ListBoxState& s, UINT message, WPARAM wParam, LPARAM
     case LB_GETTOPINDEX:
         return s.top;
     case LB_SETTOPINDEX:
-        if (static_cast<int>(wParam) < 0 || static_cast<int>(wParam) >= std::max(1, count(s)))
+        if (static_cast<int>(wParam) < 0 || static_cast<int>(wParam) >= std::max(1, count(s))) {
             return LB_ERR;
+        }
         setTop(window, s, static_cast<int>(wParam));
         changed(window, s);
         return 0;
@@ -259,10 +274,12 @@ LRESULT handle(HWND window, ListBoxState& s, UINT message, WPARAM wParam, LPARAM
     case WM_LBUTTONDBLCLK:
         SetFocus(window);
         if (GET_Y_LPARAM(lParam) >= 0 &&
-            s.top + GET_Y_LPARAM(lParam) / itemHeight(window, s) < count(s))
+            s.top + GET_Y_LPARAM(lParam) / itemHeight(window, s) < count(s)) {
             selectByUser(window, s, s.top + GET_Y_LPARAM(lParam) / itemHeight(window, s));
-        if (message == WM_LBUTTONDBLCLK)
+        }
+        if (message == WM_LBUTTONDBLCLK) {
             notify(window, LBN_DBLCLK);
+        }
         return 0;
     case WM_KEYDOWN:
         keyDown(window, s, wParam);

@@ -31,8 +31,9 @@ int clampToRange(const ProgressState& s, long long value) {
 LRESULT setPosition(HWND window, ProgressState& s, long long value) {
     int previous = s.position;
     s.position = clampToRange(s, value);
-    if (s.position != previous)
+    if (s.position != previous) {
         repaintNow(window);
+    }
     return previous;
 }
 
@@ -56,8 +57,9 @@ LRESULT getRange(const ProgressState& s, WPARAM wantLow, LPARAM out) {
 // The filled share of a length, in pixels.
 int filledLength(const ProgressState& s, int length) {
     long long span = static_cast<long long>(s.high) - s.low;
-    if (span == 0 || length <= 0)
+    if (span == 0 || length <= 0) {
         return 0;
+    }
     long long done = static_cast<long long>(s.position) - s.low;
     return static_cast<int>(std::clamp(done * length / span, 0LL, static_cast<long long>(length)));
 }
@@ -79,10 +81,11 @@ void paintBlocks(HDC dc, const RECT& inner, int filled, bool vertical, COLORREF 
 // The background, then the bar, all in one drawing session.
 void paintBar(HDC dc, const ProgressState& s, const RECT& all, bool vertical, bool smooth) {
     DrawingBatch batch(dc);
-    if (s.backColor == CLR_DEFAULT)
+    if (s.backColor == CLR_DEFAULT) {
         fillSysColor(dc, all, COLOR_BTNFACE);
-    else
+    } else {
         fillColor(dc, all, s.backColor);
+    }
     RECT inner{all.left + 1, all.top + 1, all.right - 1, all.bottom - 1};
     COLORREF bar = s.barColor == CLR_DEFAULT ? GetSysColor(COLOR_HIGHLIGHT) : s.barColor;
     int length = vertical ? inner.bottom - inner.top : inner.right - inner.left;
@@ -114,8 +117,9 @@ LRESULT setColor(HWND window, COLORREF& slot, LPARAM color) {
 }
 
 LRESULT handle(HWND window, ProgressState& s, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (auto answer = sharedMessage<paint>(window, s, {}, message, wParam, lParam))
+    if (auto answer = sharedMessage<paint>(window, s, {}, message, wParam, lParam)) {
         return *answer;
+    }
     switch (message) {
     case PBM_SETRANGE:
         return setRange(window, s, static_cast<short>(LOWORD(lParam)),
@@ -139,8 +143,9 @@ LRESULT handle(HWND window, ProgressState& s, UINT message, WPARAM wParam, LPARA
     case PBM_STEPIT: {
         // Stepping past the end starts again from the other end.
         long long next = static_cast<long long>(s.position) + s.step;
-        if (next > std::max(s.low, s.high) || next < std::min(s.low, s.high))
+        if (next > std::max(s.low, s.high) || next < std::min(s.low, s.high)) {
             next = s.step >= 0 ? std::min(s.low, s.high) : std::max(s.low, s.high);
+        }
         return setPosition(window, s, next);
     }
     case PBM_SETBARCOLOR:

@@ -69,16 +69,21 @@ Layout layout(HWND window, const ScrollBarState& s, int position) {
 Part partAt(HWND window, const ScrollBarState& s, int x, int y) {
     Layout l = layout(window, s, s.position);
     int at = vertical(window) ? y : x;
-    if (at < 0 || at >= l.length)
+    if (at < 0 || at >= l.length) {
         return Part::None;
-    if (at < l.trackStart)
+    }
+    if (at < l.trackStart) {
         return Part::LineUp;
-    if (at >= l.trackEnd)
+    }
+    if (at >= l.trackEnd) {
         return Part::LineDown;
-    if (at < l.thumbStart)
+    }
+    if (at < l.thumbStart) {
         return Part::PageUp;
-    if (at >= l.thumbStart + l.thumbSize)
+    }
+    if (at >= l.thumbStart + l.thumbSize) {
         return Part::PageDown;
+    }
     return Part::Thumb;
 }
 
@@ -108,8 +113,9 @@ void reportHeld(HWND window, const ScrollBarState& s) {
 
 void mouseDown(HWND window, ScrollBarState& s, int x, int y) {
     Part part = partAt(window, s, x, y);
-    if (part == Part::None || !IsWindowEnabled(window))
+    if (part == Part::None || !IsWindowEnabled(window)) {
         return;
+    }
     SetCapture(window);
     s.held = part;
     if (part == Part::Thumb) {
@@ -131,21 +137,24 @@ void drag(HWND window, ScrollBarState& s, int x, int y) {
         room > 0
             ? clampPosition(s, s.minimum + (static_cast<long long>(at) * range + room / 2) / room)
             : s.minimum;
-    if (position == s.trackPosition)
+    if (position == s.trackPosition) {
         return;
+    }
     s.trackPosition = position;
     report(window, SB_THUMBTRACK, position);
     repaintNow(window);
 }
 
 void endHold(HWND window, ScrollBarState& s) {
-    if (s.held == Part::None)
+    if (s.held == Part::None) {
         return;
+    }
     Part was = s.held;
     s.held = Part::None;
     KillTimer(window, repeatTimer);
-    if (was == Part::Thumb)
+    if (was == Part::Thumb) {
         report(window, SB_THUMBPOSITION, s.trackPosition);
+    }
     report(window, SB_ENDSCROLL, 0);
     repaintNow(window);
 }
@@ -183,50 +192,60 @@ void paint(HWND window, const ScrollBarState& s) {
 }
 
 LRESULT setInfo(HWND window, ScrollBarState& s, BOOL redraw, const SCROLLINFO* info) {
-    if (!info)
+    if (!info) {
         return s.position;
+    }
     if (info->fMask & SIF_RANGE) {
         s.minimum = info->nMin;
         s.maximum = std::max(info->nMin, info->nMax);
     }
-    if (info->fMask & SIF_PAGE)
+    if (info->fMask & SIF_PAGE) {
         s.page = std::min<UINT>(
             info->nPage,
             static_cast<UINT>(std::max(0LL, static_cast<long long>(s.maximum) - s.minimum + 1)));
-    if (info->fMask & SIF_POS)
+    }
+    if (info->fMask & SIF_POS) {
         s.position = info->nPos;
+    }
     s.position = clampPosition(s, s.position);
-    if (redraw)
+    if (redraw) {
         repaintNow(window);
+    }
     return s.position;
 }
 
 LRESULT getInfo(const ScrollBarState& s, SCROLLINFO* info) {
-    if (!info)
+    if (!info) {
         return FALSE;
+    }
     if (info->fMask & SIF_RANGE) {
         info->nMin = s.minimum;
         info->nMax = s.maximum;
     }
-    if (info->fMask & SIF_PAGE)
+    if (info->fMask & SIF_PAGE) {
         info->nPage = s.page;
-    if (info->fMask & SIF_POS)
+    }
+    if (info->fMask & SIF_POS) {
         info->nPos = s.position;
-    if (info->fMask & SIF_TRACKPOS)
+    }
+    if (info->fMask & SIF_TRACKPOS) {
         info->nTrackPos = s.held == Part::Thumb ? s.trackPosition : s.position;
+    }
     return TRUE;
 }
 
 LRESULT handle(HWND window, ScrollBarState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     if (auto answer =
-            sharedMessage<paint>(window, s, {.repaintOnEnable = true}, message, wParam, lParam))
+            sharedMessage<paint>(window, s, {.repaintOnEnable = true}, message, wParam, lParam)) {
         return *answer;
+    }
     switch (message) {
     case SBM_SETPOS: {
         int previous = s.position;
         s.position = clampPosition(s, static_cast<int>(wParam));
-        if (lParam)
+        if (lParam) {
             repaintNow(window);
+        }
         return previous;
     }
     case SBM_GETPOS:
@@ -244,10 +263,12 @@ LRESULT handle(HWND window, ScrollBarState& s, UINT message, WPARAM wParam, LPAR
         return s.position;
     }
     case SBM_GETRANGE:
-        if (auto* lo = reinterpret_cast<int*>(wParam))
+        if (auto* lo = reinterpret_cast<int*>(wParam)) {
             *lo = s.minimum;
-        if (auto* hi = reinterpret_cast<int*>(lParam))
+        }
+        if (auto* hi = reinterpret_cast<int*>(lParam)) {
             *hi = s.maximum;
+        }
         return 0;
     case SBM_SETSCROLLINFO:
         return setInfo(window, s, static_cast<BOOL>(wParam),
@@ -258,12 +279,14 @@ LRESULT handle(HWND window, ScrollBarState& s, UINT message, WPARAM wParam, LPAR
         mouseDown(window, s, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return 0;
     case WM_MOUSEMOVE:
-        if (s.held == Part::Thumb)
+        if (s.held == Part::Thumb) {
             drag(window, s, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        }
         return 0;
     case WM_LBUTTONUP:
-        if (GetCapture() == window)
+        if (GetCapture() == window) {
             ReleaseCapture();
+        }
         endHold(window, s);
         return 0;
     case WM_CAPTURECHANGED:

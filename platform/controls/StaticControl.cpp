@@ -38,8 +38,9 @@ void paint(HWND window, const StaticState& s) {
 LRESULT handle(HWND window, StaticState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     if (auto answer = sharedMessage<paint>(
             window, s, {.font = &s.font, .repaintOnText = true, .repaintOnEnable = true}, message,
-            wParam, lParam))
+            wParam, lParam)) {
         return *answer;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 

@@ -17,8 +17,9 @@ namespace {
 
 void registerOnce(const char16_t* name, void (*registerClass)()) {
     WNDCLASSW known{};
-    if (!GetClassInfoW(nullptr, name, &known))
+    if (!GetClassInfoW(nullptr, name, &known)) {
         registerClass();
+    }
 }
 
 } // namespace

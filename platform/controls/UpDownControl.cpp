@@ -54,10 +54,12 @@ RECT arrowRect(HWND window, Arrow arrow) {
 }
 
 Arrow arrowAt(HWND window, int x, int y) {
-    if (pointInRect(arrowRect(window, Arrow::Up), x, y))
+    if (pointInRect(arrowRect(window, Arrow::Up), x, y)) {
         return Arrow::Up;
-    if (pointInRect(arrowRect(window, Arrow::Down), x, y))
+    }
+    if (pointInRect(arrowRect(window, Arrow::Down), x, y)) {
         return Arrow::Down;
+    }
     return Arrow::None;
 }
 
@@ -73,9 +75,11 @@ int currentIncrement(const UpDownState& s) {
     auto held = std::chrono::steady_clock::now() - s.heldSince;
     long long seconds = std::chrono::duration_cast<std::chrono::seconds>(held).count();
     UINT inc = s.accel.empty() ? 1 : s.accel.front().nInc;
-    for (const UDACCEL& a : s.accel)
-        if (a.nSec <= seconds)
+    for (const UDACCEL& a : s.accel) {
+        if (a.nSec <= seconds) {
             inc = a.nInc;
+        }
+    }
     return static_cast<int>(std::max<UINT>(inc, 1));
 }
 
@@ -86,18 +90,20 @@ void step(HWND window, UpDownState& s, Arrow arrow, int increment) {
         static_cast<long long>(s.position) + static_cast<long long>(direction) * increment;
     bool wrap = (GetWindowLongW(window, GWL_STYLE) & UDS_WRAP) != 0;
     int lo = std::min(s.low, s.high), hi = std::max(s.low, s.high);
-    if (wrap && next > hi)
+    if (wrap && next > hi) {
         next = lo;
-    else if (wrap && next < lo)
+    } else if (wrap && next < lo) {
         next = hi;
+    }
     s.position = clampToRange(s, next);
     report(window, s, SB_THUMBPOSITION);
 }
 
 void mouseDown(HWND window, UpDownState& s, LPARAM lParam) {
     Arrow arrow = arrowAt(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-    if (arrow == Arrow::None || !IsWindowEnabled(window))
+    if (arrow == Arrow::None || !IsWindowEnabled(window)) {
         return;
+    }
     SetCapture(window);
     s.held = arrow;
     s.showPressed = true;
@@ -110,8 +116,9 @@ void mouseDown(HWND window, UpDownState& s, LPARAM lParam) {
 
 // Ends a hold: by the release of the button, or when another window took the capture.
 void endHold(HWND window, UpDownState& s) {
-    if (s.held == Arrow::None)
+    if (s.held == Arrow::None) {
         return;
+    }
     s.held = Arrow::None;
     s.showPressed = false;
     KillTimer(window, repeatTimer);
@@ -120,8 +127,9 @@ void endHold(HWND window, UpDownState& s) {
 }
 
 void mouseMove(HWND window, UpDownState& s, LPARAM lParam) {
-    if (s.held == Arrow::None)
+    if (s.held == Arrow::None) {
         return;
+    }
     bool over = arrowAt(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)) == s.held;
     if (over != s.showPressed) {
         s.showPressed = over;
@@ -135,8 +143,9 @@ void timerTick(HWND window, UpDownState& s) {
         return;
     }
     SetTimer(window, repeatTimer, repeatMs, nullptr);
-    if (s.showPressed)
+    if (s.showPressed) {
         step(window, s, s.held, currentIncrement(s));
+    }
 }
 
 void paint(HWND window, const UpDownState& s) {
@@ -161,24 +170,28 @@ LRESULT setPosition(HWND window, UpDownState& s, long long value) {
 
 LRESULT setAccel(UpDownState& s, WPARAM count, LPARAM table) {
     auto* entries = reinterpret_cast<const UDACCEL*>(table);
-    if (!entries || count == 0 || count > 1024)
+    if (!entries || count == 0 || count > 1024) {
         return FALSE;
+    }
     s.accel.assign(entries, entries + count);
     return TRUE;
 }
 
 LRESULT getAccel(const UpDownState& s, WPARAM count, LPARAM table) {
     auto* out = reinterpret_cast<UDACCEL*>(table);
-    if (out)
+    if (out) {
         std::copy_n(s.accel.begin(), std::min<std::size_t>(count, s.accel.size()), out);
+    }
     return static_cast<LRESULT>(s.accel.size());
 }
 
 LRESULT getRange32(const UpDownState& s, WPARAM lowOut, LPARAM highOut) {
-    if (auto* low = reinterpret_cast<int*>(lowOut))
+    if (auto* low = reinterpret_cast<int*>(lowOut)) {
         *low = s.low;
-    if (auto* high = reinterpret_cast<int*>(highOut))
+    }
+    if (auto* high = reinterpret_cast<int*>(highOut)) {
         *high = s.high;
+    }
     return 0;
 }
 
@@ -191,8 +204,9 @@ LRESULT setRange(UpDownState& s, int low, int high) {
 
 LRESULT handle(HWND window, UpDownState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     if (auto answer =
-            sharedMessage<paint>(window, s, {.repaintOnEnable = true}, message, wParam, lParam))
+            sharedMessage<paint>(window, s, {.repaintOnEnable = true}, message, wParam, lParam)) {
         return *answer;
+    }
     switch (message) {
     case UDM_SETRANGE: // the low word is the upper end
         return setRange(s, static_cast<short>(HIWORD(lParam)), static_cast<short>(LOWORD(lParam)));
@@ -209,8 +223,9 @@ LRESULT handle(HWND window, UpDownState& s, UINT message, WPARAM wParam, LPARAM 
     case UDM_GETPOS:
         return MAKELONG(static_cast<WORD>(s.position), 0);
     case UDM_GETPOS32:
-        if (auto* failed = reinterpret_cast<BOOL*>(lParam))
+        if (auto* failed = reinterpret_cast<BOOL*>(lParam)) {
             *failed = FALSE;
+        }
         return s.position;
     case UDM_SETACCEL:
         return setAccel(s, wParam, lParam);
@@ -223,16 +238,18 @@ LRESULT handle(HWND window, UpDownState& s, UINT message, WPARAM wParam, LPARAM 
         mouseMove(window, s, lParam);
         return 0;
     case WM_LBUTTONUP:
-        if (GetCapture() == window)
+        if (GetCapture() == window) {
             ReleaseCapture(); // WM_CAPTURECHANGED ends the hold
+        }
         endHold(window, s);
         return 0;
     case WM_CAPTURECHANGED:
         endHold(window, s);
         return 0;
     case WM_TIMER:
-        if (wParam == repeatTimer)
+        if (wParam == repeatTimer) {
             timerTick(window, s);
+        }
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

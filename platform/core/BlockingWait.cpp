@@ -14,23 +14,27 @@ void setBlockingWaitHandler(BlockingWaitHandler* handler) {
 }
 
 BlockingWait::BlockingWait() {
-    if (installed == nullptr || insideWait)
+    if (installed == nullptr || insideWait) {
         return;
+    }
     insideWait = true;
     handler_ = installed;
     descriptor_ = handler_->waitBegins();
 }
 
 BlockingWait::~BlockingWait() {
-    if (handler_ == nullptr)
+    if (handler_ == nullptr) {
         return;
+    }
     // The handler may have been removed meanwhile; only the one still installed hears it.
-    if (installed == handler_)
+    if (installed == handler_) {
         handler_->waitEnds();
+    }
     insideWait = false;
 }
 
 void BlockingWait::service() {
-    if (handler_ != nullptr && installed == handler_)
+    if (handler_ != nullptr && installed == handler_) {
         handler_->serviceWait();
+    }
 }

@@ -65,17 +65,20 @@ int openFlags(DWORD access, DWORD creation, DWORD attributes) {
     // No access at all asks about the file only: O_PATH opens it without reading it,
     // which needs no read permission and never waits on a FIFO.
     int flags = O_CLOEXEC;
-    if (!reading && !writing && creation != OPEN_EXISTING)
+    if (!reading && !writing && creation != OPEN_EXISTING) {
         return -1; // a file that is only asked about is never made
-    if (!reading && !writing)
+    }
+    if (!reading && !writing) {
         flags |= O_PATH;
-    else
+    } else {
         flags |= O_NOCTTY | O_NONBLOCK |
                  (reading && writing ? O_RDWR
                   : writing          ? O_WRONLY
                                      : O_RDONLY);
-    if ((attributes & FILE_FLAG_OPEN_REPARSE_POINT) != 0)
+    }
+    if ((attributes & FILE_FLAG_OPEN_REPARSE_POINT) != 0) {
         flags |= O_NOFOLLOW;
+    }
     switch (creation) {
     case CREATE_NEW:
         // Exclusive: whatever stands under the name, a link or a FIFO included, makes
@@ -97,12 +100,14 @@ int openFlags(DWORD access, DWORD creation, DWORD attributes) {
 // The permission bits of the file behind a template handle, or -1 when there is none
 // or it is no plain file.
 int templateMode(HANDLE templateFile) {
-    if (templateFile == nullptr || templateFile == INVALID_HANDLE_VALUE)
+    if (templateFile == nullptr || templateFile == INVALID_HANDLE_VALUE) {
         return -1;
+    }
     int fd = descriptorOf(templateFile, false);
     struct stat info;
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         return -1;
+    }
     return static_cast<int>(info.st_mode & 0777);
 }
 
@@ -134,8 +139,9 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWOR
         return INVALID_HANDLE_VALUE;
     }
     // Opened without waiting; reads and writes of a plain file go on as usual.
-    if ((flags & O_NONBLOCK) != 0)
+    if ((flags & O_NONBLOCK) != 0) {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
     // Only a file this call made takes the template's permission bits.
     int mode = creation == CREATE_NEW ? templateMode(templateFile) : -1;
     if (mode >= 0 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
@@ -214,8 +220,9 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, DWORD* written, void*
 
 BOOL FlushFileBuffers(HANDLE file) {
     int fd = descriptorOf(file, false);
-    if (fd < 0)
+    if (fd < 0) {
         return FALSE;
+    }
     return ::fsync(fd) == 0 ? TRUE : failWithErrno();
 }
 

@@ -15,10 +15,12 @@ BOOL CeGenRandom(DWORD length, BYTE* buffer) {
     DWORD done = 0;
     while (done < length) {
         ssize_t n = ::getrandom(buffer + done, length - done, 0);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n < 0)
+        }
+        if (n < 0) {
             return failWithErrno();
+        }
         done += static_cast<DWORD>(n);
     }
     return TRUE;

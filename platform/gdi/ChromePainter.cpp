@@ -10,8 +10,9 @@
 namespace {
 
 void strip(HDC dc, LONG x, LONG y, LONG w, LONG h, COLORREF colour) {
-    if (w > 0 && h > 0)
+    if (w > 0 && h > 0) {
         paintSolid(dc, RECT{x, y, x + w, y + h}, colour);
+    }
 }
 
 RECT inset(const RECT& r, LONG by) {
@@ -58,9 +59,11 @@ RECT cornerBounds(const POINT p[3]) {
 // Corners Polygon would not pull in, whose device pixels fit an int at any scale.
 bool nearOrigin(const POINT p[3]) {
     constexpr LONG reach = 1 << 20;
-    for (int i = 0; i < 3; ++i)
-        if (p[i].x < -reach || p[i].x > reach || p[i].y < -reach || p[i].y > reach)
+    for (int i = 0; i < 3; ++i) {
+        if (p[i].x < -reach || p[i].x > reach || p[i].y < -reach || p[i].y > reach) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -96,8 +99,9 @@ void paintArrow(HDC dc, const RECT& rect, ArrowDirection direction, COLORREF col
     POINT p[3];
     arrowCorners(rect, direction, p);
     DeviceContext* context = DeviceContext::find(dc);
-    if (context == nullptr)
+    if (context == nullptr) {
         return;
+    }
     if (nearOrigin(p)) {
         DrawingSession session(*context);
         if (const std::vector<DeviceRun>* runs = triangleRuns(p, session.deviceScale())) {
@@ -125,9 +129,10 @@ void paintSmallArrow(HDC dc, const RECT& rect, ArrowDirection direction, COLORRE
     for (int i = 0; i < rows; ++i) {
         const int step = forward ? i : rows - 1 - i;
         const int half = rows - 1 - step;
-        if (vertical)
+        if (vertical) {
             strip(dc, cx - half, cy - rows / 2 + i, 2 * half + 1, 1, colour);
-        else
+        } else {
             strip(dc, cx - rows / 2 + i, cy - half, 1, 2 * half + 1, colour);
+        }
     }
 }

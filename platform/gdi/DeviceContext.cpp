@@ -35,8 +35,9 @@ DeviceContext::DeviceContext(DrawingTarget* target) : drawingTarget(target) {
 }
 
 HDC DeviceContext::create(DrawingTarget* target) {
-    if (target == nullptr)
+    if (target == nullptr) {
         return nullptr;
+    }
     ContextTable& contexts = table();
     ++contexts.lastHandle;
     HDC handle = reinterpret_cast<HDC>(handleBase + contexts.lastHandle * handleStep);
@@ -56,8 +57,9 @@ void DeviceContext::release(HDC dc) {
 
 void DeviceContext::setPaintClip(const RECT* clip) {
     paintRegion.reset();
-    if (clip != nullptr)
+    if (clip != nullptr) {
         paintRegion = *clip;
+    }
     current.clip.reset();
     current.excluded.clear();
 }
@@ -71,36 +73,41 @@ int DeviceContext::save() {
 bool DeviceContext::restore(int depth) {
     int count = static_cast<int>(saved.size());
     int target = depth > 0 ? depth : count + depth + 1;
-    if (depth == 0 || target < 1 || target > count)
+    if (depth == 0 || target < 1 || target > count) {
         return false;
+    }
     current = saved[target - 1];
     saved.resize(target - 1);
     return true;
 }
 
 void DeviceContext::closeBatch() {
-    if (batchDepth > 0 && --batchDepth == 0)
+    if (batchDepth > 0 && --batchDepth == 0) {
         batchPixels.reset();
+    }
 }
 
 BrushPaint DeviceContext::brush() const {
     GdiObjectTable& objects = GdiObjectTable::instance();
     const GdiObject* object = objects.find(current.brush);
-    if (object == nullptr || object->kind != GdiKind::Brush)
+    if (object == nullptr || object->kind != GdiKind::Brush) {
         return objects.brushPaint(static_cast<HBRUSH>(objects.stock(WHITE_BRUSH)));
+    }
     return objects.brushPaint(static_cast<HBRUSH>(current.brush));
 }
 
 const GdiObject& DeviceContext::pen() const {
     const GdiObject* object = GdiObjectTable::instance().find(current.pen);
-    if (object == nullptr || object->kind != GdiKind::Pen)
+    if (object == nullptr || object->kind != GdiKind::Pen) {
         return stockOf(BLACK_PEN);
+    }
     return *object;
 }
 
 std::shared_ptr<const FontFace> DeviceContext::font() const {
     const GdiObject* object = GdiObjectTable::instance().find(current.font);
-    if (object == nullptr || object->kind != GdiKind::Font)
+    if (object == nullptr || object->kind != GdiKind::Font) {
         return stockOf(SYSTEM_FONT).font;
+    }
     return object->font;
 }

@@ -10,8 +10,9 @@ HDC createDeviceContext(DrawingTarget* target) {
 }
 
 void setDeviceContextClip(HDC dc, const RECT* clipInDcCoordinates) {
-    if (DeviceContext* context = DeviceContext::find(dc))
+    if (DeviceContext* context = DeviceContext::find(dc)) {
         context->setPaintClip(clipInDcCoordinates);
+    }
 }
 
 void releaseDeviceContext(HDC dc) {
@@ -25,8 +26,9 @@ namespace {
 template <class T>
 T exchangeState(HDC dc, T DcState::*field, T value, T failure) {
     DeviceContext* context = DeviceContext::find(dc);
-    if (context == nullptr)
+    if (context == nullptr) {
         return failure;
+    }
     T previous = context->state().*field;
     context->state().*field = value;
     return previous;
@@ -48,8 +50,9 @@ DrawingTarget* deviceContextTarget(HDC dc) {
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     DeviceContext* context = DeviceContext::find(dc);
     const GdiObject* selected = GdiObjectTable::instance().find(object);
-    if (context == nullptr || selected == nullptr)
+    if (context == nullptr || selected == nullptr) {
         return nullptr;
+    }
     DcState& state = context->state();
     HGDIOBJ* slot = selected->kind == GdiKind::Brush ? &state.brush
                     : selected->kind == GdiKind::Pen ? &state.pen
@@ -61,8 +64,9 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 
 int SetBkMode(HDC dc, int mode) {
     DeviceContext* context = DeviceContext::find(dc);
-    if (context == nullptr || (mode != TRANSPARENT && mode != OPAQUE))
+    if (context == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) {
         return 0;
+    }
     int previous = context->state().bkMode;
     context->state().bkMode = mode;
     return previous;
@@ -109,8 +113,9 @@ BOOL RestoreDC(HDC dc, int saved) {
 namespace {
 
 int clipKind(const DcState& state) {
-    if (state.clip && rectEmpty(*state.clip))
+    if (state.clip && rectEmpty(*state.clip)) {
         return NULLREGION;
+    }
     return state.excluded.empty() ? SIMPLEREGION : COMPLEXREGION;
 }
 
@@ -118,8 +123,9 @@ int clipKind(const DcState& state) {
 
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
     DeviceContext* context = DeviceContext::find(dc);
-    if (context == nullptr)
+    if (context == nullptr) {
         return 0;
+    }
     DcState& state = context->state();
     RECT box = rectNormal({left, top, right, bottom});
     state.clip = state.clip ? rectIntersect(*state.clip, box) : box;
@@ -128,32 +134,38 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
 
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
     DeviceContext* context = DeviceContext::find(dc);
-    if (context == nullptr)
+    if (context == nullptr) {
         return 0;
+    }
     DcState& state = context->state();
     RECT hole = rectNormal({left, top, right, bottom});
-    if (!rectEmpty(hole))
+    if (!rectEmpty(hole)) {
         state.excluded.push_back(hole);
+    }
     return clipKind(state);
 }
 
 int GetClipBox(HDC dc, RECT* box) {
     DeviceContext* context = DeviceContext::find(dc);
-    if (context == nullptr || box == nullptr)
+    if (context == nullptr || box == nullptr) {
         return 0;
+    }
     cairo_surface_t* surface = context->target()->targetSurface();
     POINT origin = context->target()->targetOrigin();
     RECT area = context->target()->targetClip();
     int scale = std::clamp(context->target()->targetScale(), 1, maxDeviceScale);
-    if (surface != nullptr && cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE)
+    if (surface != nullptr && cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE) {
         area = rectIntersect(area, {0, 0, cairo_image_surface_get_width(surface) / scale,
                                     cairo_image_surface_get_height(surface) / scale});
+    }
     area = {area.left - origin.x, area.top - origin.y, area.right - origin.x,
             area.bottom - origin.y};
-    if (context->paintClip())
+    if (context->paintClip()) {
         area = rectIntersect(area, rectNormal(*context->paintClip()));
-    if (context->state().clip)
+    }
+    if (context->state().clip) {
         area = rectIntersect(area, *context->state().clip);
+    }
     *box = area;
     return rectEmpty(area) ? NULLREGION : clipKind(context->state());
 }

@@ -10,20 +10,25 @@ namespace {
 
 int firstRowTop(const RECT& box, UINT format, int blockHeight) {
     // Vertical placement applies to single lines only, as on the handheld.
-    if (!(format & DT_SINGLELINE))
+    if (!(format & DT_SINGLELINE)) {
         return box.top;
-    if (format & DT_VCENTER)
+    }
+    if (format & DT_VCENTER) {
         return box.top + (box.bottom - box.top - blockHeight) / 2;
-    if (format & DT_BOTTOM)
+    }
+    if (format & DT_BOTTOM) {
         return box.bottom - blockHeight;
+    }
     return box.top;
 }
 
 int rowLeft(const RECT& box, UINT format, int width) {
-    if (format & DT_CENTER)
+    if (format & DT_CENTER) {
         return box.left + (box.right - box.left - width) / 2;
-    if (format & DT_RIGHT)
+    }
+    if (format & DT_RIGHT) {
         return box.right - width;
+    }
     return box.left;
 }
 
@@ -56,8 +61,9 @@ std::vector<PlacedRow> paint(DeviceContext& context, const FontFace& font, const
         placed.push_back({corner, row.text});
         top += block.rowHeight();
     }
-    if (clipped)
+    if (clipped) {
         cairo_restore(session.cr());
+    }
     return placed;
 }
 
@@ -70,8 +76,9 @@ int measureInto(const FontFace& font, const std::u16string& text, UINT format, R
         std::clamp<std::int64_t>(std::int64_t(rect.right) - rect.left, 0, coordinateLimit));
     TextBlock block(font, text, format, given);
     int width = block.width();
-    if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE))
+    if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) {
         width = std::max(width, given);
+    }
     rect.left = corner.left;
     rect.top = corner.top;
     rect.right = corner.left + width;
@@ -83,11 +90,13 @@ int measureInto(const FontFace& font, const std::u16string& text, UINT format, R
 
 int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
     DeviceContext* context = DeviceContext::find(dc);
-    if (context == nullptr || rect == nullptr || (text == nullptr && count != 0))
+    if (context == nullptr || rect == nullptr || (text == nullptr && count != 0)) {
         return 0;
+    }
     std::shared_ptr<const FontFace> font = context->font();
-    if (format & DT_CALCRECT)
+    if (format & DT_CALCRECT) {
         return measureInto(*font, callText(text, count), format, *rect);
+    }
     RECT box = rectNormal(*rect);
     TextBlock block(*font, callText(text, count), format, box.right - box.left);
     std::vector<PlacedRow> placed = paint(*context, *font, block, box, format);
@@ -95,9 +104,11 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
         // Copied first: a hook may release the context it is told about.
         DrawingTarget* target = context->target();
         COLORREF colour = context->state().textColour;
-        for (const PlacedRow& row : placed)
-            if (!row.text.empty())
+        for (const PlacedRow& row : placed) {
+            if (!row.text.empty()) {
                 reportDrawnText({dc, target, row.corner, row.text, colour});
+            }
+        }
     }
     return block.height();
 }

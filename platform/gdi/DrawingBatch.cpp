@@ -6,12 +6,14 @@
 #include "platform/gdi/DeviceContext.h"
 
 DrawingBatch::DrawingBatch(HDC context) : dc(context) {
-    if (DeviceContext* found = DeviceContext::find(dc))
+    if (DeviceContext* found = DeviceContext::find(dc)) {
         found->openBatch();
+    }
 }
 
 // The context may have been released inside the batch; its session ended with it.
 DrawingBatch::~DrawingBatch() {
-    if (DeviceContext* found = DeviceContext::find(dc))
+    if (DeviceContext* found = DeviceContext::find(dc)) {
         found->closeBatch();
+    }
 }

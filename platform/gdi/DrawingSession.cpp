@@ -36,10 +36,11 @@ DrawingSession::DrawingSession(DeviceContext& dc) {
         return;
     }
     std::shared_ptr<SessionPixels>& shared = dc.batchSession();
-    if (shared == nullptr)
+    if (shared == nullptr) {
         shared = std::make_shared<SessionPixels>(dc);
-    else
+    } else {
         shared->followClips(dc);
+    }
     batch = shared;
     pixels = batch.get();
 }
@@ -48,8 +49,9 @@ DrawingSession::~DrawingSession() {
     if (own) {
         DrawingTarget* target = own->target;
         own.reset(); // what the cairo context drew is written first
-        if (!rectEmpty(drawn))
+        if (!rectEmpty(drawn)) {
             target->targetDrawn(drawn);
+        }
         return;
     }
     if (savedContext && pixels->contextGeneration() == savedGeneration) {
@@ -58,8 +60,9 @@ DrawingSession::~DrawingSession() {
         cairo_restore(context);
         cairo_surface_flush(pixels->surface);
     }
-    if (!rectEmpty(drawn))
+    if (!rectEmpty(drawn)) {
         pixels->noteDrawn(drawn);
+    }
 }
 
 // Inside a batch the context is shared: each call saves its state before it changes
@@ -75,8 +78,9 @@ cairo_t* DrawingSession::cr() const {
 }
 
 void DrawingSession::touched(const RECT& rect) {
-    if (!active())
+    if (!active()) {
         return;
+    }
     drawn = rectUnion(
         drawn, rectIntersect(movedClamped(rectNormal(rect), pixels->origin), pixels->extents));
 }
@@ -98,11 +102,13 @@ std::uint32_t* DrawingSession::pixel(int x, int y) const {
 // itself, byte for byte; writing it here spares a cairo context and its clip for the
 // commonest call there is. Each rectangle of the clip is filled in turn.
 void DrawingSession::fillRect(const RECT& rect, COLORREF colour) {
-    if (!active())
+    if (!active()) {
         return;
+    }
     RECT r = rectIntersect(movedClamped(rectNormal(rect), pixels->origin), pixels->extents);
-    if (rectEmpty(r))
+    if (rectEmpty(r)) {
         return;
+    }
     cairo_surface_t* surface = pixels->surface;
     cairo_surface_flush(surface); // whatever a context drew comes first
     std::uint32_t argb = 0xFF000000u | (std::uint32_t(GetRValue(colour)) << 16) |
@@ -111,8 +117,9 @@ void DrawingSession::fillRect(const RECT& rect, COLORREF colour) {
         cairo_rectangle_int_t part;
         cairo_region_get_rectangle(pixels->region, i, &part);
         RECT box = rectIntersect(r, {part.x, part.y, part.x + part.width, part.y + part.height});
-        if (!rectEmpty(box))
+        if (!rectEmpty(box)) {
             fillDevice(box, argb);
+        }
     }
     const int scale = pixels->scale;
     cairo_surface_mark_dirty_rectangle(surface, r.left * scale, r.top * scale,
@@ -124,11 +131,13 @@ void DrawingSession::fillRect(const RECT& rect, COLORREF colour) {
 // would cut what Polygon draws.
 void DrawingSession::fillRuns(const std::vector<DeviceRun>& runs, POINT at, const RECT& bounds,
                               COLORREF colour) {
-    if (!active())
+    if (!active()) {
         return;
+    }
     RECT box = rectIntersect(movedClamped(rectNormal(bounds), pixels->origin), pixels->extents);
-    if (rectEmpty(box))
+    if (rectEmpty(box)) {
         return;
+    }
     cairo_surface_t* surface = pixels->surface;
     cairo_surface_flush(surface);
     const int scale = pixels->scale;
@@ -147,9 +156,10 @@ void DrawingSession::fillRuns(const std::vector<DeviceRun>& runs, POINT at, cons
             int y = anchorY + run.y;
             int left = std::max(anchorX + run.left, partLeft);
             int right = std::min(anchorX + run.right, partRight);
-            if (y >= partTop && y < partBottom && left < right)
+            if (y >= partTop && y < partBottom && left < right) {
                 pixman_fill(reinterpret_cast<std::uint32_t*>(data), stride / 4, 32, left, y,
                             right - left, 1, argb);
+            }
         }
     }
     cairo_surface_mark_dirty_rectangle(surface, box.left * scale, box.top * scale,

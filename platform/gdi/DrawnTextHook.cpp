@@ -23,6 +23,7 @@ bool drawnTextWatched() {
 void reportDrawnText(const DrawnText& drawn) {
     // A copy, so that a hook which removes itself does not pull the ground from under it.
     std::function<void(const DrawnText&)> current = hook();
-    if (current)
+    if (current) {
         current(drawn);
+    }
 }

@@ -34,8 +34,9 @@ double widestAsciiAdvance(hb_font_t* font) {
     double widest = 0;
     for (hb_codepoint_t c = 0x20; c < 0x7F; ++c) {
         hb_codepoint_t glyph = 0;
-        if (hb_font_get_nominal_glyph(font, c, &glyph))
+        if (hb_font_get_nominal_glyph(font, c, &glyph)) {
             widest = std::max<double>(widest, hb_font_get_glyph_h_advance(font, glyph));
+        }
     }
     return widest;
 }
@@ -48,8 +49,9 @@ double sampleWidth(hb_font_t* font, const char* sample) {
     unsigned count = 0;
     hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
     double total = 0;
-    for (unsigned i = 0; i < count; ++i)
+    for (unsigned i = 0; i < count; ++i) {
         total += positions[i].x_advance;
+    }
     hb_buffer_destroy(buffer);
     return total;
 }
@@ -70,10 +72,12 @@ FaceDesign read(const char* file, int index) {
         const char* sample = pango_language_get_sample_string(pango_language_get_default());
         long length = g_utf8_strlen(sample, -1);
         double width = sampleWidth(font, sample);
-        if (length > 0 && width > 0)
+        if (length > 0 && width > 0) {
             design.averageWidth = width / length / em;
-        if (double widest = widestAsciiAdvance(font); widest > 0)
+        }
+        if (double widest = widestAsciiAdvance(font); widest > 0) {
             design.widestAdvance = widest / em;
+        }
     }
     hb_font_destroy(font);
     return design;
@@ -85,15 +89,17 @@ const FaceDesign& FaceDesign::of(const std::string& family, int weight, bool ita
     static std::map<std::tuple<std::string, int, bool>, FaceDesign> known;
     auto key = std::make_tuple(family, weight, italic);
     auto found = known.find(key);
-    if (found != known.end())
+    if (found != known.end()) {
         return found->second;
+    }
     FaceDesign design;
     if (FcPattern* match = matchFile(family, weight, italic)) {
         FcChar8* file = nullptr;
         int index = 0;
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
             design = read(reinterpret_cast<const char*>(file), index);
+        }
         FcPatternDestroy(match);
     }
     return known.emplace(key, design).first->second;

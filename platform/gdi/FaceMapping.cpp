@@ -50,8 +50,9 @@ std::string faceUtf8(const std::u16string& face) {
 
 std::string sansDefault() {
     for (const char* family : sansChain) {
-        if (FaceMapping::installed(family))
+        if (FaceMapping::installed(family)) {
             return family;
+        }
     }
     return "sans-serif"; // fontconfig's own choice
 }
@@ -62,8 +63,9 @@ bool FaceMapping::installed(const std::string& family) {
     static std::map<std::string, bool> known;
     std::string key = lowerAscii(family);
     auto found = known.find(key);
-    if (found != known.end())
+    if (found != known.end()) {
         return found->second;
+    }
     bool present = false;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -83,10 +85,12 @@ std::string FaceMapping::familyFor(const std::u16string& face) {
     std::string name = faceUtf8(face);
     std::string key = lowerAscii(name);
     for (const FaceAlias& alias : aliases) {
-        if (key == alias.face)
+        if (key == alias.face) {
             return installed(alias.family) ? alias.family : sansDefault();
+        }
     }
-    if (!name.empty() && installed(name))
+    if (!name.empty() && installed(name)) {
         return name;
+    }
     return sansDefault();
 }

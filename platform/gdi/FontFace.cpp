@@ -32,14 +32,16 @@ std::size_t sizedSoFar = 0;
 
 std::u16string faceOf(const LOGFONTW& spec) {
     std::u16string face;
-    for (int i = 0; i < LF_FACESIZE && spec.lfFaceName[i] != 0; ++i)
+    for (int i = 0; i < LF_FACESIZE && spec.lfFaceName[i] != 0; ++i) {
         face += spec.lfFaceName[i];
+    }
     return face;
 }
 
 PangoWeight weightOf(LONG weight) {
-    if (weight <= 0)
+    if (weight <= 0) {
         return PANGO_WEIGHT_NORMAL;
+    }
     return static_cast<PangoWeight>(std::clamp<LONG>(weight, 100, 1000));
 }
 
@@ -62,16 +64,18 @@ PangoContext* contextFor(double squeeze) {
     static std::map<long, PangoContext*> known;
     long key = std::lround(squeeze * squeezeSteps);
     auto found = known.find(key);
-    if (found != known.end())
+    if (found != known.end()) {
         return found->second;
+    }
     auto* kept = new double(key / squeezeSteps); // lives as long as the font map
     PangoFontMap* map = pango_cairo_font_map_new();
-    if (key != std::lround(squeezeSteps))
+    if (key != std::lround(squeezeSteps)) {
         pango_fc_font_map_set_default_substitute(
             PANGO_FC_FONT_MAP(map), addSqueeze, kept,
             [](gpointer d) { delete static_cast<double*>(d); });
-    else
+    } else {
         delete kept;
+    }
     // Pango reads the font configuration on a thread of its own, and its first layout
     // waits for that thread. The wait is taken here, at once (the configuration is
     // loaded already), so that a process forked after this, without the thread, never
@@ -128,28 +132,32 @@ FontFace::FontFace(const LOGFONTW& font)
     bool ended = false;
     for (WCHAR& c : spec.lfFaceName) {
         ended = ended || c == 0;
-        if (ended)
+        if (ended) {
             c = 0;
+        }
     }
     spec.lfFaceName[LF_FACESIZE - 1] = 0;
 }
 
 FontFace::~FontFace() {
     layouts.clear();
-    if (sized)
+    if (sized) {
         pango_font_description_free(sized->description);
+    }
 }
 
 std::shared_ptr<const FontFace> FontFace::shared(const LOGFONTW& spec) {
     static std::unordered_map<std::string, std::weak_ptr<const FontFace>> live;
     auto made = std::make_shared<const FontFace>(spec);
     std::string key = keyOf(made->spec);
-    if (std::shared_ptr<const FontFace> known = live[key].lock())
+    if (std::shared_ptr<const FontFace> known = live[key].lock()) {
         return known;
+    }
     // Dead entries go when their slot is asked for again; a sweep keeps the table from
     // growing with fonts that are made once and deleted.
-    if (live.size() > 256)
+    if (live.size() > 256) {
         std::erase_if(live, [](const auto& entry) { return entry.second.expired(); });
+    }
     live[key] = made;
     return made;
 }
@@ -195,8 +203,9 @@ void FontFace::size(Sizing& out) const {
     tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - std::lround(em));
     tm.tmExternalLeading = std::max<LONG>(0, std::lround(em * design.lineGap));
     double naturalAverage = design.averageWidth * em;
-    if (spec.lfWidth > 0 && naturalAverage > 0)
+    if (spec.lfWidth > 0 && naturalAverage > 0) {
         out.scaleX = std::clamp(spec.lfWidth / naturalAverage, minScale, maxScale);
+    }
     out.scaleX = std::lround(out.scaleX * squeezeSteps) / squeezeSteps;
     out.context = contextFor(out.scaleX);
     tm.tmAveCharWidth = std::max<LONG>(1, std::lround(naturalAverage * out.scaleX));
@@ -217,10 +226,12 @@ PangoLayout* FontFace::makeLayout(const Utf8Run& run, int underlineAt) const {
     pango_layout_set_single_paragraph_mode(layout, TRUE);
     pango_layout_set_text(layout, run.bytes().data(), static_cast<int>(run.bytes().size()));
     PangoAttrList* attributes = pango_attr_list_new();
-    if (spec.lfUnderline)
+    if (spec.lfUnderline) {
         pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    if (spec.lfStrikeOut)
+    }
+    if (spec.lfStrikeOut) {
         pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
+    }
     if (underlineAt >= 0 && static_cast<std::size_t>(underlineAt) < run.units()) {
         PangoAttribute* mark = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
         mark->start_index = run.byteAt(underlineAt);
@@ -238,8 +249,9 @@ int FontFace::toPixels(int pangoUnits) const {
 }
 
 int FontFace::width(const Utf8Run& run) const {
-    if (run.units() == 0)
+    if (run.units() == 0) {
         return 0;
+    }
     PangoRectangle logical;
     pango_layout_get_extents(layouts.layoutFor(run, -1), nullptr, &logical);
     return toPixels(logical.width);
@@ -247,8 +259,9 @@ int FontFace::width(const Utf8Run& run) const {
 
 void FontFace::prefixWidths(const Utf8Run& run, std::vector<int>& widths) const {
     widths.assign(run.units(), 0);
-    if (run.units() == 0)
+    if (run.units() == 0) {
         return;
+    }
     PangoLayout* layout = layouts.layoutFor(run, -1);
     // The right edge of each cluster, kept at the byte where the cluster ends.
     int length = static_cast<int>(run.bytes().size());
@@ -260,18 +273,21 @@ void FontFace::prefixWidths(const Utf8Run& run, std::vector<int>& widths) const 
         pango_layout_iter_get_cluster_extents(iter, nullptr, &logical);
         bool more = pango_layout_iter_next_cluster(iter);
         int end = more ? pango_layout_iter_get_index(iter) : length;
-        if (end > start && end <= length)
+        if (end > start && end <= length) {
             endAt[end] = std::max(endAt[end], logical.x + logical.width);
-        if (!more)
+        }
+        if (!more) {
             break;
+        }
     } while (true);
     pango_layout_iter_free(iter);
     // A prefix that ends inside a cluster takes the width up to the cluster before it.
     int carried = 0;
     std::size_t unit = 0;
     for (int byte = 0; byte <= length && unit < run.units(); ++byte) {
-        if (endAt[byte] >= 0)
+        if (endAt[byte] >= 0) {
             carried = endAt[byte];
+        }
         while (unit < run.units() && run.byteAt(unit + 1) == byte) {
             widths[unit] = toPixels(carried);
             ++unit;
@@ -281,8 +297,9 @@ void FontFace::prefixWidths(const Utf8Run& run, std::vector<int>& widths) const 
 
 void FontFace::draw(cairo_t* cr, double x, double y, const Utf8Run& run, int underlineAt,
                     COLORREF colour) const {
-    if (run.units() == 0)
+    if (run.units() == 0) {
         return;
+    }
     PangoLayout* layout = layouts.layoutFor(run, underlineAt);
     // The hinted baseline is a whole pixel; it is put on the cell's.
     double baseline = pango_layout_get_baseline(layout) / double(PANGO_SCALE);

@@ -15,8 +15,9 @@ LOGFONTW stockFont(LONG height) {
     font.lfHeight = height;
     font.lfWeight = FW_NORMAL;
     const char16_t face[] = u"MS Sans Serif";
-    for (std::size_t i = 0; i < sizeof face / sizeof face[0]; ++i)
+    for (std::size_t i = 0; i < sizeof face / sizeof face[0]; ++i) {
         font.lfFaceName[i] = face[i];
+    }
     return font;
 }
 
@@ -91,18 +92,21 @@ const GdiObject* GdiObjectTable::find(HGDIOBJ handle) const {
 
 bool GdiObjectTable::remove(HGDIOBJ handle) {
     auto found = objects.find(handle);
-    if (found == objects.end() || found->second.stock)
+    if (found == objects.end() || found->second.stock) {
         return false;
+    }
     objects.erase(found);
     return true;
 }
 
 HGDIOBJ GdiObjectTable::stock(int index) {
-    if (!isStockIndex(index))
+    if (!isStockIndex(index)) {
         return nullptr;
+    }
     auto found = stocks.find(index);
-    if (found != stocks.end())
+    if (found != stocks.end()) {
         return found->second;
+    }
     return addStock(index);
 }
 
@@ -113,11 +117,13 @@ HGDIOBJ GdiObjectTable::addStock(int index) {
 }
 
 HBRUSH GdiObjectTable::sysColorBrush(int index) {
-    if (index < 0 || index >= sysColourCount)
+    if (index < 0 || index >= sysColourCount) {
         return nullptr;
+    }
     auto found = sysBrushes.find(index);
-    if (found != sysBrushes.end())
+    if (found != sysBrushes.end()) {
         return static_cast<HBRUSH>(found->second);
+    }
     GdiObject object;
     object.stock = true;
     object.colour = GetSysColor(index);
@@ -129,12 +135,15 @@ HBRUSH GdiObjectTable::sysColorBrush(int index) {
 BrushPaint GdiObjectTable::brushPaint(HBRUSH brush) const {
     // A class background may be a system colour index plus one instead of a handle.
     auto value = reinterpret_cast<std::uintptr_t>(brush);
-    if (value >= 1 && value <= sysColourCount)
+    if (value >= 1 && value <= sysColourCount) {
         return {true, true, GetSysColor(static_cast<int>(value - 1))};
+    }
     const GdiObject* object = find(brush);
-    if (object == nullptr || object->kind != GdiKind::Brush)
+    if (object == nullptr || object->kind != GdiKind::Brush) {
         return {};
-    if (object->hollow)
+    }
+    if (object->hollow) {
         return {true, false, 0};
+    }
     return {true, true, object->colour};
 }

@@ -9,10 +9,12 @@ namespace {
 
 template <typename Record>
 int copyRecord(const Record& record, int size, LPVOID buffer) {
-    if (buffer == nullptr)
+    if (buffer == nullptr) {
         return sizeof(Record);
-    if (size < static_cast<int>(sizeof(Record)))
+    }
+    if (size < static_cast<int>(sizeof(Record))) {
         return 0;
+    }
     std::memcpy(buffer, &record, sizeof(Record));
     return sizeof(Record);
 }
@@ -41,8 +43,9 @@ HPEN CreatePen(int style, int width, COLORREF colour) {
 }
 
 HFONT CreateFontIndirectW(const LOGFONTW* font) {
-    if (font == nullptr)
+    if (font == nullptr) {
         return nullptr;
+    }
     GdiObject object;
     object.kind = GdiKind::Font;
     object.font = FontFace::shared(*font);
@@ -59,8 +62,9 @@ BOOL DeleteObject(HGDIOBJ object) {
 
 int GetObjectW(HGDIOBJ handle, int size, LPVOID buffer) {
     const GdiObject* object = GdiObjectTable::instance().find(handle);
-    if (object == nullptr || size < 0)
+    if (object == nullptr || size < 0) {
         return 0;
+    }
     switch (object->kind) {
     case GdiKind::Font:
         return copyRecord(object->font->logFont(), size, buffer);

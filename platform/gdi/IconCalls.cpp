@@ -13,17 +13,21 @@ namespace {
 
 bool isProgramName(LPCWSTR name) {
     auto value = reinterpret_cast<std::uintptr_t>(name);
-    if (value < 0x10000)
+    if (value < 0x10000) {
         return value == 0 || value == 1; // numeric resource ids of the first icon
+    }
     const char16_t expected[] = u"ICON0";
     for (std::size_t i = 0;; ++i) {
         char16_t c = name[i];
-        if (c >= u'a' && c <= u'z')
+        if (c >= u'a' && c <= u'z') {
             c = static_cast<char16_t>(c - u'a' + u'A'); // resource names ignore case
-        if (c != expected[i])
+        }
+        if (c != expected[i]) {
             return false;
-        if (c == 0)
+        }
+        if (c == 0) {
             return true;
+        }
     }
 }
 
@@ -41,17 +45,22 @@ HICON LoadIconW(HINSTANCE /*instance*/, LPCWSTR name) {
 }
 
 UINT ExtractIconExW(LPCWSTR file, int index, HICON* large, HICON* small, UINT count) {
-    if (file == nullptr || !isProgramFile(file))
+    if (file == nullptr || !isProgramFile(file)) {
         return 0;
-    if (index == -1 && large == nullptr && small == nullptr)
+    }
+    if (index == -1 && large == nullptr && small == nullptr) {
         return 1;
-    if (index != 0 || count == 0 || (large == nullptr && small == nullptr))
+    }
+    if (index != 0 || count == 0 || (large == nullptr && small == nullptr)) {
         return 0;
+    }
     IconTable& icons = IconTable::instance();
-    if (large != nullptr)
+    if (large != nullptr) {
         *large = icons.add(ProgramIcon::image(), false);
-    if (small != nullptr)
+    }
+    if (small != nullptr) {
         *small = icons.add(ProgramIcon::image(), false);
+    }
     return 1;
 }
 
@@ -69,17 +78,20 @@ BOOL DrawIconEx(HDC dc, int atX, int atY, HICON icon, int cx, int cy, UINT /*ste
     int x = clampCoordinate(atX), y = clampCoordinate(atY);
     DeviceContext* context = DeviceContext::find(dc);
     std::shared_ptr<const IconImage> image = IconTable::instance().find(icon);
-    if (context == nullptr || image == nullptr || cx < 0 || cy < 0)
+    if (context == nullptr || image == nullptr || cx < 0 || cy < 0) {
         return FALSE;
+    }
     int width = std::min(cx == 0 ? IconImage::largeSize : cx, 4096);
     int height = std::min(cy == 0 ? IconImage::largeSize : cy, 4096);
     DrawingSession session(*context);
-    if (!session.active())
+    if (!session.active()) {
         return TRUE;
+    }
     RECT area{x, y, x + width, y + height};
     BrushPaint back = GdiObjectTable::instance().brushPaint(flicker);
-    if (flicker != nullptr && back.paints)
+    if (flicker != nullptr && back.paints) {
         session.fillRect(area, back.colour);
+    }
     // The icon is picked for the device pixels it covers, so a larger scale shows more of it.
     cairo_surface_t* pixels = image->surface(std::max(width, height) * session.deviceScale());
     int side = cairo_image_surface_get_width(pixels);

@@ -28,14 +28,16 @@ const std::vector<std::uint32_t>& IconImage::nearest(int size, int& sourceSize) 
 }
 
 bool IconImage::pixels(int size, std::vector<std::uint32_t>& argb) const {
-    if (size <= 0 || size > maxIconSize)
+    if (size <= 0 || size > maxIconSize) {
         return false;
+    }
     int from = 0;
     const std::vector<std::uint32_t>& source = nearest(size, from);
     argb.resize(static_cast<std::size_t>(size) * size);
     for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x)
+        for (int x = 0; x < size; ++x) {
             argb[y * size + x] = source[(y * from / size) * from + (x * from / size)];
+        }
     }
     return true;
 }
@@ -46,13 +48,15 @@ cairo_surface_t* IconImage::surface(int size) const {
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, from, from);
     unsigned char* data = cairo_image_surface_get_data(image);
     int stride = cairo_image_surface_get_stride(image);
-    if (data == nullptr)
+    if (data == nullptr) {
         return image; // an error surface, which draws nothing
+    }
     cairo_surface_flush(image);
     for (int y = 0; y < from; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < from; ++x)
+        for (int x = 0; x < from; ++x) {
             row[x] = premultiplied(source[y * from + x]);
+        }
     }
     cairo_surface_mark_dirty(image);
     return image;

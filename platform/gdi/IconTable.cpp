@@ -29,14 +29,16 @@ std::shared_ptr<const IconImage> IconTable::find(HICON icon) const {
 
 bool IconTable::destroy(HICON icon) {
     auto found = icons.find(icon);
-    if (found == icons.end() || found->second.shared)
+    if (found == icons.end() || found->second.shared) {
         return false;
+    }
     icons.erase(found);
     return true;
 }
 
 HICON IconTable::programIcon() {
-    if (program == nullptr)
+    if (program == nullptr) {
         program = add(ProgramIcon::image(), true);
+    }
     return program;
 }

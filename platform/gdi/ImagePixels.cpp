@@ -24,8 +24,9 @@ RECT imageBounds(cairo_surface_t* image) {
 void moveImagePixels(cairo_surface_t* image, const RECT& source, int dx, int dy) {
     RECT all = imageBounds(image);
     RECT to = rectIntersect(rectOffset(rectIntersect(source, all), dx, dy), all);
-    if (rectEmpty(to) || cairo_image_surface_get_data(image) == nullptr)
+    if (rectEmpty(to) || cairo_image_surface_get_data(image) == nullptr) {
         return;
+    }
     RECT from = rectOffset(to, -dx, -dy);
     std::size_t bytes = static_cast<std::size_t>(rectWidth(to)) * 4;
     int height = rectHeight(to);
@@ -39,9 +40,11 @@ void moveImagePixels(cairo_surface_t* image, const RECT& source, int dx, int dy)
 void copyImagePixels(cairo_surface_t* to, cairo_surface_t* from, const RECT& rect) {
     RECT r = rectIntersect(rectIntersect(rect, imageBounds(to)), imageBounds(from));
     if (rectEmpty(r) || cairo_image_surface_get_data(to) == nullptr ||
-        cairo_image_surface_get_data(from) == nullptr)
+        cairo_image_surface_get_data(from) == nullptr) {
         return;
+    }
     std::size_t bytes = static_cast<std::size_t>(rectWidth(r)) * 4;
-    for (int y = r.top; y < r.bottom; ++y)
+    for (int y = r.top; y < r.bottom; ++y) {
         std::memcpy(pixelAt(to, r.left, y), pixelAt(from, r.left, y), bytes);
+    }
 }

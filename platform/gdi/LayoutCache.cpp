@@ -24,8 +24,9 @@ LayoutCache::~LayoutCache() {
 }
 
 void LayoutCache::clear() {
-    for (Entry& e : entries)
+    for (Entry& e : entries) {
         g_object_unref(e.layout);
+    }
     entries.clear();
     index.clear();
 }

@@ -18,30 +18,35 @@ POINT pulledIn(POINT p) {
 
 PenLine::PenLine(DrawingSession& drawing, const GdiObject& pen)
     : session(drawing), style(pen.penStyle), width(pen.penWidth), colour(pen.colour) {
-    if (width > 1)
+    if (width > 1) {
         style = PS_SOLID; // patterned pens are one pixel wide, as on the handheld
+    }
 }
 
 bool PenLine::patternOn() {
     long phase = step++;
-    if (style == PS_DOT)
+    if (style == PS_DOT) {
         return phase % 2 == 0;
-    if (style == PS_DASH)
+    }
+    if (style == PS_DASH) {
         return phase % 8 < 6;
+    }
     return true;
 }
 
 void PenLine::plot(LONG x, LONG y) {
-    if (!patternOn())
+    if (!patternOn()) {
         return;
+    }
     LONG half = (width - 1) / 2;
     cairo_rectangle(session.cr(), x - half, y - half, width, width);
     limit = rectUnion(limit, {x - half, y - half, x - half + width, y - half + width});
 }
 
 void PenLine::draw(POINT fromPoint, POINT toPoint) {
-    if (!session.active() || drawsNothing())
+    if (!session.active() || drawsNothing()) {
         return;
+    }
     POINT from = pulledIn(fromPoint);
     POINT to = pulledIn(toPoint);
     LONG dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);

@@ -3,8 +3,9 @@
 
 bool saveSurfacePng(cairo_surface_t* surface, const char* path) {
     if (surface == nullptr || path == nullptr ||
-        cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         return false;
+    }
     cairo_surface_flush(surface);
     return cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
 }

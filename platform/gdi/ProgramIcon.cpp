@@ -23,8 +23,9 @@ void roundedBox(cairo_t* cr, double x, double y, double w, double h, double radi
 
 std::uint32_t straight(std::uint32_t premultiplied) {
     std::uint32_t a = premultiplied >> 24;
-    if (a == 0)
+    if (a == 0) {
         return 0;
+    }
     auto channel = [&](int shift) {
         std::uint32_t v = (premultiplied >> shift) & 0xFF;
         return ((v * 255 + a / 2) / a > 255 ? 255 : (v * 255 + a / 2) / a) << shift;
@@ -51,8 +52,9 @@ void ProgramIcon::drawBody(cairo_t* cr, bool small) {
     cairo_rectangle(cr, 6, 3.5, 20, 18);
     rgb(cr, 0, 0, 96);
     cairo_fill(cr);
-    if (small)
+    if (small) {
         return;
+    }
     for (double cx : {11.5, 20.5}) {
         cairo_arc(cr, cx, 26.5, 2, 0, 2 * pi);
         rgb(cr, 96, 96, 104);
@@ -82,8 +84,9 @@ void ProgramIcon::drawEcho(cairo_t* cr, bool small) {
 }
 
 cairo_surface_t* ProgramIcon::surface(int size) {
-    if (size <= 0 || size > maxSize)
+    if (size <= 0 || size > maxSize) {
         return nullptr;
+    }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, size / 32.0, size / 32.0);
@@ -98,14 +101,16 @@ cairo_surface_t* ProgramIcon::surface(int size) {
 std::vector<std::uint32_t> ProgramIcon::paint(int size) {
     std::vector<std::uint32_t> argb(static_cast<std::size_t>(size) * size, 0);
     cairo_surface_t* drawn = surface(size);
-    if (drawn == nullptr)
+    if (drawn == nullptr) {
         return argb;
+    }
     unsigned char* data = cairo_image_surface_get_data(drawn);
     int stride = cairo_image_surface_get_stride(drawn);
     for (int y = 0; data != nullptr && y < size; ++y) {
         auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < size; ++x)
+        for (int x = 0; x < size; ++x) {
             argb[y * size + x] = straight(row[x]);
+        }
     }
     cairo_surface_destroy(drawn);
     return argb;

@@ -14,16 +14,19 @@ inline bool rectEmpty(const RECT& r) {
 inline RECT rectIntersect(const RECT& a, const RECT& b) {
     RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
            std::min(a.bottom, b.bottom)};
-    if (rectEmpty(r))
+    if (rectEmpty(r)) {
         return RECT{0, 0, 0, 0};
+    }
     return r;
 }
 
 inline RECT rectUnion(const RECT& a, const RECT& b) {
-    if (rectEmpty(a))
+    if (rectEmpty(a)) {
         return b;
-    if (rectEmpty(b))
+    }
+    if (rectEmpty(b)) {
         return a;
+    }
     return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                 std::max(a.bottom, b.bottom)};
 }

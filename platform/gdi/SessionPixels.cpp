@@ -14,8 +14,9 @@ std::uint64_t sessionsOpened = 0;
 
 bool isImage(cairo_surface_t* surface) {
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
         return false;
+    }
     cairo_format_t format = cairo_image_surface_get_format(surface);
     return format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24;
 }
@@ -41,8 +42,9 @@ std::uint64_t drawingSessionsOpened() {
 SessionPixels::SessionPixels(DeviceContext& dc) : target(dc.target()) {
     ++sessionsOpened;
     cairo_surface_t* image = target->targetSurface();
-    if (image == nullptr || !isImage(image))
+    if (image == nullptr || !isImage(image)) {
         return;
+    }
     // Held, so that an image made again while a batch is open cannot vanish under it.
     surface = cairo_surface_reference(image);
     scale = std::clamp(target->targetScale(), 1, maxDeviceScale);
@@ -56,12 +58,15 @@ SessionPixels::SessionPixels(DeviceContext& dc) : target(dc.target()) {
 
 SessionPixels::~SessionPixels() {
     dropContext();
-    if (region != nullptr)
+    if (region != nullptr) {
         cairo_region_destroy(region);
-    if (surface != nullptr)
+    }
+    if (surface != nullptr) {
         cairo_surface_destroy(surface);
-    for (const RECT& drawn : drawnByCalls)
+    }
+    for (const RECT& drawn : drawnByCalls) {
         target->targetDrawn(drawn);
+    }
 }
 
 SessionPixels::Clips SessionPixels::clipsOf(DeviceContext& dc) {
@@ -77,8 +82,9 @@ bool SessionPixels::clipsMatch(DeviceContext& dc) const {
 }
 
 void SessionPixels::followClips(DeviceContext& dc) {
-    if (surface == nullptr || clipsMatch(dc))
+    if (surface == nullptr || clipsMatch(dc)) {
         return;
+    }
     dropContext(); // its clip is the old one
     cairo_region_destroy(region);
     madeWith = clipsOf(dc);
@@ -87,10 +93,12 @@ void SessionPixels::followClips(DeviceContext& dc) {
 
 void SessionPixels::buildRegion() {
     RECT allowed = visible;
-    if (madeWith.paint)
+    if (madeWith.paint) {
         allowed = rectIntersect(allowed, movedClamped(rectNormal(*madeWith.paint), origin));
-    if (madeWith.clip)
+    }
+    if (madeWith.clip) {
         allowed = rectIntersect(allowed, movedClamped(*madeWith.clip, origin));
+    }
     cairo_rectangle_int_t area = toCairo(allowed);
     region = cairo_region_create_rectangle(&area);
     for (const RECT& hole : madeWith.excluded) {
@@ -103,8 +111,9 @@ void SessionPixels::buildRegion() {
 }
 
 cairo_t* SessionPixels::cr() {
-    if (context != nullptr || !active())
+    if (context != nullptr || !active()) {
         return context;
+    }
     context = cairo_create(surface);
     for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
         cairo_rectangle_int_t r;
@@ -119,8 +128,9 @@ cairo_t* SessionPixels::cr() {
 }
 
 void SessionPixels::dropContext() {
-    if (context == nullptr)
+    if (context == nullptr) {
         return;
+    }
     cairo_destroy(context);
     context = nullptr;
     ++generation;
@@ -128,9 +138,11 @@ void SessionPixels::dropContext() {
 }
 
 void SessionPixels::noteDrawn(const RECT& imageRect) {
-    for (const RECT& r : drawnByCalls)
+    for (const RECT& r : drawnByCalls) {
         if (r.left <= imageRect.left && r.top <= imageRect.top && r.right >= imageRect.right &&
-            r.bottom >= imageRect.bottom)
+            r.bottom >= imageRect.bottom) {
             return;
+        }
+    }
     drawnByCalls.push_back(imageRect);
 }

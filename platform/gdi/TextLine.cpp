@@ -10,13 +10,16 @@ constexpr std::size_t maxCallText = 1 << 20;
 } // namespace
 
 std::u16string callText(LPCWSTR text, int count) {
-    if (text == nullptr || count == 0)
+    if (text == nullptr || count == 0) {
         return {};
-    if (count > 0)
+    }
+    if (count > 0) {
         return std::u16string(text, std::min<std::size_t>(count, maxCallText));
+    }
     std::size_t length = 0;
-    while (length < maxCallText && text[length] != 0)
+    while (length < maxCallText && text[length] != 0) {
         ++length;
+    }
     return std::u16string(text, length);
 }
 
@@ -25,8 +28,9 @@ TextLine::TextLine(const FontFace& font, std::u16string text, int underlineAt)
       pixels(font.width(run)) {}
 
 void TextLine::draw(DrawingSession& session, int left, int top, COLORREF colour) const {
-    if (!session.active() || chars.empty())
+    if (!session.active() || chars.empty()) {
         return;
+    }
     face->draw(session.cr(), left, top, run, underline, colour);
     // Italic and bold glyphs may reach past the advance; the slack covers them.
     int slack = height() / 3 + 1;

@@ -66,8 +66,9 @@ std::vector<DeviceRun> drawnRuns(const POINT corners[3], int scale) {
                 continue;
             }
             int start = x;
-            while (x < width * scale && (row[x] >> 24) != 0)
+            while (x < width * scale && (row[x] >> 24) != 0) {
                 ++x;
+            }
             runs.push_back({y - anchorY, start - anchorX, x - anchorX});
         }
     }
@@ -78,18 +79,21 @@ std::vector<DeviceRun> drawnRuns(const POINT corners[3], int scale) {
 
 const std::vector<DeviceRun>* triangleRuns(const POINT corners[3], int deviceScale) {
     static std::map<ShapeKey, std::vector<DeviceRun>> shapes;
-    for (int i = 1; i < 3; ++i)
+    for (int i = 1; i < 3; ++i) {
         if (std::abs(std::int64_t(corners[i].x) - corners[0].x) > largestRunTriangle ||
-            std::abs(std::int64_t(corners[i].y) - corners[0].y) > largestRunTriangle)
+            std::abs(std::int64_t(corners[i].y) - corners[0].y) > largestRunTriangle) {
             return nullptr;
+        }
+    }
     const int scale = std::clamp(deviceScale, 1, maxDeviceScale);
     ShapeKey key{corners[1].x - corners[0].x, corners[1].y - corners[0].y,
                  corners[2].x - corners[0].x, corners[2].y - corners[0].y, scale};
     auto found = shapes.find(key);
     if (found == shapes.end()) {
         constexpr std::size_t keptShapes = 1024; // arrows need a few dozen
-        if (shapes.size() >= keptShapes)
+        if (shapes.size() >= keptShapes) {
             shapes.clear();
+        }
         POINT shape[3] = {{0, 0},
                           {corners[1].x - corners[0].x, corners[1].y - corners[0].y},
                           {corners[2].x - corners[0].x, corners[2].y - corners[0].y}};

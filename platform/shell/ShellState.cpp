@@ -14,8 +14,9 @@ ShellState& record() {
 void applyPair(bool& item, DWORD flags, DWORD show, DWORD hide) {
     bool wantShow = (flags & show) != 0;
     bool wantHide = (flags & hide) != 0;
-    if (wantShow != wantHide)
+    if (wantShow != wantHide) {
         item = wantShow;
+    }
 }
 
 } // namespace
@@ -38,10 +39,11 @@ BOOL SHSipPreference(HWND window, SIPSTATE state) {
     ++s.sipPreferenceCalls;
     s.lastSipWindow = window;
     s.lastSipState = state;
-    if (state == SIP_UP || state == SIP_INPUTDIALOG)
+    if (state == SIP_UP || state == SIP_INPUTDIALOG) {
         s.sipUp = true;
-    else if (state == SIP_DOWN || state == SIP_FORCEDOWN)
+    } else if (state == SIP_DOWN || state == SIP_FORCEDOWN) {
         s.sipUp = false;
+    }
     return TRUE;
 }
 

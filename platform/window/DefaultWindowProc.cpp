@@ -21,8 +21,9 @@ POINT pointOf(LPARAM lParam) {
 }
 
 void tellBackend(const WindowRecord& w) {
-    if (w.parent == nullptr)
+    if (w.parent == nullptr) {
         windowSystem().backend().topLevelChanged(w.handle);
+    }
 }
 
 LRESULT setText(WindowRecord& w, LPARAM lParam) {
@@ -34,8 +35,9 @@ LRESULT setText(WindowRecord& w, LPARAM lParam) {
 
 LRESULT getText(const WindowRecord& w, WPARAM count, LPARAM lParam) {
     auto buffer = reinterpret_cast<LPWSTR>(lParam);
-    if (buffer == nullptr || count == 0)
+    if (buffer == nullptr || count == 0) {
         return 0;
+    }
     std::size_t n = std::min<std::size_t>(w.text.size(), count - 1);
     std::copy(w.text.begin(), w.text.begin() + static_cast<std::ptrdiff_t>(n), buffer);
     buffer[n] = 0;
@@ -45,8 +47,9 @@ LRESULT getText(const WindowRecord& w, WPARAM count, LPARAM lParam) {
 LRESULT erase(HWND window, HDC dc) {
     WindowRecord* w = findWindow(window);
     HBRUSH brush = w->windowClass->info.hbrBackground;
-    if (brush == nullptr)
+    if (brush == nullptr) {
         return 0;
+    }
     RECT rc;
     GetClientRect(window, &rc);
     FillRect(dc != nullptr ? dc : GetDC(window), &rc, brush);
@@ -63,8 +66,9 @@ LRESULT setIcon(WindowRecord& w, WPARAM which, LPARAM lParam) {
 
 LRESULT getIcon(const WindowRecord& w, WPARAM which) {
     HICON icon = which == ICON_BIG ? w.bigIcon : w.smallIcon;
-    if (which == ICON_SMALL2 && icon == nullptr)
+    if (which == ICON_SMALL2 && icon == nullptr) {
         icon = w.bigIcon;
+    }
     return reinterpret_cast<LRESULT>(icon);
 }
 
@@ -80,24 +84,28 @@ LRESULT controlColour(UINT message, WPARAM wParam) {
 }
 
 void activated(HWND window, WPARAM wParam) {
-    if (LOWORD(wParam) == WA_INACTIVE)
+    if (LOWORD(wParam) == WA_INACTIVE) {
         return;
+    }
     HWND f = windowSystem().focus();
-    if (f == nullptr || !lifetime::isInside(f, window))
+    if (f == nullptr || !lifetime::isInside(f, window)) {
         SetFocus(window);
+    }
 }
 
 } // namespace
 
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return 0;
+    }
     switch (message) {
     case WM_NCCREATE: {
         auto cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        if (cs != nullptr && cs->lpszName != nullptr)
+        if (cs != nullptr && cs->lpszName != nullptr) {
             w->text = cs->lpszName;
+        }
         return TRUE;
     }
     case WM_CLOSE:
@@ -124,10 +132,11 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         return nonclient::hitTest(window, pointOf(lParam));
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
-        if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
+        if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL)) {
             scrollbars::beginTracking(window,
                                       wParam == static_cast<WPARAM>(HTVSCROLL) ? SB_VERT : SB_HORZ,
                                       pointOf(lParam));
+        }
         return 0;
     case WM_SETICON:
         return setIcon(*w, wParam, lParam);
@@ -139,8 +148,9 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         activated(window, wParam);
         return 0;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE)
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
             SendMessageW(window, WM_CLOSE, 0, 0);
+        }
         return 0;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:

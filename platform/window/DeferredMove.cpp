@@ -18,33 +18,39 @@ bool covers(const RECT& outer, const RECT& inner) {
 
 bool willBePaintedOver(const DeferredMove& move) {
     const WindowRecord* w = findWindow(move.window);
-    if (w == nullptr || w->destroying)
+    if (w == nullptr || w->destroying) {
         return false;
+    }
     POINT o = geometry::clientOriginInImage(move.window);
-    if (o.x != move.clientOrigin.x || o.y != move.clientOrigin.y)
+    if (o.x != move.clientOrigin.x || o.y != move.clientOrigin.y) {
         return false;
+    }
     return (w->invalid && covers(w->invalidRect, move.toClient)) ||
            (w->painting && covers(w->paintRect, move.toClient));
 }
 
 void make(WindowRecord& top, const DeferredMove& move) {
-    if (top.image == nullptr)
+    if (top.image == nullptr) {
         return;
+    }
     cairo_surface_flush(top.image);
     moveImagePixels(top.image, move.fromDevice, move.dx, move.dy);
     RECT to = rectIntersect(rectOffset(move.fromDevice, move.dx, move.dy), imageBounds(top.image));
-    if (!rectEmpty(to))
+    if (!rectEmpty(to)) {
         cairo_surface_mark_dirty_rectangle(top.image, to.left, to.top, rectWidth(to),
                                            rectHeight(to));
+    }
 }
 
 void settle(WindowRecord& top, bool drawing) {
-    if (!top.deferredMove)
+    if (!top.deferredMove) {
         return;
+    }
     DeferredMove move = *top.deferredMove;
     top.deferredMove.reset();
-    if (!drawing || !willBePaintedOver(move))
+    if (!drawing || !willBePaintedOver(move)) {
         make(top, move);
+    }
 }
 
 } // namespace
@@ -57,8 +63,9 @@ void defer(WindowRecord& top, const DeferredMove& move) {
 }
 
 void settleForDrawing(HWND window) {
-    if (WindowRecord* top = findWindow(geometry::topLevelOf(window)))
+    if (WindowRecord* top = findWindow(geometry::topLevelOf(window))) {
         settle(*top, true);
+    }
 }
 
 void settleForShowing(WindowRecord& top) {

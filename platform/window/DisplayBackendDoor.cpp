@@ -18,8 +18,9 @@ DisplayBackend* displayBackend() {
 
 cairo_surface_t* backingImage(HWND top) {
     WindowRecord* t = findWindow(top);
-    if (t == nullptr || t->parent != nullptr)
+    if (t == nullptr || t->parent != nullptr) {
         return nullptr;
+    }
     deferredMoves::settleForShowing(*t);
     return t->image;
 }
@@ -40,8 +41,9 @@ void setInterfaceScale(int scale) {
 
 int scaleFromEnvironment() {
     const char* text = std::getenv("TOLVAN_SCALE");
-    if (text == nullptr || text[0] < '1' || text[0] > '0' + maxInterfaceScale || text[1] != 0)
+    if (text == nullptr || text[0] < '1' || text[0] > '0' + maxInterfaceScale || text[1] != 0) {
         return 0;
+    }
     return text[0] - '0';
 }
 
@@ -56,8 +58,9 @@ void resetWindowServices() {
     // whatever outlasts them is forgotten unheard.
     ws.forgetInput();
     for (int round = 0; round < 4 && !ws.topLevels().empty(); ++round) {
-        for (HWND top : std::vector<HWND>(ws.topLevels()))
+        for (HWND top : std::vector<HWND>(ws.topLevels())) {
             DestroyWindow(top);
+        }
     }
     lifetime::discardAll();
     ws.forgetServices();

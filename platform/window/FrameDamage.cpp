@@ -39,41 +39,49 @@ bool sameWay(int a, int b) {
 // sum, except over the band the first uncovered, which the second carried on: that band
 // is returned, to be sent from the image. False when the two cannot be one copy.
 bool mergeScrolls(ScrollCopy& last, const ScrollCopy& next, RECT& band) {
-    if ((last.dx != 0 && last.dy != 0) || !sameWay(last.dx, next.dx) || !sameWay(last.dy, next.dy))
+    if ((last.dx != 0 && last.dy != 0) || !sameWay(last.dx, next.dx) ||
+        !sameWay(last.dy, next.dy)) {
         return false;
+    }
     RECT area = scrolledArea(last);
-    if (!sameRect(area, scrolledArea(next)))
+    if (!sameRect(area, scrolledArea(next))) {
         return false;
+    }
     int dx = last.dx + next.dx, dy = last.dy + next.dy;
-    if (std::abs(dx) >= rectWidth(area) || std::abs(dy) >= rectHeight(area))
+    if (std::abs(dx) >= rectWidth(area) || std::abs(dy) >= rectHeight(area)) {
         return false;
+    }
     last = ScrollCopy{rectIntersect(area, rectOffset(area, -dx, -dy)), dx, dy};
     RECT kept = rectOffset(last.source, dx, dy);
     band = area;
-    if (dy > 0)
+    if (dy > 0) {
         band.bottom = kept.top;
-    else if (dy < 0)
+    } else if (dy < 0) {
         band.top = kept.bottom;
-    else if (dx > 0)
+    } else if (dx > 0) {
         band.right = kept.left;
-    else
+    } else {
         band.left = kept.right;
+    }
     return true;
 }
 
 } // namespace
 
 void FrameDamage::add(const RECT& rect) {
-    if (rectEmpty(rect))
+    if (rectEmpty(rect)) {
         return;
+    }
     for (const RECT& r : rects_) {
-        if (covers(r, rect))
+        if (covers(r, rect)) {
             return;
+        }
     }
     std::erase_if(rects_, [&](const RECT& r) { return covers(rect, r); });
     rects_.push_back(rect);
-    while (rects_.size() > maximumRects)
+    while (rects_.size() > maximumRects) {
         mergeClosestPair();
+    }
 }
 
 void FrameDamage::mergeClosestPair() {
@@ -99,26 +107,30 @@ void FrameDamage::mergeClosestPair() {
 void FrameDamage::scroll(const RECT& source, const RECT& clip, int dx, int dy) {
     RECT from = rectIntersect(source, clip);
     RECT to = rectIntersect(rectOffset(from, dx, dy), clip);
-    if (rectEmpty(to))
+    if (rectEmpty(to)) {
         return;
+    }
     // Pixels not yet presented are wrong on the display's copy too, and the copy carries
     // them to their new place: that place needs them as well.
     std::vector<RECT> moved;
     for (const RECT& r : rects_) {
         RECT inside = rectIntersect(r, from);
-        if (!rectEmpty(inside))
+        if (!rectEmpty(inside)) {
             moved.push_back(rectIntersect(rectOffset(inside, dx, dy), to));
+        }
     }
     ScrollCopy copy{rectOffset(to, -dx, -dy), dx, dy};
     RECT band{};
-    if (!copies_.empty() && mergeScrolls(copies_.back(), copy, band))
+    if (!copies_.empty() && mergeScrolls(copies_.back(), copy, band)) {
         add(band);
-    else if (copies_.size() >= maximumCopies)
+    } else if (copies_.size() >= maximumCopies) {
         add(to);
-    else
+    } else {
         copies_.push_back(copy);
-    for (const RECT& r : moved)
+    }
+    for (const RECT& r : moved) {
         add(r);
+    }
 }
 
 PresentedFrame FrameDamage::take() {

@@ -23,12 +23,15 @@ RECT scaled(const RECT& r, int scale) {
 // Damage is kept in the handheld's pixels; the backend presents device pixels of the
 // image, scale x scale of them for each.
 void toDevicePixels(PresentedFrame& frame, int scale) {
-    if (scale == 1)
+    if (scale == 1) {
         return;
-    for (ScrollCopy& copy : frame.copies)
+    }
+    for (ScrollCopy& copy : frame.copies) {
         copy = {scaled(copy.source, scale), copy.dx * scale, copy.dy * scale};
-    for (RECT& rect : frame.rects)
+    }
+    for (RECT& rect : frame.rects) {
         rect = scaled(rect, scale);
+    }
 }
 
 void present(WindowRecord& t, Clock::time_point now) {
@@ -39,8 +42,9 @@ void present(WindowRecord& t, Clock::time_point now) {
     toDevicePixels(frame, interfaceScale());
     // A repaint that drew the same pixels again changes nothing on the display.
     frame = t.presented.trim(t.image, std::move(frame));
-    if (!frame.copies.empty() || !frame.rects.empty())
+    if (!frame.copies.empty() || !frame.rects.empty()) {
         windowSystem().backend().present(t.handle, frame);
+    }
 }
 
 template <class Wanted>
@@ -48,8 +52,9 @@ void presentEach(Wanted wanted) {
     Clock::time_point now = Clock::now();
     for (HWND top : std::vector<HWND>(windowSystem().topLevels())) {
         WindowRecord* t = findWindow(top);
-        if (t != nullptr && !t->damage.empty() && wanted(*t, now))
+        if (t != nullptr && !t->damage.empty() && wanted(*t, now)) {
             present(*t, now);
+        }
     }
 }
 
@@ -67,13 +72,15 @@ class WindowManagerDoor : public BlockingWaitHandler {
 
 void noteDrawn(HWND top, const RECT& imageRect) {
     WindowRecord* t = findWindow(top);
-    if (t != nullptr && !rectEmpty(imageRect))
+    if (t != nullptr && !rectEmpty(imageRect)) {
         t->damage.add(imageRect);
+    }
 }
 
 void noteScrolled(HWND top, const RECT& source, const RECT& clip, int dx, int dy) {
-    if (WindowRecord* t = findWindow(top))
+    if (WindowRecord* t = findWindow(top)) {
         t->damage.scroll(source, clip, dx, dy);
+    }
 }
 
 void restart(WindowRecord& top) {
@@ -81,9 +88,10 @@ void restart(WindowRecord& top) {
     top.presented.forget();
     // Damage is in the handheld's pixels, the image in device pixels.
     const int scale = interfaceScale();
-    if (top.image != nullptr)
+    if (top.image != nullptr) {
         top.damage.add(RECT{0, 0, cairo_image_surface_get_width(top.image) / scale,
                             cairo_image_surface_get_height(top.image) / scale});
+    }
 }
 
 void presentAll() {
@@ -102,8 +110,9 @@ bool frameDue(HWND window) {
 }
 
 void paintAndPresentAll() {
-    for (HWND top : std::vector<HWND>(windowSystem().topLevels()))
+    for (HWND top : std::vector<HWND>(windowSystem().topLevels())) {
         painting::paintNow(top);
+    }
     presentAll();
 }
 

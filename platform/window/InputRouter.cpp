@@ -47,13 +47,15 @@ struct Hit {
 
 Hit hitTest(HWND top, POINT screen) {
     WindowSystem& ws = windowSystem();
-    if (findWindow(ws.capture()) != nullptr)
+    if (findWindow(ws.capture()) != nullptr) {
         return Hit{ws.capture(), HTCLIENT};
+    }
     HWND h = geometry::deepestAt(top, screen);
     while (h != nullptr) {
         LRESULT code = SendMessageW(h, WM_NCHITTEST, 0, packPoint(screen.x, screen.y));
-        if (code != HTTRANSPARENT)
+        if (code != HTTRANSPARENT) {
             return Hit{findWindow(h) ? h : nullptr, code};
+        }
         WindowRecord* w = findWindow(h);
         h = w == nullptr ? nullptr : w->parent;
     }
@@ -95,33 +97,40 @@ POINT screenPoint(HWND top, int x, int y) {
 }
 
 void cookButton(const RawInput& raw) {
-    if (raw.button < 1 || raw.button > 3)
+    if (raw.button < 1 || raw.button > 3) {
         return;
+    }
     InputState& in = windowSystem().input();
     POINT screen = screenPoint(raw.top, raw.x, raw.y);
     in.setPointer(screen);
     in.setButton(buttonFlag(raw.button), raw.down);
     if (in.scrollDrag().window != nullptr) {
-        if (!raw.down && raw.button == 1)
+        if (!raw.down && raw.button == 1) {
             scrollbars::endTracking();
+        }
         return;
     }
-    if (raw.down && windowSystem().active() != raw.top && windowSystem().capture() == nullptr)
+    if (raw.down && windowSystem().active() != raw.top && windowSystem().capture() == nullptr) {
         focus::activate(raw.top, WA_CLICKACTIVE);
+    }
     Hit hit = hitTest(raw.top, screen);
-    if (hit.window == nullptr || !focus::enabledChain(hit.window))
+    if (hit.window == nullptr || !focus::enabledChain(hit.window)) {
         return;
+    }
     bool client = hit.code == HTCLIENT;
     UINT msg = buttonMessage(raw.button, raw.down, client);
-    if (msg == 0)
+    if (msg == 0) {
         return;
+    }
     if (raw.down && client && windowSystem().focus() != hit.window) {
         SetFocus(hit.window);
-        if (findWindow(hit.window) == nullptr)
+        if (findWindow(hit.window) == nullptr) {
             return;
+        }
     }
-    if (raw.down)
+    if (raw.down) {
         msg = doubleClick(hit.window, msg, screen);
+    }
     if (!client) {
         windowSystem().queue().pushReady(
             message(hit.window, msg, static_cast<WPARAM>(hit.code), packPoint(screen.x, screen.y)));
@@ -141,8 +150,9 @@ void cookMove(const RawInput& raw) {
         return;
     }
     Hit hit = hitTest(raw.top, screen);
-    if (hit.window == nullptr || !focus::enabledChain(hit.window))
+    if (hit.window == nullptr || !focus::enabledChain(hit.window)) {
         return;
+    }
     if (hit.code != HTCLIENT) {
         windowSystem().queue().pushReady(message(hit.window, WM_NCMOUSEMOVE,
                                                  static_cast<WPARAM>(hit.code),
@@ -159,8 +169,9 @@ void cookMove(const RawInput& raw) {
 // the top-level window itself.
 HWND keyTarget(HWND top) {
     HWND f = windowSystem().focus();
-    if (f != nullptr && geometry::topLevelOf(f) == top)
+    if (f != nullptr && geometry::topLevelOf(f) == top) {
         return f;
+    }
     return top;
 }
 
@@ -170,10 +181,12 @@ void cookWheel(const RawInput& raw) {
     POINT screen = screenPoint(raw.top, raw.x, raw.y);
     windowSystem().input().setPointer(screen);
     HWND target = hitTest(raw.top, screen).window;
-    if (target == nullptr)
+    if (target == nullptr) {
         target = raw.top;
-    if (!focus::enabledChain(target))
+    }
+    if (!focus::enabledChain(target)) {
         return;
+    }
     WPARAM keys = windowSystem().input().buttons() | modifierFlags();
     windowSystem().queue().pushReady(message(
         target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(keys), static_cast<WORD>(raw.delta)),
@@ -181,35 +194,43 @@ void cookWheel(const RawInput& raw) {
 }
 
 void cookKey(const RawInput& raw) {
-    if (raw.key == 0 || raw.key > 0xFF)
+    if (raw.key == 0 || raw.key > 0xFF) {
         return;
+    }
     InputState& in = windowSystem().input();
     bool wasDown = (in.key(raw.key) & 0x80) != 0;
     in.setKey(raw.key, raw.down);
-    if (raw.key == VK_LSHIFT || raw.key == VK_RSHIFT)
+    if (raw.key == VK_LSHIFT || raw.key == VK_RSHIFT) {
         in.setKey(VK_SHIFT, raw.down);
-    if (raw.key == VK_LCONTROL || raw.key == VK_RCONTROL)
+    }
+    if (raw.key == VK_LCONTROL || raw.key == VK_RCONTROL) {
         in.setKey(VK_CONTROL, raw.down);
-    if (raw.down && !wasDown && (raw.key == VK_CAPITAL || raw.key == VK_NUMLOCK))
+    }
+    if (raw.down && !wasDown && (raw.key == VK_CAPITAL || raw.key == VK_NUMLOCK)) {
         in.toggleKey(raw.key);
+    }
     HWND target = keyTarget(raw.top);
-    if (!focus::enabledChain(target))
+    if (!focus::enabledChain(target)) {
         return;
+    }
     LPARAM lParam = 1;
-    if (!raw.down)
+    if (!raw.down) {
         lParam |= LPARAM(3) << 30;
-    else if (wasDown)
+    } else if (wasDown) {
         lParam |= LPARAM(1) << 30;
-    if (!raw.translate)
+    }
+    if (!raw.translate) {
         lParam |= noTranslationFlag;
+    }
     windowSystem().queue().pushReady(
         message(target, raw.down ? WM_KEYDOWN : WM_KEYUP, raw.key, lParam));
 }
 
 void cookChar(const RawInput& raw) {
     HWND target = keyTarget(raw.top);
-    if (raw.ch == 0 || !focus::enabledChain(target))
+    if (raw.ch == 0 || !focus::enabledChain(target)) {
         return;
+    }
     windowSystem().queue().pushReady(message(target, WM_CHAR, raw.ch, 1));
 }
 
@@ -218,8 +239,9 @@ void cookMoved(const RawInput& raw) {
     RECT in = geometry::clientInWindow(*t);
     LONG left = raw.x - in.left;
     LONG top = raw.y - in.top;
-    if (left == t->rect.left && top == t->rect.top)
+    if (left == t->rect.left && top == t->rect.top) {
         return;
+    }
     t->rect = rectOffsetTo(t->rect, left, top);
     SendMessageW(raw.top, WM_MOVE, 0, packPoint(raw.x, raw.y));
 }
@@ -229,10 +251,12 @@ void cookMoved(const RawInput& raw) {
 WPARAM modifierFlags() {
     const InputState& in = windowSystem().input();
     WPARAM flags = 0;
-    if (in.key(VK_SHIFT) & 0x80)
+    if (in.key(VK_SHIFT) & 0x80) {
         flags |= MK_SHIFT;
-    if (in.key(VK_CONTROL) & 0x80)
+    }
+    if (in.key(VK_CONTROL) & 0x80) {
         flags |= MK_CONTROL;
+    }
     return flags;
 }
 
@@ -242,8 +266,9 @@ void cook(const RawInput& raw) {
         PostQuitMessage(0);
         return;
     }
-    if (!liveTop(raw.top))
+    if (!liveTop(raw.top)) {
         return;
+    }
     windowSystem().input().setTime(
         static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                std::chrono::steady_clock::now().time_since_epoch())
@@ -266,10 +291,11 @@ void cook(const RawInput& raw) {
         DestroyWindow(raw.top);
         return;
     case RawInput::Kind::Activate:
-        if (raw.down)
+        if (raw.down) {
             focus::activate(raw.top, WA_ACTIVE);
-        else
+        } else {
             focus::deactivate(raw.top);
+        }
         return;
     case RawInput::Kind::Exposed: {
         SIZE s = geometry::imageSize(*findWindow(raw.top));

@@ -3,29 +3,35 @@
 #include "platform/window/InputState.h"
 
 void InputState::setButton(WPARAM flag, bool down) {
-    if (down)
+    if (down) {
         buttonFlags |= flag;
-    else
+    } else {
         buttonFlags &= ~flag;
+    }
 }
 
 void InputState::setKey(UINT virtualKey, bool down) {
-    if (virtualKey >= 256)
+    if (virtualKey >= 256) {
         return;
-    if (down)
+    }
+    if (down) {
         keys[virtualKey] |= 0x80;
-    else
+    } else {
         keys[virtualKey] &= 0x7F;
+    }
 }
 
 void InputState::toggleKey(UINT virtualKey) {
-    if (virtualKey < 256)
+    if (virtualKey < 256) {
         keys[virtualKey] ^= 0x01;
+    }
 }
 
 void InputState::forget(HWND window) {
-    if (press.window == window)
+    if (press.window == window) {
         press.window = nullptr;
-    if (drag.window == window)
+    }
+    if (drag.window == window) {
         drag.window = nullptr;
+    }
 }

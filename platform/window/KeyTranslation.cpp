@@ -25,17 +25,21 @@ constexpr char16_t shiftedDigits[] = u")!@#$%^&*(";
 
 char16_t characterForKey(UINT key, bool shift, bool control, bool capsLock) {
     if (key >= 'A' && key <= 'Z') {
-        if (control)
+        if (control) {
             return static_cast<char16_t>(key - 'A' + 1);
+        }
         bool upper = shift != capsLock;
         return static_cast<char16_t>(upper ? key : key + 32);
     }
-    if (control)
+    if (control) {
         return 0;
-    if (key >= '0' && key <= '9')
+    }
+    if (key >= '0' && key <= '9') {
         return shift ? shiftedDigits[key - '0'] : static_cast<char16_t>(key);
-    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
+    }
+    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) {
         return static_cast<char16_t>(u'0' + (key - VK_NUMPAD0));
+    }
     switch (key) {
     case VK_SPACE:
         return u' ';
@@ -51,8 +55,9 @@ char16_t characterForKey(UINT key, bool shift, bool control, bool capsLock) {
         break;
     }
     for (const Punctuation& p : punctuation) {
-        if (p.key == key)
+        if (p.key == key) {
             return shift ? p.shifted : p.plain;
+        }
     }
     return 0;
 }

@@ -20,34 +20,40 @@ enum class Fetch { Message, Quit, Nothing };
 
 bool takeQueued(MSG& out, const MessageFilter& filter, bool remove) {
     MessageQueue& q = windowSystem().queue();
-    if (q.takePosted(out, filter, remove) || q.takeReady(out, filter, remove))
+    if (q.takePosted(out, filter, remove) || q.takeReady(out, filter, remove)) {
         return true;
+    }
     while (q.hasInput()) {
         RawInput raw;
         q.popInput(raw);
         input::cook(raw);
-        if (q.takePosted(out, filter, remove) || q.takeReady(out, filter, remove))
+        if (q.takePosted(out, filter, remove) || q.takeReady(out, filter, remove)) {
             return true;
+        }
     }
     return false;
 }
 
 bool takeQuit(MSG& out, bool remove) {
     MessageQueue& q = windowSystem().queue();
-    if (!q.quitRequested())
+    if (!q.quitRequested()) {
         return false;
+    }
     out = windowSystem().stamped(nullptr, WM_QUIT, static_cast<WPARAM>(q.quitRequestCode()), 0);
-    if (remove)
+    if (remove) {
         q.dropQuit();
+    }
     return true;
 }
 
 bool takePaint(MSG& out, const MessageFilter& filter) {
-    if (!filter.wants(WM_PAINT))
+    if (!filter.wants(WM_PAINT)) {
         return false;
+    }
     HWND h = painting::nextToPaint(filter.window);
-    if (h == nullptr)
+    if (h == nullptr) {
         return false;
+    }
     out = windowSystem().stamped(h, WM_PAINT, 0, 0);
     return true;
 }
@@ -56,18 +62,23 @@ Fetch fetch(MSG& out, const MessageFilter& filter, bool remove, bool wait) {
     WindowSystem& ws = windowSystem();
     bool polled = false;
     for (;;) {
-        if (takeQueued(out, filter, remove))
+        if (takeQueued(out, filter, remove)) {
             return Fetch::Message;
-        if (takeQuit(out, remove))
+        }
+        if (takeQuit(out, remove)) {
             return Fetch::Quit;
-        if (ws.timers().takeDue(TimerList::Clock::now(), out, filter, remove))
+        }
+        if (ws.timers().takeDue(TimerList::Clock::now(), out, filter, remove)) {
             return Fetch::Message;
-        if (takePaint(out, filter))
+        }
+        if (takePaint(out, filter)) {
             return Fetch::Message;
+        }
         presenting::presentAll();
         if (!wait) {
-            if (polled)
+            if (polled) {
                 return Fetch::Nothing;
+            }
             polled = true;
             ws.backend().waitForInput(0);
             continue;
@@ -80,8 +91,9 @@ Fetch fetch(MSG& out, const MessageFilter& filter, bool remove, bool wait) {
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr || w->proc == nullptr || sendDepth >= maximumSendDepth)
+    if (w == nullptr || w->proc == nullptr || sendDepth >= maximumSendDepth) {
         return 0;
+    }
     WNDPROC proc = w->proc;
     ++sendDepth;
     LRESULT result = proc(window, message, wParam, lParam);
@@ -91,8 +103,9 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CallWindowProcW(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (proc == nullptr || (window != nullptr && findWindow(window) == nullptr) ||
-        sendDepth >= maximumSendDepth)
+        sendDepth >= maximumSendDepth) {
         return 0;
+    }
     ++sendDepth;
     LRESULT result = proc(window, message, wParam, lParam);
     --sendDepth;
@@ -100,22 +113,25 @@ LRESULT CallWindowProcW(WNDPROC proc, HWND window, UINT message, WPARAM wParam, 
 }
 
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (window != nullptr && findWindow(window) == nullptr)
+    if (window != nullptr && findWindow(window) == nullptr) {
         return FALSE;
+    }
     WindowSystem& ws = windowSystem();
     return ws.queue().post(ws.stamped(window, message, wParam, lParam)) ? TRUE : FALSE;
 }
 
 BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
-    if (message == nullptr || (window != nullptr && findWindow(window) == nullptr))
+    if (message == nullptr || (window != nullptr && findWindow(window) == nullptr)) {
         return -1;
+    }
     Fetch f = fetch(*message, MessageFilter{window, filterMin, filterMax}, true, true);
     return f == Fetch::Quit ? FALSE : TRUE;
 }
 
 BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
-    if (message == nullptr || (window != nullptr && findWindow(window) == nullptr))
+    if (message == nullptr || (window != nullptr && findWindow(window) == nullptr)) {
         return FALSE;
+    }
     Fetch f = fetch(*message, MessageFilter{window, filterMin, filterMax},
                     (removeFlags & PM_REMOVE) != 0, false);
     return f == Fetch::Nothing ? FALSE : TRUE;
@@ -123,38 +139,45 @@ BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
 
 BOOL TranslateMessage(const MSG* message) {
     if (message == nullptr || message->message != WM_KEYDOWN ||
-        (message->lParam & input::noTranslationFlag))
+        (message->lParam & input::noTranslationFlag)) {
         return FALSE;
+    }
     const InputState& in = windowSystem().input();
     char16_t ch =
         characterForKey(static_cast<UINT>(message->wParam), (in.key(VK_SHIFT) & 0x80) != 0,
                         (in.key(VK_CONTROL) & 0x80) != 0, (in.key(VK_CAPITAL) & 1) != 0);
-    if (ch == 0)
+    if (ch == 0) {
         return FALSE;
+    }
     return PostMessageW(message->hwnd, WM_CHAR, ch, message->lParam);
 }
 
 LRESULT DispatchMessageW(const MSG* message) {
-    if (message == nullptr)
+    if (message == nullptr) {
         return 0;
+    }
     if (message->message == WM_TIMER && message->lParam != 0) {
-        if (message->hwnd != nullptr && findWindow(message->hwnd) == nullptr)
+        if (message->hwnd != nullptr && findWindow(message->hwnd) == nullptr) {
             return 0;
+        }
         auto proc = reinterpret_cast<TIMERPROC>(message->lParam);
         proc(message->hwnd, WM_TIMER, message->wParam, message->time);
         return 0;
     }
-    if (message->message != WM_PAINT)
+    if (message->message != WM_PAINT) {
         return SendMessageW(message->hwnd, message->message, message->wParam, message->lParam);
+    }
     WindowRecord* w = findWindow(message->hwnd);
-    if (w == nullptr)
+    if (w == nullptr) {
         return 0;
+    }
     unsigned begun = w->beginPaintCount;
     LRESULT result = SendMessageW(message->hwnd, WM_PAINT, message->wParam, message->lParam);
     w = findWindow(message->hwnd);
     // A procedure that never begins painting would get WM_PAINT for ever.
-    if (w != nullptr && w->beginPaintCount == begun)
+    if (w != nullptr && w->beginPaintCount == begun) {
         w->invalid = false;
+    }
     return result;
 }
 
@@ -172,8 +195,9 @@ LONG GetMessageTime() {
 }
 
 short GetKeyState(int virtualKey) {
-    if (virtualKey < 0 || virtualKey > 0xFF)
+    if (virtualKey < 0 || virtualKey > 0xFF) {
         return 0;
+    }
     unsigned char k = windowSystem().input().key(static_cast<UINT>(virtualKey));
     return static_cast<short>(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
 }
@@ -183,8 +207,9 @@ short GetAsyncKeyState(int virtualKey) {
 }
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
-    if (window != nullptr && findWindow(window) == nullptr)
+    if (window != nullptr && findWindow(window) == nullptr) {
         return 0;
+    }
     return windowSystem().timers().set(window, id, elapseMs, proc);
 }
 

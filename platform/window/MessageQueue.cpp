@@ -6,20 +6,23 @@
 #include <algorithm>
 
 bool MessageFilter::wants(UINT message) const {
-    if (first == 0 && last == 0)
+    if (first == 0 && last == 0) {
         return true;
+    }
     return message >= first && message <= last;
 }
 
 bool MessageFilter::matches(const MSG& m) const {
-    if (window != nullptr && m.hwnd != window)
+    if (window != nullptr && m.hwnd != window) {
         return false;
+    }
     return wants(m.message);
 }
 
 bool MessageQueue::post(const MSG& message) {
-    if (posted.size() >= postedLimit)
+    if (posted.size() >= postedLimit) {
         return false;
+    }
     posted.push_back(message);
     return true;
 }
@@ -27,11 +30,13 @@ bool MessageQueue::post(const MSG& message) {
 bool MessageQueue::take(std::deque<MSG>& queue, MSG& out, const MessageFilter& filter,
                         bool remove) {
     for (auto it = queue.begin(); it != queue.end(); ++it) {
-        if (!filter.matches(*it))
+        if (!filter.matches(*it)) {
             continue;
+        }
         out = *it;
-        if (remove)
+        if (remove) {
             queue.erase(it);
+        }
         return true;
     }
     return false;
@@ -42,8 +47,9 @@ bool MessageQueue::takePosted(MSG& out, const MessageFilter& filter, bool remove
 }
 
 void MessageQueue::pushReady(const MSG& message) {
-    if (ready.size() >= inputLimit)
+    if (ready.size() >= inputLimit) {
         ready.pop_front();
+    }
     ready.push_back(message);
 }
 
@@ -54,8 +60,9 @@ bool MessageQueue::takeReady(MSG& out, const MessageFilter& filter, bool remove)
 bool MessageQueue::dropOldestMove() {
     auto it = std::find_if(input.begin(), input.end(),
                            [](const RawInput& i) { return i.kind == RawInput::Kind::Move; });
-    if (it == input.end())
+    if (it == input.end()) {
         return false;
+    }
     input.erase(it);
     return true;
 }
@@ -69,15 +76,17 @@ void MessageQueue::pushInput(const RawInput& event) {
         }
     }
     if (input.size() >= inputLimit) {
-        if (event.kind == RawInput::Kind::Move || !dropOldestMove())
+        if (event.kind == RawInput::Kind::Move || !dropOldestMove()) {
             return;
+        }
     }
     input.push_back(event);
 }
 
 bool MessageQueue::popInput(RawInput& out) {
-    if (input.empty())
+    if (input.empty()) {
         return false;
+    }
     out = input.front();
     input.pop_front();
     return true;

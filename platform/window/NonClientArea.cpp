@@ -44,8 +44,9 @@ void fill(HDC dc, const RECT& r, int sysColour) {
 
 void drawBar(HDC dc, const WindowRecord& w, int bar) {
     scrollbars::Layout l = scrollbars::layout(w, bar);
-    if (rectEmpty(l.bar))
+    if (rectEmpty(l.bar)) {
         return;
+    }
     const RECT& b = l.bar;
     COLORREF glyph = GetSysColor(l.thumbLength > 0 ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
     RECT first = l.vertical ? RECT{b.left, b.top, b.right, b.top + l.arrow}
@@ -79,21 +80,24 @@ void drawFrame(HDC dc, const WindowRecord& w) {
         paintSolid(dc, RECT{s.cx - 1, 0, s.cx, s.cy}, black);
         r = RECT{1, 1, s.cx - 1, s.cy - 1};
     }
-    if (w.frameExStyle & WS_EX_CLIENTEDGE)
+    if (w.frameExStyle & WS_EX_CLIENTEDGE) {
         paintEdge(dc, r, chrome::sunken);
-    else if (w.frameExStyle & WS_EX_STATICEDGE)
+    } else if (w.frameExStyle & WS_EX_STATICEDGE) {
         paintEdge(dc, r, chrome::staticEdge);
+    }
 }
 
 void drawChrome(HDC dc, const WindowRecord& w) {
-    if (w.parent != nullptr)
+    if (w.parent != nullptr) {
         drawFrame(dc, w);
+    }
     drawBar(dc, w, SB_VERT);
     drawBar(dc, w, SB_HORZ);
     RECT v = scrollbars::layout(w, SB_VERT).bar;
     RECT h = scrollbars::layout(w, SB_HORZ).bar;
-    if (!rectEmpty(v) && !rectEmpty(h))
+    if (!rectEmpty(v) && !rectEmpty(h)) {
         fill(dc, RECT{v.left, h.top, v.right, h.bottom}, COLOR_BTNFACE);
+    }
 }
 
 } // namespace
@@ -102,11 +106,13 @@ void paint(HWND window) {
     WindowRecord* w = findWindow(window);
     HWND top = geometry::topLevelOf(window);
     WindowRecord* t = findWindow(top);
-    if (w == nullptr || t == nullptr || t->image == nullptr)
+    if (w == nullptr || t == nullptr || t->image == nullptr) {
         return;
+    }
     RECT visible = geometry::visibleInImage(window, true);
-    if (rectEmpty(visible))
+    if (rectEmpty(visible)) {
         return;
+    }
     POINT o = geometry::windowOriginInImage(window);
     RECT client = geometry::clientInWindow(*w);
     RECT hole = rectIntersect(rectOffset(client, o.x, o.y), visible);
@@ -130,27 +136,34 @@ void paint(HWND window) {
                          RECT{visible.left, hole.bottom, visible.right, visible.bottom},
                          RECT{visible.left, hole.top, hole.left, hole.bottom},
                          RECT{hole.right, hole.top, visible.right, hole.bottom}};
-    for (const RECT& part : ring)
+    for (const RECT& part : ring) {
         painting::invalidateFrom(window, part, false);
+    }
 }
 
 LRESULT hitTest(HWND window, POINT screen) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return HTNOWHERE;
+    }
     POINT o = geometry::windowOriginOnScreen(window);
     POINT p{screen.x - o.x, screen.y - o.y};
     SIZE s = geometry::outerSize(*w);
-    if (!rectContains(RECT{0, 0, s.cx, s.cy}, p.x, p.y))
+    if (!rectContains(RECT{0, 0, s.cx, s.cy}, p.x, p.y)) {
         return HTNOWHERE;
-    if (rectContains(geometry::clientInWindow(*w), p.x, p.y))
+    }
+    if (rectContains(geometry::clientInWindow(*w), p.x, p.y)) {
         return HTCLIENT;
-    if (rectContains(scrollbars::layout(*w, SB_VERT).bar, p.x, p.y))
+    }
+    if (rectContains(scrollbars::layout(*w, SB_VERT).bar, p.x, p.y)) {
         return HTVSCROLL;
-    if (rectContains(scrollbars::layout(*w, SB_HORZ).bar, p.x, p.y))
+    }
+    if (rectContains(scrollbars::layout(*w, SB_HORZ).bar, p.x, p.y)) {
         return HTHSCROLL;
-    if (w->parent == nullptr)
+    }
+    if (w->parent == nullptr) {
         return HTCAPTION;
+    }
     return HTBORDER;
 }
 

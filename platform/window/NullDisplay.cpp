@@ -5,6 +5,7 @@
 #include "platform/window/WindowInput.h"
 
 void NullDisplay::waitForInput(int timeoutMs) {
-    if (timeoutMs != 0)
+    if (timeoutMs != 0) {
         inputEnded();
+    }
 }

@@ -29,11 +29,13 @@ std::vector<PaintContext> paintContexts;
 
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return FALSE;
+    }
     RECT area = rect != nullptr ? rectIntersect(*rect, clientArea(*w)) : clientArea(*w);
-    if (rectEmpty(area))
+    if (rectEmpty(area)) {
         return TRUE;
+    }
     POINT o = geometry::clientOriginInImage(window);
     RECT imageArea =
         rectIntersect(rectOffset(area, o.x, o.y), geometry::visibleInImage(window, false));
@@ -46,15 +48,17 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
     }
     bool wasErase = w->erase;
     painting::invalidateFrom(window, imageArea, true);
-    if (WindowRecord* again = findWindow(window))
+    if (WindowRecord* again = findWindow(window)) {
         again->erase = wasErase || erase;
+    }
     return TRUE;
 }
 
 BOOL ValidateRect(HWND window, const RECT* rect) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return FALSE;
+    }
     if (rect == nullptr) {
         w->invalid = false;
         w->erase = false;
@@ -63,30 +67,36 @@ BOOL ValidateRect(HWND window, const RECT* rect) {
     // One bounding rectangle: validating part of it only shrinks it when a whole side goes.
     RECT& u = w->invalidRect;
     RECT cut = rectIntersect(u, *rect);
-    if (!w->invalid || rectEmpty(cut))
+    if (!w->invalid || rectEmpty(cut)) {
         return TRUE;
-    if (cut.left == u.left && cut.right == u.right) {
-        if (cut.top == u.top)
-            u.top = cut.bottom;
-        else if (cut.bottom == u.bottom)
-            u.bottom = cut.top;
-    } else if (cut.top == u.top && cut.bottom == u.bottom) {
-        if (cut.left == u.left)
-            u.left = cut.right;
-        else if (cut.right == u.right)
-            u.right = cut.left;
     }
-    if (rectEmpty(u))
+    if (cut.left == u.left && cut.right == u.right) {
+        if (cut.top == u.top) {
+            u.top = cut.bottom;
+        } else if (cut.bottom == u.bottom) {
+            u.bottom = cut.top;
+        }
+    } else if (cut.top == u.top && cut.bottom == u.bottom) {
+        if (cut.left == u.left) {
+            u.left = cut.right;
+        } else if (cut.right == u.right) {
+            u.right = cut.left;
+        }
+    }
+    if (rectEmpty(u)) {
         w->invalid = false;
+    }
     return TRUE;
 }
 
 BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return FALSE;
-    if (rect != nullptr)
+    }
+    if (rect != nullptr) {
         *rect = w->invalid ? w->invalidRect : RECT{0, 0, 0, 0};
+    }
     bool any = w->invalid && !rectEmpty(w->invalidRect);
     if (any && erase && w->erase) {
         w->erase = false;
@@ -96,36 +106,44 @@ BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase) {
 }
 
 BOOL UpdateWindow(HWND window) {
-    if (findWindow(window) == nullptr)
+    if (findWindow(window) == nullptr) {
         return FALSE;
+    }
     painting::paintNow(window);
     return TRUE;
 }
 
 BOOL RedrawWindow(HWND window, const RECT* rect, void*, UINT flags) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return FALSE;
-    if (flags & RDW_FRAME)
+    }
+    if (flags & RDW_FRAME) {
         w->frameDirty = true;
-    if (flags & RDW_INVALIDATE)
+    }
+    if (flags & RDW_INVALIDATE) {
         InvalidateRect(window, rect, (flags & RDW_ERASE) ? TRUE : FALSE);
-    if (flags & RDW_UPDATENOW)
+    }
+    if (flags & RDW_UPDATENOW) {
         UpdateWindow(window);
+    }
     return TRUE;
 }
 
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr || paint == nullptr)
+    if (w == nullptr || paint == nullptr) {
         return nullptr;
+    }
     std::memset(paint, 0, sizeof *paint);
     ++w->beginPaintCount;
-    if (w->frameDirty)
+    if (w->frameDirty) {
         painting::paintFrame(window);
+    }
     w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return nullptr;
+    }
     RECT update = w->invalid ? rectIntersect(w->invalidRect, clientArea(*w)) : RECT{0, 0, 0, 0};
     bool erase = w->invalid && w->erase;
     w->invalid = false;
@@ -138,34 +156,40 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     paint->hdc = dc;
     paint->rcPaint = update;
     paint->fErase = FALSE;
-    if (erase && !rectEmpty(update))
+    if (erase && !rectEmpty(update)) {
         paint->fErase =
             SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+    }
     return dc;
 }
 
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
-    if (paint == nullptr)
+    if (paint == nullptr) {
         return FALSE;
+    }
     for (auto it = paintContexts.begin(); it != paintContexts.end(); ++it) {
-        if (it->dc != paint->hdc)
+        if (it->dc != paint->hdc) {
             continue;
+        }
         releaseDeviceContext(it->dc);
         paintContexts.erase(it);
         break;
     }
     bool stillPainting = false;
-    for (const PaintContext& c : paintContexts)
+    for (const PaintContext& c : paintContexts) {
         stillPainting = stillPainting || c.window == window;
-    if (WindowRecord* w = findWindow(window))
+    }
+    if (WindowRecord* w = findWindow(window)) {
         w->painting = stillPainting;
+    }
     return TRUE;
 }
 
 HDC GetDC(HWND window) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return nullptr;
+    }
     if (w->clientDc == nullptr) {
         w->clientTarget =
             std::make_unique<WindowDrawingTarget>(window, WindowDrawingTarget::Part::Client);
@@ -176,8 +200,9 @@ HDC GetDC(HWND window) {
 
 HDC GetWindowDC(HWND window) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return nullptr;
+    }
     if (w->windowDc == nullptr) {
         w->windowTarget =
             std::make_unique<WindowDrawingTarget>(window, WindowDrawingTarget::Part::WholeWindow);

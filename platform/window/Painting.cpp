@@ -21,8 +21,9 @@ namespace {
 
 void markWindow(WindowRecord& w, const RECT& imageRect) {
     RECT whole = rectIntersect(geometry::visibleInImage(w.handle, true), imageRect);
-    if (rectEmpty(whole))
+    if (rectEmpty(whole)) {
         return;
+    }
     RECT client = rectIntersect(geometry::visibleInImage(w.handle, false), imageRect);
     if (!rectEmpty(client)) {
         POINT o = geometry::clientOriginInImage(w.handle);
@@ -32,46 +33,55 @@ void markWindow(WindowRecord& w, const RECT& imageRect) {
         w.erase = true;
     }
     if (client.left != whole.left || client.top != whole.top || client.right != whole.right ||
-        client.bottom != whole.bottom)
+        client.bottom != whole.bottom) {
         w.frameDirty = true;
+    }
 }
 
 } // namespace
 
 void invalidateFrom(HWND w, const RECT& imageRect, bool includeSelf) {
-    if (rectEmpty(imageRect))
+    if (rectEmpty(imageRect)) {
         return;
+    }
     std::vector<HWND> order = paintOrder(geometry::topLevelOf(w));
     auto start = std::find(order.begin(), order.end(), w);
-    if (start == order.end())
+    if (start == order.end()) {
         return;
-    if (!includeSelf)
+    }
+    if (!includeSelf) {
         ++start;
+    }
     for (auto it = start; it != order.end(); ++it) {
-        if (WindowRecord* r = findWindow(*it))
+        if (WindowRecord* r = findWindow(*it)) {
             markWindow(*r, imageRect);
+        }
     }
 }
 
 void invalidateWhole(HWND w) {
     WindowRecord* r = findWindow(w);
-    if (r == nullptr)
+    if (r == nullptr) {
         return;
+    }
     r->frameDirty = true;
     invalidateFrom(w, geometry::visibleInImage(w, true), true);
 }
 
 void invalidateUncovered(HWND w, const RECT& oldImageRect) {
     WindowRecord* r = findWindow(w);
-    if (r == nullptr || rectEmpty(oldImageRect))
+    if (r == nullptr || rectEmpty(oldImageRect)) {
         return;
-    if (r->parent != nullptr)
+    }
+    if (r->parent != nullptr) {
         invalidateFrom(r->parent, oldImageRect, true);
+    }
 }
 
 bool needsPaint(const WindowRecord& r) {
-    if (!r.invalid && !r.frameDirty)
+    if (!r.invalid && !r.frameDirty) {
         return false;
+    }
     return !rectEmpty(geometry::visibleInImage(r.handle, true));
 }
 
@@ -83,22 +93,27 @@ HWND nextToPaint(HWND onlyWindow) {
         for (HWND top : std::vector<HWND>(windowSystem().topLevels())) {
             for (HWND h : paintOrder(top)) {
                 WindowRecord* r = findWindow(h);
-                if (r == nullptr || !needsPaint(*r))
+                if (r == nullptr || !needsPaint(*r)) {
                     continue;
-                if (onlyWindow != nullptr && h != onlyWindow)
+                }
+                if (onlyWindow != nullptr && h != onlyWindow) {
                     continue;
+                }
                 if (r->frameDirty) {
                     frame = h;
                     break;
                 }
-                if (r->invalid)
+                if (r->invalid) {
                     return h;
+                }
             }
-            if (frame != nullptr)
+            if (frame != nullptr) {
                 break;
+            }
         }
-        if (frame == nullptr)
+        if (frame == nullptr) {
             return nullptr;
+        }
         paintFrame(frame);
     }
     return nullptr;
@@ -106,8 +121,9 @@ HWND nextToPaint(HWND onlyWindow) {
 
 void paintFrame(HWND w) {
     WindowRecord* r = findWindow(w);
-    if (r == nullptr)
+    if (r == nullptr) {
         return;
+    }
     r->frameDirty = false;
     SendMessageW(w, WM_NCPAINT, 1, 0);
 }
@@ -116,8 +132,9 @@ bool anythingToPaint() {
     for (HWND top : windowSystem().topLevels()) {
         for (HWND h : paintOrder(top)) {
             WindowRecord* r = findWindow(h);
-            if (r != nullptr && needsPaint(*r))
+            if (r != nullptr && needsPaint(*r)) {
                 return true;
+            }
         }
     }
     return false;
@@ -133,8 +150,9 @@ HWND nextInside(HWND from, const RECT& area) {
     for (auto it = start; it != order.end(); ++it) {
         WindowRecord* r = findWindow(*it);
         if (r != nullptr && needsPaint(*r) &&
-            !rectEmpty(rectIntersect(geometry::visibleInImage(*it, true), area)))
+            !rectEmpty(rectIntersect(geometry::visibleInImage(*it, true), area))) {
             return *it;
+        }
     }
     return nullptr;
 }
@@ -144,10 +162,12 @@ bool ancestorNeedsPaint(HWND w) {
     WindowRecord* r = findWindow(w);
     for (HWND a = r != nullptr ? r->parent : nullptr; a != nullptr;) {
         WindowRecord* ar = findWindow(a);
-        if (ar == nullptr)
+        if (ar == nullptr) {
             return false;
-        if (needsPaint(*ar))
+        }
+        if (needsPaint(*ar)) {
             return true;
+        }
         a = ar->parent;
     }
     return false;
@@ -164,32 +184,38 @@ void paintNow(HWND window) {
     std::size_t rounds = 4 * paintOrder(geometry::topLevelOf(window)).size() + 16;
     for (std::size_t i = 0; i < rounds; ++i) {
         HWND next = nextInside(from, area);
-        if (next == nullptr)
+        if (next == nullptr) {
             break;
+        }
         WindowRecord* r = findWindow(next);
-        if (r->frameDirty)
+        if (r->frameDirty) {
             paintFrame(next);
+        }
         r = findWindow(next);
-        if (r == nullptr || !r->invalid)
+        if (r == nullptr || !r->invalid) {
             continue;
+        }
         unsigned begun = r->beginPaintCount;
         SendMessageW(next, WM_PAINT, 0, 0);
         r = findWindow(next);
-        if (r != nullptr && r->beginPaintCount == begun)
+        if (r != nullptr && r->beginPaintCount == begun) {
             r->invalid = false; // a procedure that never begins painting must not spin
+        }
     }
     presenting::presentDue();
 }
 
 void syncImage(HWND top) {
     WindowRecord* t = findWindow(top);
-    if (t == nullptr || t->parent != nullptr)
+    if (t == nullptr || t->parent != nullptr) {
         return;
+    }
     SIZE s = geometry::imageSize(*t);
     int scale = interfaceScale();
     if (t->image != nullptr && cairo_image_surface_get_width(t->image) == s.cx * scale &&
-        cairo_image_surface_get_height(t->image) == s.cy * scale)
+        cairo_image_surface_get_height(t->image) == s.cy * scale) {
         return;
+    }
     releaseImage(*t);
     // The image has scale x scale device pixels for every handheld pixel of the window.
     t->image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s.cx * scale, s.cy * scale);
@@ -202,8 +228,9 @@ void syncImage(HWND top) {
 
 void releaseImage(WindowRecord& top) {
     deferredMoves::forget(top);
-    if (top.image != nullptr)
+    if (top.image != nullptr) {
         cairo_surface_destroy(top.image);
+    }
     top.image = nullptr;
 }
 

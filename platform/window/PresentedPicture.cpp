@@ -31,11 +31,13 @@ bool samePixel(std::uint32_t a, std::uint32_t b) {
 void differingColumns(const std::uint32_t* a, const std::uint32_t* b, const RECT& r, LONG& left,
                       LONG& right) {
     left = r.left;
-    while (left < r.right && samePixel(a[left], b[left]))
+    while (left < r.right && samePixel(a[left], b[left])) {
         ++left;
+    }
     right = r.right;
-    while (right > left && samePixel(a[right - 1], b[right - 1]))
+    while (right > left && samePixel(a[right - 1], b[right - 1])) {
         --right;
+    }
 }
 
 bool sameSizeImages(cairo_surface_t* a, cairo_surface_t* b) {
@@ -54,26 +56,30 @@ std::vector<RECT> differingBands(cairo_surface_t* a, cairo_surface_t* b, const R
         const std::uint32_t* rowA = pixelRow(a, y);
         const std::uint32_t* rowB = pixelRow(b, y);
         // Most rows are unchanged: a byte compare settles them without a look at each pixel.
-        if (std::memcmp(rowA + r.left, rowB + r.left, rowBytes) == 0)
+        if (std::memcmp(rowA + r.left, rowB + r.left, rowBytes) == 0) {
             continue;
+        }
         LONG left = 0, right = 0;
         differingColumns(rowA, rowB, r, left, right);
-        if (left >= right)
+        if (left >= right) {
             continue;
+        }
         if (!rectEmpty(band) && y - band.bottom >= bandGap) {
             bands.push_back(band);
             band = RECT{0, 0, 0, 0};
         }
         band = rectUnion(band, RECT{left, y, right, y + 1});
     }
-    if (!rectEmpty(band))
+    if (!rectEmpty(band)) {
         bands.push_back(band);
+    }
     return bands;
 }
 
 PresentedFrame PresentedPicture::trim(cairo_surface_t* image, PresentedFrame frame) {
-    if (image == nullptr)
+    if (image == nullptr) {
         return frame;
+    }
     cairo_surface_flush(image);
     if (picture == nullptr || !sameSizeImages(picture, image)) {
         forget();
@@ -88,21 +94,25 @@ PresentedFrame PresentedPicture::trim(cairo_surface_t* image, PresentedFrame fra
         cairo_surface_mark_dirty(picture);
         return frame;
     }
-    for (const ScrollCopy& copy : frame.copies)
+    for (const ScrollCopy& copy : frame.copies) {
         moveImagePixels(picture, copy.source, copy.dx, copy.dy);
+    }
     FrameDamage differing;
     for (const RECT& r : frame.rects) {
-        for (const RECT& band : differingBands(image, picture, r))
+        for (const RECT& band : differingBands(image, picture, r)) {
             differing.add(band);
+        }
     }
     frame.rects = differing.take().rects;
-    for (const RECT& r : frame.rects)
+    for (const RECT& r : frame.rects) {
         copyImagePixels(picture, image, r);
+    }
     return frame;
 }
 
 void PresentedPicture::forget() {
-    if (picture != nullptr)
+    if (picture != nullptr) {
         cairo_surface_destroy(picture);
+    }
     picture = nullptr;
 }

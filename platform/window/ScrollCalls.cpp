@@ -22,8 +22,9 @@ namespace {
 void addDifference(std::vector<RECT>& out, const RECT& outer, const RECT& inner) {
     RECT cut = rectIntersect(outer, inner);
     if (rectEmpty(cut)) {
-        if (!rectEmpty(outer))
+        if (!rectEmpty(outer)) {
             out.push_back(outer);
+        }
         return;
     }
     RECT pieces[] = {{outer.left, outer.top, outer.right, cut.top},
@@ -31,8 +32,9 @@ void addDifference(std::vector<RECT>& out, const RECT& outer, const RECT& inner)
                      {outer.left, cut.top, cut.left, cut.bottom},
                      {cut.right, cut.top, outer.right, cut.bottom}};
     for (const RECT& piece : pieces) {
-        if (!rectEmpty(piece))
+        if (!rectEmpty(piece)) {
             out.push_back(piece);
+        }
     }
 }
 
@@ -42,14 +44,16 @@ void addCarriedOver(std::vector<RECT>& out, HWND window, const RECT& fromImage, 
                     int dx, int dy) {
     std::vector<HWND> order = painting::paintOrder(geometry::topLevelOf(window));
     auto self = std::find(order.begin(), order.end(), window);
-    if (self == order.end())
+    if (self == order.end()) {
         return;
+    }
     POINT o = geometry::clientOriginInImage(window);
     for (auto it = self + 1; it != order.end(); ++it) {
         RECT over = rectIntersect(geometry::visibleInImage(*it, true), fromImage);
         RECT landed = rectIntersect(rectOffset(over, dx, dy), toImage);
-        if (!rectEmpty(landed))
+        if (!rectEmpty(landed)) {
             out.push_back(rectOffset(landed, -o.x, -o.y));
+        }
     }
 }
 
@@ -57,8 +61,9 @@ void addCarriedOver(std::vector<RECT>& out, HWND window, const RECT& fromImage, 
 // was: one bounding rectangle cannot say less).
 void carryInvalidArea(WindowRecord& w, const RECT& scrollArea, const RECT& clipArea, int dx,
                       int dy) {
-    if (!w.invalid)
+    if (!w.invalid) {
         return;
+    }
     RECT moved =
         rectIntersect(rectOffset(rectIntersect(w.invalidRect, scrollArea), dx, dy), clipArea);
     w.invalidRect = rectUnion(w.invalidRect, moved);
@@ -66,12 +71,14 @@ void carryInvalidArea(WindowRecord& w, const RECT& scrollArea, const RECT& clipA
 
 void scrollChildren(HWND window, const RECT* scroll, const RECT& scrollArea, int dx, int dy) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return;
+    }
     for (HWND child : std::vector<HWND>(w->children)) {
         WindowRecord* c = findWindow(child);
-        if (c == nullptr || (scroll != nullptr && rectEmpty(rectIntersect(c->rect, scrollArea))))
+        if (c == nullptr || (scroll != nullptr && rectEmpty(rectIntersect(c->rect, scrollArea)))) {
             continue;
+        }
         SetWindowPos(child, nullptr, c->rect.left + dx, c->rect.top + dy, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -81,8 +88,9 @@ void scrollChildren(HWND window, const RECT* scroll, const RECT& scrollArea, int
 // holds scale x scale device pixels for each of them.
 void movePixels(HWND window, const RECT& fromImage, int dx, int dy) {
     WindowRecord* top = findWindow(geometry::topLevelOf(window));
-    if (top == nullptr || top->image == nullptr || rectEmpty(fromImage))
+    if (top == nullptr || top->image == nullptr || rectEmpty(fromImage)) {
         return;
+    }
     const int scale = interfaceScale();
     const RECT fromDevice{fromImage.left * scale, fromImage.top * scale, fromImage.right * scale,
                           fromImage.bottom * scale};
@@ -100,8 +108,9 @@ void movePixels(HWND window, const RECT& fromImage, int dx, int dy) {
 int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip,
                    void* updateRegion, RECT* update, UINT flags) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr || updateRegion != nullptr)
+    if (w == nullptr || updateRegion != nullptr) {
         return 0;
+    }
     SIZE size = geometry::clientSize(*w);
     RECT client{0, 0, size.cx, size.cy};
     // A move as wide as the area uncovers all of it; clamping keeps the sums in range.
@@ -126,21 +135,27 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
     movePixels(window, fromImage, dx, dy);
     // What lay over the moved pixels' new place was overwritten in the image.
     painting::invalidateFrom(window, toImage, false);
-    if ((w = findWindow(window)) != nullptr)
+    if ((w = findWindow(window)) != nullptr) {
         carryInvalidArea(*w, scrollArea, clipArea, dx, dy);
+    }
 
     RECT bounds{0, 0, 0, 0};
-    for (const RECT& r : uncovered)
+    for (const RECT& r : uncovered) {
         bounds = rectUnion(bounds, r);
-    if (flags & SW_INVALIDATE) {
-        for (const RECT& r : uncovered)
-            InvalidateRect(window, &r, (flags & SW_ERASE) ? TRUE : FALSE);
     }
-    if (flags & SW_SCROLLCHILDREN)
+    if (flags & SW_INVALIDATE) {
+        for (const RECT& r : uncovered) {
+            InvalidateRect(window, &r, (flags & SW_ERASE) ? TRUE : FALSE);
+        }
+    }
+    if (flags & SW_SCROLLCHILDREN) {
         scrollChildren(window, scroll, scrollArea, dx, dy);
-    if (update != nullptr)
+    }
+    if (update != nullptr) {
         *update = bounds;
-    if (uncovered.empty())
+    }
+    if (uncovered.empty()) {
         return NULLREGION;
+    }
     return uncovered.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }

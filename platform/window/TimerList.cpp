@@ -10,8 +10,9 @@ UINT_PTR TimerList::set(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC proc)
     if (window == nullptr) {
         bool known = std::any_of(timers.begin(), timers.end(),
                                  [&](const Timer& t) { return t.window == nullptr && t.id == id; });
-        if (!known)
+        if (!known) {
             id = nextThreadId++;
+        }
     }
     kill(window, id);
     timers.push_back(
@@ -22,8 +23,9 @@ UINT_PTR TimerList::set(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC proc)
 bool TimerList::kill(HWND window, UINT_PTR id) {
     auto it = std::find_if(timers.begin(), timers.end(),
                            [&](const Timer& t) { return t.window == window && t.id == id; });
-    if (it == timers.end())
+    if (it == timers.end()) {
         return false;
+    }
     timers.erase(it);
     return true;
 }
@@ -35,35 +37,42 @@ void TimerList::forget(HWND window) {
 }
 
 bool TimerList::takeDue(Clock::time_point now, MSG& out, const MessageFilter& filter, bool remove) {
-    if (!filter.wants(WM_TIMER))
+    if (!filter.wants(WM_TIMER)) {
         return false;
+    }
     Timer* earliest = nullptr;
     for (Timer& t : timers) {
-        if (t.due > now || (filter.window != nullptr && t.window != filter.window))
+        if (t.due > now || (filter.window != nullptr && t.window != filter.window)) {
             continue;
-        if (earliest == nullptr || t.due < earliest->due)
+        }
+        if (earliest == nullptr || t.due < earliest->due) {
             earliest = &t;
+        }
     }
-    if (earliest == nullptr)
+    if (earliest == nullptr) {
         return false;
+    }
     out = MSG{};
     out.hwnd = earliest->window;
     out.message = WM_TIMER;
     out.wParam = earliest->id;
     out.lParam = reinterpret_cast<LPARAM>(earliest->proc);
-    if (remove)
+    if (remove) {
         earliest->due = now + std::chrono::milliseconds(earliest->intervalMs);
+    }
     return true;
 }
 
 int TimerList::msUntilNext(Clock::time_point now) const {
-    if (timers.empty())
+    if (timers.empty()) {
         return -1;
+    }
     auto next = std::min_element(timers.begin(), timers.end(), [](const Timer& a, const Timer& b) {
                     return a.due < b.due;
                 })->due;
-    if (next <= now)
+    if (next <= now) {
         return 0;
+    }
     auto ms = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
     return static_cast<int>(std::min<long long>(ms, std::numeric_limits<int>::max()));
 }

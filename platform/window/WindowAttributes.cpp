@@ -17,21 +17,24 @@ namespace {
 void applyStyle(WindowRecord& w, LONG_PTR value) {
     DWORD style = static_cast<DWORD>(value);
     // A child stays a child: its place in the tree does not follow a style word.
-    if (w.parent != nullptr)
+    if (w.parent != nullptr) {
         style |= WS_CHILD;
+    }
     bool wasShown = (w.style & WS_VISIBLE) != 0;
     RECT covered = geometry::visibleInImage(w.handle, true);
     w.style = style;
     bool shown = (style & WS_VISIBLE) != 0;
-    if (wasShown && !shown)
+    if (wasShown && !shown) {
         painting::invalidateUncovered(w.handle, covered);
-    else if (!wasShown && shown)
+    } else if (!wasShown && shown) {
         painting::invalidateWhole(w.handle);
+    }
 }
 
 LONG_PTR* extraSlot(WindowRecord& w, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) + sizeof(LONG_PTR) > w.extra.size())
+    if (index < 0 || static_cast<std::size_t>(index) + sizeof(LONG_PTR) > w.extra.size()) {
         return nullptr;
+    }
     return reinterpret_cast<LONG_PTR*>(w.extra.data() + index);
 }
 
@@ -39,13 +42,15 @@ LONG_PTR* extraSlot(WindowRecord& w, int index) {
 
 LONG_PTR SetWindowLongW(HWND window, int index, LONG_PTR value) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return 0;
+    }
     LONG_PTR old = GetWindowLongW(window, index);
     switch (index) {
     case GWL_WNDPROC:
-        if (value == 0)
+        if (value == 0) {
             return 0;
+        }
         w->proc = reinterpret_cast<WNDPROC>(value);
         break;
     case GWL_USERDATA:
@@ -66,8 +71,9 @@ LONG_PTR SetWindowLongW(HWND window, int index, LONG_PTR value) {
     default:
         if (index >= 0) {
             LONG_PTR* slot = extraSlot(*w, index);
-            if (slot == nullptr)
+            if (slot == nullptr) {
                 return 0;
+            }
             std::memcpy(slot, &value, sizeof value);
         }
         return old;
@@ -77,8 +83,9 @@ LONG_PTR SetWindowLongW(HWND window, int index, LONG_PTR value) {
 
 LONG_PTR GetWindowLongW(HWND window, int index) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return 0;
+    }
     switch (index) {
     case GWL_WNDPROC:
         return reinterpret_cast<LONG_PTR>(w->proc);
@@ -96,8 +103,9 @@ LONG_PTR GetWindowLongW(HWND window, int index) {
         return reinterpret_cast<LONG_PTR>(w->parent);
     default: {
         LONG_PTR* slot = extraSlot(*w, index);
-        if (slot == nullptr)
+        if (slot == nullptr) {
             return 0;
+        }
         LONG_PTR value;
         std::memcpy(&value, slot, sizeof value);
         return value;
@@ -113,14 +121,16 @@ LONG_PTR GetWindowLongPtrW(HWND window, int index) {
 }
 
 BOOL SetWindowTextW(HWND window, LPCWSTR text) {
-    if (findWindow(window) == nullptr)
+    if (findWindow(window) == nullptr) {
         return FALSE;
+    }
     return SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
 }
 
 int GetWindowTextW(HWND window, LPWSTR buffer, int bufferCount) {
-    if (findWindow(window) == nullptr || buffer == nullptr || bufferCount <= 0)
+    if (findWindow(window) == nullptr || buffer == nullptr || bufferCount <= 0) {
         return 0;
+    }
     buffer[0] = 0;
     return static_cast<int>(SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(bufferCount),
                                          reinterpret_cast<LPARAM>(buffer)));
@@ -153,8 +163,9 @@ HWND SetParent(HWND window, HWND newParent) {
     WindowRecord* w = findWindow(window);
     WindowRecord* p = findWindow(newParent);
     if (w == nullptr || p == nullptr || w->parent == nullptr ||
-        lifetime::isInside(newParent, window))
+        lifetime::isInside(newParent, window)) {
         return nullptr;
+    }
     HWND old = w->parent;
     RECT covered = geometry::visibleInImage(window, true);
     if (WindowRecord* o = findWindow(old)) {
@@ -171,8 +182,9 @@ HWND SetParent(HWND window, HWND newParent) {
 namespace {
 
 const std::vector<HWND>* siblingsOf(WindowRecord& w) {
-    if (w.parent == nullptr)
+    if (w.parent == nullptr) {
         return &windowSystem().topLevels();
+    }
     WindowRecord* p = findWindow(w.parent);
     return p == nullptr ? nullptr : &p->children;
 }
@@ -181,15 +193,19 @@ const std::vector<HWND>* siblingsOf(WindowRecord& w) {
 
 HWND GetWindow(HWND window, UINT command) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return nullptr;
-    if (command == GW_CHILD)
+    }
+    if (command == GW_CHILD) {
         return w->children.empty() ? nullptr : w->children.front();
-    if (command == GW_OWNER)
+    }
+    if (command == GW_OWNER) {
         return nullptr;
+    }
     const std::vector<HWND>* list = siblingsOf(*w);
-    if (list == nullptr || list->empty())
+    if (list == nullptr || list->empty()) {
         return nullptr;
+    }
     auto it = std::find(list->begin(), list->end(), window);
     switch (command) {
     case GW_HWNDFIRST:
@@ -206,28 +222,34 @@ HWND GetWindow(HWND window, UINT command) {
 }
 
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam) {
-    if (callback == nullptr)
+    if (callback == nullptr) {
         return FALSE;
-    if (parent == nullptr)
+    }
+    if (parent == nullptr) {
         return EnumWindows(callback, lParam);
-    if (findWindow(parent) == nullptr)
+    }
+    if (findWindow(parent) == nullptr) {
         return FALSE;
+    }
     // every descendant, each before its own children, siblings in z-order (top first)
     const std::vector<HWND> ordered =
         windowSystem().walk(findWindow(parent)->children, WindowSystem::Siblings::TopFirst);
     for (HWND h : ordered) {
-        if (findWindow(h) != nullptr && !callback(h, lParam))
+        if (findWindow(h) != nullptr && !callback(h, lParam)) {
             break;
+        }
     }
     return TRUE;
 }
 
 BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam) {
-    if (callback == nullptr)
+    if (callback == nullptr) {
         return FALSE;
+    }
     for (HWND h : std::vector<HWND>(windowSystem().topLevels())) {
-        if (findWindow(h) != nullptr && !callback(h, lParam))
+        if (findWindow(h) != nullptr && !callback(h, lParam)) {
             break;
+        }
     }
     return TRUE;
 }
@@ -236,15 +258,18 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
     const WindowClass* cls = nullptr;
     if (className != nullptr) {
         cls = findWindowClass(className);
-        if (cls == nullptr)
+        if (cls == nullptr) {
             return nullptr;
+        }
     }
     for (HWND h : windowSystem().topLevels()) {
         WindowRecord* w = findWindow(h);
-        if (w == nullptr || (cls != nullptr && w->windowClass != cls))
+        if (w == nullptr || (cls != nullptr && w->windowClass != cls)) {
             continue;
-        if (windowName != nullptr && w->text != windowName)
+        }
+        if (windowName != nullptr && w->text != windowName) {
             continue;
+        }
         return h;
     }
     return nullptr;
@@ -252,12 +277,14 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
 
 HWND GetDlgItem(HWND parent, int id) {
     WindowRecord* p = findWindow(parent);
-    if (p == nullptr)
+    if (p == nullptr) {
         return nullptr;
+    }
     for (HWND h : p->children) {
         WindowRecord* c = findWindow(h);
-        if (c != nullptr && c->id == id)
+        if (c != nullptr && c->id == id) {
             return h;
+        }
     }
     return nullptr;
 }

@@ -20,8 +20,9 @@ char16_t fold(char16_t c) {
 bool sameName(const std::u16string& a, LPCWSTR b) {
     std::size_t i = 0;
     for (; i < a.size(); ++i) {
-        if (b[i] == 0 || fold(a[i]) != fold(b[i]))
+        if (b[i] == 0 || fold(a[i]) != fold(b[i])) {
             return false;
+        }
     }
     return b[i] == 0;
 }
@@ -29,12 +30,14 @@ bool sameName(const std::u16string& a, LPCWSTR b) {
 } // namespace
 
 const WindowClass* findWindowClass(LPCWSTR nameOrAtom) {
-    if (nameOrAtom == nullptr)
+    if (nameOrAtom == nullptr) {
         return nullptr;
+    }
     for (const auto& c : windowSystem().classes()) {
         if (isAtom(nameOrAtom) ? c->atom == reinterpret_cast<std::uintptr_t>(nameOrAtom)
-                               : sameName(c->name, nameOrAtom))
+                               : sameName(c->name, nameOrAtom)) {
             return c.get();
+        }
     }
     return nullptr;
 }
@@ -43,10 +46,12 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass) {
     if (windowClass == nullptr || windowClass->lpfnWndProc == nullptr ||
         windowClass->lpszClassName == nullptr || isAtom(windowClass->lpszClassName) ||
         windowClass->lpszClassName[0] == 0 || windowClass->cbWndExtra < 0 ||
-        windowClass->cbWndExtra > 4096)
+        windowClass->cbWndExtra > 4096) {
         return 0;
-    if (findWindowClass(windowClass->lpszClassName) != nullptr)
+    }
+    if (findWindowClass(windowClass->lpszClassName) != nullptr) {
         return 0;
+    }
     auto c = std::make_unique<WindowClass>();
     c->name = windowClass->lpszClassName;
     c->info = *windowClass;
@@ -57,12 +62,14 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass) {
 
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
     const WindowClass* c = findWindowClass(className);
-    if (c == nullptr)
+    if (c == nullptr) {
         return FALSE;
+    }
     WindowSystem& ws = windowSystem();
     for (HWND h : ws.allWindows()) {
-        if (ws.find(h)->windowClass == c)
+        if (ws.find(h)->windowClass == c) {
             return FALSE;
+        }
     }
     ws.removeClass(c);
     return TRUE;
@@ -70,8 +77,9 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
 
 BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* windowClass) {
     const WindowClass* c = findWindowClass(className);
-    if (c == nullptr || windowClass == nullptr)
+    if (c == nullptr || windowClass == nullptr) {
         return FALSE;
+    }
     *windowClass = c->info;
     windowClass->lpszClassName = c->name.c_str();
     return TRUE;
@@ -79,8 +87,9 @@ BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* windowClass) {
 
 int GetClassNameW(HWND window, LPWSTR buffer, int bufferCount) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr || buffer == nullptr || bufferCount <= 0)
+    if (w == nullptr || buffer == nullptr || bufferCount <= 0) {
         return 0;
+    }
     const std::u16string& name = w->windowClass->name;
     int n = std::min<int>(static_cast<int>(name.size()), bufferCount - 1);
     std::copy(name.begin(), name.begin() + n, buffer);

@@ -28,8 +28,9 @@ RECT placement(bool child, int x, int y, int width, int height) {
         width = child ? 0 : lifetime::defaultWidth;
         height = child ? 0 : lifetime::defaultHeight;
     }
-    if (height == CW_USEDEFAULT)
+    if (height == CW_USEDEFAULT) {
         height = 0;
+    }
     width = std::max(width, 0);
     height = std::max(height, 0);
     return RECT{x, y, x + width, y + height};
@@ -38,8 +39,9 @@ RECT placement(bool child, int x, int y, int width, int height) {
 WindowRecord* makeRecord(const WindowClass* cls, DWORD exStyle, DWORD style, HWND parent,
                          HMENU menu, HINSTANCE instance, const RECT& rect) {
     WindowRecord* w = windowSystem().allocate();
-    if (w == nullptr)
+    if (w == nullptr) {
         return nullptr;
+    }
     w->windowClass = cls;
     w->proc = cls->info.lpfnWndProc;
     w->style = style;
@@ -62,14 +64,16 @@ WindowRecord* makeRecord(const WindowClass* cls, DWORD exStyle, DWORD style, HWN
 
 void announceGeometry(HWND h) {
     WindowRecord* w = findWindow(h);
-    if (w == nullptr)
+    if (w == nullptr) {
         return;
+    }
     SIZE s = geometry::clientSize(*w);
     SendMessageW(h, WM_SIZE, SIZE_RESTORED,
                  MAKELPARAM(static_cast<WORD>(s.cx), static_cast<WORD>(s.cy)));
     w = findWindow(h);
-    if (w == nullptr)
+    if (w == nullptr) {
         return;
+    }
     RECT c = geometry::clientInWindow(*w);
     SendMessageW(h, WM_MOVE, 0,
                  MAKELPARAM(static_cast<WORD>(w->rect.left + c.left),
@@ -79,31 +83,37 @@ void announceGeometry(HWND h) {
 void sendDestroyDown(HWND h) {
     SendMessageW(h, WM_DESTROY, 0, 0);
     WindowRecord* w = findWindow(h);
-    if (w == nullptr)
+    if (w == nullptr) {
         return;
+    }
     for (HWND child : std::vector<HWND>(w->children)) {
-        if (findWindow(child) != nullptr)
+        if (findWindow(child) != nullptr) {
             sendDestroyDown(child);
+        }
     }
 }
 
 void finishUp(HWND h) {
     WindowRecord* w = findWindow(h);
-    if (w == nullptr)
+    if (w == nullptr) {
         return;
-    for (HWND child : std::vector<HWND>(w->children))
+    }
+    for (HWND child : std::vector<HWND>(w->children)) {
         finishUp(child);
+    }
     SendMessageW(h, WM_NCDESTROY, 0, 0);
     lifetime::discard(h);
 }
 
 void markDestroying(HWND h) {
     WindowRecord* w = findWindow(h);
-    if (w == nullptr)
+    if (w == nullptr) {
         return;
+    }
     w->destroying = true;
-    for (HWND child : w->children)
+    for (HWND child : w->children) {
         markDestroying(child);
+    }
 }
 
 } // namespace
@@ -142,48 +152,58 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                      className,
                      exStyle};
     if (SendMessageW(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) == 0) {
-        if (findWindow(h) != nullptr)
+        if (findWindow(h) != nullptr) {
             finishUp(h);
+        }
         return nullptr;
     }
-    if (findWindow(h) == nullptr)
+    if (findWindow(h) == nullptr) {
         return nullptr;
+    }
     if (SendMessageW(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(h);
         return nullptr;
     }
-    if (findWindow(h) == nullptr)
+    if (findWindow(h) == nullptr) {
         return nullptr;
+    }
     announceGeometry(h);
     w = findWindow(h);
-    if (w == nullptr)
+    if (w == nullptr) {
         return nullptr;
-    if (!child)
+    }
+    if (!child) {
         windowSystem().backend().topLevelCreated(h);
+    }
     if (w->style & WS_VISIBLE) {
         SendMessageW(h, WM_SHOWWINDOW, TRUE, 0);
         painting::invalidateWhole(h);
-        if (!child && findWindow(h) != nullptr)
+        if (!child && findWindow(h) != nullptr) {
             focus::activate(h, WA_ACTIVE);
+        }
     }
     return findWindow(h) != nullptr ? h : nullptr;
 }
 
 BOOL DestroyWindow(HWND window) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return FALSE;
-    if (w->destroying)
+    }
+    if (w->destroying) {
         return TRUE;
+    }
     HWND parent = w->parent;
     RECT covered = geometry::visibleInImage(window, true);
     markDestroying(window);
     focus::leaveSubtree(window);
-    if (findWindow(window) == nullptr)
+    if (findWindow(window) == nullptr) {
         return TRUE;
+    }
     sendDestroyDown(window);
     finishUp(window);
-    if (findWindow(parent) != nullptr)
+    if (findWindow(parent) != nullptr) {
         painting::invalidateFrom(parent, covered, true);
+    }
     return TRUE;
 }

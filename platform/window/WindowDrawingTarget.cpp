@@ -17,15 +17,17 @@ cairo_surface_t* WindowDrawingTarget::targetSurface() {
 }
 
 POINT WindowDrawingTarget::targetOrigin() {
-    if (part == Part::WholeWindow)
+    if (part == Part::WholeWindow) {
         return geometry::windowOriginInImage(window);
+    }
     return geometry::clientOriginInImage(window);
 }
 
 RECT WindowDrawingTarget::targetClip() {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return RECT{0, 0, 0, 0};
+    }
     RECT clip = geometry::visibleInImage(window, part == Part::WholeWindow);
     if (part != Part::WholeWindow && w->painting) {
         POINT o = geometry::clientOriginInImage(window);
@@ -37,20 +39,24 @@ RECT WindowDrawingTarget::targetClip() {
 // The scale the image was made at, which is the interface's unless it changed since.
 int WindowDrawingTarget::targetScale() {
     WindowRecord* top = findWindow(geometry::topLevelOf(window));
-    if (top == nullptr || top->image == nullptr)
+    if (top == nullptr || top->image == nullptr) {
         return 1;
+    }
     SIZE s = geometry::imageSize(*top);
     return std::max(1, cairo_image_surface_get_width(top->image) / std::max<LONG>(s.cx, 1));
 }
 
 void WindowDrawingTarget::targetDrawn(const RECT& imageRect) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return;
+    }
     RECT drawn = rectIntersect(imageRect, geometry::visibleInImage(window, true));
-    if (rectEmpty(drawn))
+    if (rectEmpty(drawn)) {
         return;
+    }
     presenting::noteDrawn(geometry::topLevelOf(window), drawn);
-    if (!w->painting)
+    if (!w->painting) {
         painting::invalidateFrom(window, drawn, false);
+    }
 }

@@ -17,31 +17,37 @@ bool isTopLevel(const WindowRecord& w) {
 }
 
 RECT desktopFrame(const WindowRecord& w) {
-    if (!isTopLevel(w))
+    if (!isTopLevel(w)) {
         return RECT{0, 0, 0, 0};
+    }
     bool caption = (w.frameStyle & WS_CAPTION) == WS_CAPTION;
     bool tool = (w.frameExStyle & WS_EX_TOOLWINDOW) != 0;
     LONG side = 0;
-    if (w.frameStyle & WS_THICKFRAME)
+    if (w.frameStyle & WS_THICKFRAME) {
         side = thickFrame;
-    else if (caption && tool)
+    } else if (caption && tool) {
         side = 0;
-    else if ((w.frameStyle & (WS_BORDER | WS_DLGFRAME)) || (w.frameExStyle & WS_EX_DLGMODALFRAME))
+    } else if ((w.frameStyle & (WS_BORDER | WS_DLGFRAME)) ||
+               (w.frameExStyle & WS_EX_DLGMODALFRAME)) {
         side = 1;
+    }
     LONG top = side + (caption ? (tool ? toolCaptionHeight : captionHeight) : 0);
     return RECT{side, top, side, side};
 }
 
 RECT borderInsets(const WindowRecord& w) {
-    if (isTopLevel(w))
+    if (isTopLevel(w)) {
         return RECT{0, 0, 0, 0};
+    }
     LONG edge = 0;
-    if (w.frameStyle & (WS_BORDER | WS_DLGFRAME))
+    if (w.frameStyle & (WS_BORDER | WS_DLGFRAME)) {
         edge += 1;
-    if (w.frameExStyle & WS_EX_CLIENTEDGE)
+    }
+    if (w.frameExStyle & WS_EX_CLIENTEDGE) {
         edge += 2;
-    else if (w.frameExStyle & WS_EX_STATICEDGE)
+    } else if (w.frameExStyle & WS_EX_STATICEDGE) {
         edge += 1;
+    }
     return RECT{edge, edge, edge, edge};
 }
 
@@ -60,8 +66,9 @@ RECT framedInsets(const WindowRecord& w) {
 // The client area's origin, given where the window's own origin lies.
 POINT clientOriginFrom(HWND window, POINT windowOrigin) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return POINT{0, 0};
+    }
     RECT c = clientInWindow(*w);
     return POINT{windowOrigin.x + c.left, windowOrigin.y + c.top};
 }
@@ -71,10 +78,12 @@ POINT clientOriginFrom(HWND window, POINT windowOrigin) {
 RECT clientInsets(const WindowRecord& w) {
     RECT in = framedInsets(w);
     SIZE outer = outerSize(w);
-    if ((w.frameStyle & WS_VSCROLL) && outer.cx - in.left - in.right >= scrollBarSize)
+    if ((w.frameStyle & WS_VSCROLL) && outer.cx - in.left - in.right >= scrollBarSize) {
         in.right += scrollBarSize;
-    if ((w.frameStyle & WS_HSCROLL) && outer.cy - in.top - in.bottom >= scrollBarSize)
+    }
+    if ((w.frameStyle & WS_HSCROLL) && outer.cy - in.top - in.bottom >= scrollBarSize) {
         in.bottom += scrollBarSize;
+    }
     return in;
 }
 
@@ -82,10 +91,12 @@ RECT clientInWindow(const WindowRecord& w) {
     RECT in = clientInsets(w);
     SIZE outer = outerSize(w);
     RECT r{in.left, in.top, outer.cx - in.right, outer.cy - in.bottom};
-    if (r.right < r.left)
+    if (r.right < r.left) {
         r.right = r.left;
-    if (r.bottom < r.top)
+    }
+    if (r.bottom < r.top) {
         r.bottom = r.top;
+    }
     return r;
 }
 
@@ -98,10 +109,12 @@ RECT scrollBarInWindow(const WindowRecord& w, int bar) {
     RECT in = framedInsets(w);
     RECT client = clientInWindow(w);
     SIZE outer = outerSize(w);
-    if (bar == SB_VERT && (w.frameStyle & WS_VSCROLL) && outer.cx - in.right - client.right > 0)
+    if (bar == SB_VERT && (w.frameStyle & WS_VSCROLL) && outer.cx - in.right - client.right > 0) {
         return RECT{client.right, client.top, outer.cx - in.right, client.bottom};
-    if (bar == SB_HORZ && (w.frameStyle & WS_HSCROLL) && outer.cy - in.bottom - client.bottom > 0)
+    }
+    if (bar == SB_HORZ && (w.frameStyle & WS_HSCROLL) && outer.cy - in.bottom - client.bottom > 0) {
         return RECT{client.left, client.bottom, client.right, outer.cy - in.bottom};
+    }
     return RECT{0, 0, 0, 0};
 }
 
@@ -116,8 +129,9 @@ HWND topLevelOf(HWND window) {
     WindowRecord* w = findWindow(window);
     while (w != nullptr && w->parent != nullptr) {
         WindowRecord* up = findWindow(w->parent);
-        if (up == nullptr)
+        if (up == nullptr) {
             return nullptr;
+        }
         w = up;
     }
     return w == nullptr ? nullptr : w->handle;
@@ -125,8 +139,9 @@ HWND topLevelOf(HWND window) {
 
 POINT windowOriginInImage(HWND window) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return POINT{0, 0};
+    }
     if (isTopLevel(*w)) {
         RECT d = desktopFrame(*w);
         return POINT{-d.left, -d.top};
@@ -141,18 +156,21 @@ POINT clientOriginInImage(HWND window) {
 
 bool isShown(HWND window) {
     for (WindowRecord* w = findWindow(window); w != nullptr; w = findWindow(w->parent)) {
-        if (!(w->style & WS_VISIBLE))
+        if (!(w->style & WS_VISIBLE)) {
             return false;
-        if (w->parent == nullptr)
+        }
+        if (w->parent == nullptr) {
             return true;
+        }
     }
     return false;
 }
 
 RECT visibleInImage(HWND window, bool wholeWindow) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr || !isShown(window))
+    if (w == nullptr || !isShown(window)) {
         return RECT{0, 0, 0, 0};
+    }
     POINT origin = windowOriginInImage(window);
     RECT part = wholeWindow ? RECT{0, 0, outerSize(*w).cx, outerSize(*w).cy} : clientInWindow(*w);
     RECT visible = rectOffset(part, origin.x, origin.y);
@@ -171,10 +189,12 @@ RECT visibleInImage(HWND window, bool wholeWindow) {
 
 POINT windowOriginOnScreen(HWND window) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return POINT{0, 0};
-    if (isTopLevel(*w))
+    }
+    if (isTopLevel(*w)) {
         return POINT{w->rect.left, w->rect.top};
+    }
     POINT p = clientOriginOnScreen(w->parent);
     return POINT{p.x + w->rect.left, p.y + w->rect.top};
 }
@@ -189,30 +209,35 @@ namespace geometry {
 
 HWND deepestAt(HWND root, POINT screenPoint) {
     WindowRecord* w = findWindow(root);
-    if (w == nullptr || !(w->style & WS_VISIBLE))
+    if (w == nullptr || !(w->style & WS_VISIBLE)) {
         return nullptr;
+    }
     POINT o = windowOriginOnScreen(root);
     SIZE s = outerSize(*w);
-    if (!rectContains(RECT{o.x, o.y, o.x + s.cx, o.y + s.cy}, screenPoint.x, screenPoint.y))
+    if (!rectContains(RECT{o.x, o.y, o.x + s.cx, o.y + s.cy}, screenPoint.x, screenPoint.y)) {
         return nullptr;
+    }
     for (;;) {
         POINT c = clientOriginOnScreen(w->handle);
         SIZE cs = clientSize(*w);
-        if (!rectContains(RECT{c.x, c.y, c.x + cs.cx, c.y + cs.cy}, screenPoint.x, screenPoint.y))
+        if (!rectContains(RECT{c.x, c.y, c.x + cs.cx, c.y + cs.cy}, screenPoint.x, screenPoint.y)) {
             return w->handle;
+        }
         WindowRecord* next = nullptr;
         for (HWND h : w->children) {
             WindowRecord* child = findWindow(h);
-            if (child == nullptr || !(child->style & WS_VISIBLE))
+            if (child == nullptr || !(child->style & WS_VISIBLE)) {
                 continue;
+            }
             RECT r = rectOffset(child->rect, c.x, c.y);
             if (rectContains(r, screenPoint.x, screenPoint.y)) {
                 next = child;
                 break;
             }
         }
-        if (next == nullptr)
+        if (next == nullptr) {
             return w->handle;
+        }
         w = next;
     }
 }

@@ -14,8 +14,9 @@ namespace lifetime {
 
 bool isInside(HWND window, HWND parent) {
     for (WindowRecord* w = findWindow(window); w != nullptr; w = findWindow(w->parent)) {
-        if (w->handle == parent)
+        if (w->handle == parent) {
             return true;
+        }
     }
     return false;
 }
@@ -23,10 +24,12 @@ bool isInside(HWND window, HWND parent) {
 namespace {
 
 void releaseDeviceContexts(WindowRecord& w) {
-    if (w.clientDc != nullptr)
+    if (w.clientDc != nullptr) {
         releaseDeviceContext(w.clientDc);
-    if (w.windowDc != nullptr)
+    }
+    if (w.windowDc != nullptr) {
         releaseDeviceContext(w.windowDc);
+    }
     w.clientDc = nullptr;
     w.windowDc = nullptr;
     w.clientTarget.reset();
@@ -49,8 +52,9 @@ void unlink(WindowRecord& w) {
 
 void discard(HWND window) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr)
+    if (w == nullptr) {
         return;
+    }
     bool top = w->parent == nullptr;
     forgetEverywhere(window);
     unlink(*w);
@@ -58,8 +62,9 @@ void discard(HWND window) {
     painting::forgetPaintContexts(window);
     painting::releaseImage(*w);
     windowSystem().release(window);
-    if (top)
+    if (top) {
         windowSystem().backend().topLevelDestroyed(window);
+    }
 }
 
 void discardAll() {

@@ -36,11 +36,13 @@ WindowSystem& windowSystem() {
 WindowRecord* WindowSystem::find(HWND window) {
     auto value = reinterpret_cast<std::uintptr_t>(window);
     std::size_t slot = (value & 0xFFFF);
-    if (slot == 0 || (value >> 31) != 0 || slot > slots.size())
+    if (slot == 0 || (value >> 31) != 0 || slot > slots.size()) {
         return nullptr;
+    }
     Slot& s = slots[slot - 1];
-    if (!s.record || (s.generation & 0x7FFF) != ((value >> 16) & 0x7FFF))
+    if (!s.record || (s.generation & 0x7FFF) != ((value >> 16) & 0x7FFF)) {
         return nullptr;
+    }
     return s.record.get();
 }
 
@@ -57,24 +59,27 @@ WindowRecord* WindowSystem::allocate() {
     }
     Slot& s = slots[slot];
     s.generation = (s.generation + 1) & 0x7FFF;
-    if (s.generation == 0)
+    if (s.generation == 0) {
         s.generation = 1;
+    }
     s.record = std::make_unique<WindowRecord>();
     s.record->handle = makeHandle(slot, s.generation);
     return s.record.get();
 }
 
 void WindowSystem::release(HWND window) {
-    if (find(window) == nullptr)
+    if (find(window) == nullptr) {
         return;
+    }
     std::size_t slot = (reinterpret_cast<std::uintptr_t>(window) & 0xFFFF) - 1;
     slots[slot].record.reset();
     freeSlots.push_back(slot);
 }
 
 void WindowSystem::releaseAll() {
-    for (HWND h : allWindows())
+    for (HWND h : allWindows()) {
         release(h);
+    }
     topLevelList.clear();
 }
 
@@ -86,13 +91,15 @@ std::vector<HWND> WindowSystem::walk(const std::vector<HWND>& roots, Siblings or
         HWND h = pending.back();
         pending.pop_back();
         WindowRecord* r = find(h);
-        if (r == nullptr)
+        if (r == nullptr) {
             continue;
+        }
         out.push_back(h);
-        if (order == Siblings::TopFirst)
+        if (order == Siblings::TopFirst) {
             pending.insert(pending.end(), r->children.rbegin(), r->children.rend());
-        else
+        } else {
             pending.insert(pending.end(), r->children.begin(), r->children.end());
+        }
     }
     return out;
 }
@@ -114,10 +121,11 @@ void restackSiblings(std::vector<HWND>& siblings, HWND window, HWND insertAfter)
     }
     auto at = std::find(siblings.begin(), siblings.end(), insertAfter);
     if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST ||
-        at == siblings.end())
+        at == siblings.end()) {
         siblings.insert(siblings.begin(), window);
-    else
+    } else {
         siblings.insert(at + 1, window);
+    }
 }
 
 // Once the range has gone round, an unregistered class's atom comes back into use.
@@ -142,8 +150,9 @@ void WindowSystem::removeClass(const WindowClass* windowClass) {
 }
 
 DisplayBackend& WindowSystem::backend() {
-    if (!display)
+    if (!display) {
         display = std::make_unique<NullDisplay>();
+    }
     return *display;
 }
 
@@ -151,8 +160,9 @@ void WindowSystem::setBackend(std::unique_ptr<DisplayBackend> backend) {
     display = std::move(backend);
     // The new display has a picture of nothing yet: the next present sends all of it.
     for (HWND top : topLevelList) {
-        if (WindowRecord* t = findWindow(top))
+        if (WindowRecord* t = findWindow(top)) {
             presenting::restart(*t);
+        }
     }
 }
 
@@ -161,8 +171,9 @@ void WindowSystem::forgetWindow(HWND window) {
     timerList.forget(window);
     inputState.forget(window);
     for (HWND* kept : {&focusWindow, &activeWindow, &captureWindow}) {
-        if (*kept == window)
+        if (*kept == window) {
             *kept = nullptr;
+        }
     }
 }
 

@@ -19,8 +19,9 @@ std::unique_ptr<DelayedResponder> responder;
 
 // Loopback in a namespace of the child's own, answered after delayMs by the responder.
 bool enterSlowNetwork(int delayMs) {
-    if (unshare(CLONE_NEWNET) != 0 || std::system("ip link set lo up") != 0)
+    if (unshare(CLONE_NEWNET) != 0 || std::system("ip link set lo up") != 0) {
         return false;
+    }
     responder = std::make_unique<DelayedResponder>(delayMs);
     return responder->answering();
 }
@@ -38,10 +39,12 @@ TEST(FramePacing, OnASlowNetworkEachLineAndStepIsShownBeforeTheNextWait) {
         replaceCount(display, u"5");
         display.click(pingX, pingY);
     });
-    if (report.logLines.empty())
+    if (report.logLines.empty()) {
         GTEST_SKIP() << "cannot create a network namespace with a raw socket here (needs root)";
-    if (icmpUnavailable(report))
+    }
+    if (icmpUnavailable(report)) {
         GTEST_SKIP() << "no permission for ICMP sockets here";
+    }
     ASSERT_TRUE(report.finished) << report.childErrors;
     ASSERT_EQ(report.logLines.size(), requests + 2u) << report.childErrors;
     ASSERT_EQ(report.waits.size(), static_cast<std::size_t>(requests));
@@ -67,8 +70,9 @@ TEST(FramePacing, ARunOf99OnLoopbackCostsFewFramesAndEndsOnTheUnpacedPicture) {
         replaceCount(display, u"99");
         display.click(pingX, pingY);
     });
-    if (icmpUnavailable(report))
+    if (icmpUnavailable(report)) {
         GTEST_SKIP() << "no permission for ICMP sockets here";
+    }
     ASSERT_TRUE(report.finished) << report.childErrors;
     ASSERT_EQ(report.logLines.size(), 101u);
     int runFrames = report.presents - idle.presents;

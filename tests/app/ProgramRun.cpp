@@ -92,8 +92,9 @@ bool anyInvalid(HWND main) {
         reinterpret_cast<LPARAM>(&windows));
     for (HWND w : windows) {
         RECT r{};
-        if (IsWindowVisible(w) && GetUpdateRect(w, &r, FALSE))
+        if (IsWindowVisible(w) && GetUpdateRect(w, &r, FALSE)) {
             return true;
+        }
     }
     return false;
 }
@@ -101,8 +102,9 @@ bool anyInvalid(HWND main) {
 void describeWait(std::ostream& out, const HeadlessDisplay& display) {
     HWND main = FindWindowW(u"kvWindow", nullptr);
     FoundChildren found;
-    if (main == nullptr)
+    if (main == nullptr) {
         return;
+    }
     EnumChildWindows(main, collectChild, reinterpret_cast<LPARAM>(&found));
     int lines = found.memo ? static_cast<int>(splitLines(windowText(found.memo)).size()) : 0;
     int position =
@@ -115,8 +117,9 @@ void describeWait(std::ostream& out, const HeadlessDisplay& display) {
 // (every window, frames included) change nothing that was shown?
 void describeLastFrame(std::ostream& out, HeadlessDisplay& display) {
     HWND main = FindWindowW(u"kvWindow", nullptr);
-    if (main == nullptr)
+    if (main == nullptr) {
         return;
+    }
     out << "presents=" << display.presentCount(main) << "\n";
     out << "lastIsImage=" << (display.showsCurrentImage(main) ? 1 : 0) << "\n";
     RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
@@ -189,42 +192,43 @@ void parseReport(const std::string& text, ProgramReport& report) {
         }
         std::string key = line.substr(0, eq);
         std::string value = line.substr(eq + 1);
-        if (key == "exit")
+        if (key == "exit") {
             report.exitCode = std::stoi(value);
-        else if (key == "inert")
+        } else if (key == "inert") {
             report.deliveryInertAfterwards = value == "1";
-        else if (key == "log")
+        } else if (key == "log") {
             report.logLines.push_back(value);
-        else if (key == "position")
+        } else if (key == "position") {
             report.progressPosition = std::stoi(value);
-        else if (key == "maximum")
+        } else if (key == "maximum") {
             report.progressMaximum = std::stoi(value);
-        else if (key == "count")
+        } else if (key == "count") {
             report.countText = value;
-        else if (key == "host")
+        } else if (key == "host") {
             report.hostText = value;
-        else if (key == "sipCalls")
+        } else if (key == "sipCalls") {
             report.sipPreferenceCalls = std::stoi(value);
-        else if (key == "sipUp")
+        } else if (key == "sipUp") {
             report.sipUp = value == "1";
-        else if (key == "sipButton")
+        } else if (key == "sipButton") {
             report.sipButtonShown = value == "1";
-        else if (key == "fullScreenCalls")
+        } else if (key == "fullScreenCalls") {
             report.fullScreenCalls = std::stoi(value);
-        else if (key == "fullScreenFlags")
+        } else if (key == "fullScreenFlags") {
             report.fullScreenFlags = static_cast<unsigned>(std::stoul(value));
-        else if (key == "fullScreenMain")
+        } else if (key == "fullScreenMain") {
             report.fullScreenOnMainWindow = value == "1";
-        else if (key == "presents")
+        } else if (key == "presents") {
             report.presents = std::stoi(value);
-        else if (key == "lastIsImage")
+        } else if (key == "lastIsImage") {
             report.lastFrameIsImage = value == "1";
-        else if (key == "unpacedMatches")
+        } else if (key == "unpacedMatches") {
             report.unpacedRepaintMatches = value == "1";
-        else if (key == "wait")
+        } else if (key == "wait") {
             report.waits.push_back(parseWait(value));
-        else if (key == "done")
+        } else if (key == "done") {
             report.finished = true;
+        }
     }
 }
 

@@ -31,8 +31,9 @@ struct Calls {
 void countCall(void* user, HookArgument argument) {
     auto* calls = static_cast<Calls*>(user);
     calls->arguments.push_back(argument);
-    if (calls->watched != nullptr)
+    if (calls->watched != nullptr) {
         calls->invalidAtCall.push_back(GetUpdateRect(calls->watched, nullptr, FALSE) != 0);
+    }
 }
 
 std::u16string classOf(HWND window) {
@@ -188,9 +189,10 @@ TEST_F(ControlClassesTest, EveryUpDownScrollReportCallsTheChangeHookWithItsPosit
         {WM_HSCROLL, SB_LINEUP, 9},
         {WM_VSCROLL, 77, 0xFFFF},
     };
-    for (const Row& row : rows)
+    for (const Row& row : rows) {
         SendMessageW(main->handle, row.msg, MAKEWPARAM(row.code, row.position),
                      reinterpret_cast<LPARAM>(arrows.handle));
+    }
     EXPECT_EQ(calls.arguments, (std::vector<HookArgument>{5, 5, 9, 0xFFFF}));
 }
 

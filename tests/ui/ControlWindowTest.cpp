@@ -31,9 +31,11 @@ void registerRecorderClass() {
 }
 
 bool reachedClass(HWND window, UINT msg) {
-    for (const Received& r : received)
-        if (r.window == window && r.msg == msg)
+    for (const Received& r : received) {
+        if (r.window == window && r.msg == msg) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -56,8 +58,9 @@ template <int Slot>
 void logHook(void* user, HookArgument argument) {
     auto* log = static_cast<HookLog*>(user);
     log->calls.push_back({Slot, argument});
-    if (Slot < 3)
+    if (Slot < 3) {
         log->mice.push_back(*reinterpret_cast<const MouseInfo*>(argument));
+    }
 }
 
 enum Slot { Down = 0, Move = 1, Up = 2, KeyDown, KeyUp, Focus, FocusLost, Size, DoubleClick };
@@ -377,8 +380,9 @@ TEST_F(ControlWindowTest, ActivationReportsZeroForActiveAndOneForInactive) {
                    HookArgument a) { static_cast<std::vector<HookArgument>*>(user)->push_back(a); },
                 &seen);
     LRESULT result = 0;
-    for (WPARAM how : {WPARAM(WA_ACTIVE), WPARAM(WA_INACTIVE), WPARAM(WA_CLICKACTIVE)})
+    for (WPARAM how : {WPARAM(WA_ACTIVE), WPARAM(WA_INACTIVE), WPARAM(WA_CLICKACTIVE)}) {
         EXPECT_FALSE(main->handleMessage(result, WM_ACTIVATE, how, 0)) << how;
+    }
     EXPECT_EQ(seen, (std::vector<HookArgument>{0, 1, 0}));
     // And through the window manager's own activation.
     seen.clear();

@@ -80,8 +80,9 @@ TEST_F(FormElementTest, ActivationDeactivationAndResizeFireTheirEvents) {
     EXPECT_EQ(events.fired[0].index, 1);
     EXPECT_EQ(events.fired[1].index, 2);
     EXPECT_EQ(events.fired[2].index, 3);
-    for (const Fired& fired : events.fired)
+    for (const Fired& fired : events.fired) {
         EXPECT_EQ(fired.kind, ValueKind::None);
+    }
 }
 
 TEST_F(FormElementTest, CloseQueryKeepsTheWindowOpenOnANonZeroAnswer) {

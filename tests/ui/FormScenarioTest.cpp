@@ -156,8 +156,9 @@ TEST_F(FormScenarioTest, ScriptedInputThroughTheRealLoopReachesEveryElement) {
     EXPECT_EQ(events.at(0).size(), 1u);
 
     std::vector<std::u16string> lines;
-    for (std::int32_t i = 0; i < memo->textList->count(); ++i)
+    for (std::int32_t i = 0; i < memo->textList->count(); ++i) {
         lines.push_back(text(memo->textList->getLine(i)));
+    }
     EXPECT_EQ(lines, std::vector<std::u16string>{u"pressed"}) << "the click added the line";
 
     // The press and the release on the button, left button, at the point inside it.

@@ -191,9 +191,10 @@ TEST_F(InputElementsTest, UpDownSetPositionAndItsChangesFireTheSignedPosition) {
     EXPECT_EQ(seven.kind, ValueKind::String) << "not consumed";
 
     HWND w = arrows->window->handle;
-    for (WORD position : {WORD(8), WORD(0xFFFF)})
+    for (WORD position : {WORD(8), WORD(0xFFFF)}) {
         SendMessageW(form->window->handle, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position),
                      reinterpret_cast<LPARAM>(w));
+    }
     SendMessageW(form->window->handle, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 8),
                  reinterpret_cast<LPARAM>(w));
     ASSERT_EQ(events.fired.size(), 3u);

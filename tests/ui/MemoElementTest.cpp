@@ -50,8 +50,9 @@ class MemoElementTest : public UiTest {
     }
     std::vector<std::u16string> lines() {
         std::vector<std::u16string> out;
-        for (std::int32_t i = 0; i < memo->textList->count(); ++i)
+        for (std::int32_t i = 0; i < memo->textList->count(); ++i) {
             out.push_back(text(memo->textList->getLine(i)));
+        }
         return out;
     }
     void call(LinkHandler method, DataValue value) { method(memo, &value, 0); }
@@ -150,8 +151,9 @@ TEST_F(MemoElementTest, DeleteLineTakesTheIndexAndIgnoresOnesOutsideTheList) {
     memo->init();
     memo->insertAtTop = 0;
     deliver();
-    for (const char16_t* s : {u"a", u"b", u"c"})
+    for (const char16_t* s : {u"a", u"b", u"c"}) {
         call(&MemoElement::add, makeString(s));
+    }
     DataValue real;
     setReal(&real, 1.7f);
     call(&MemoElement::deleteLine, real);
@@ -207,8 +209,9 @@ TEST_F(MemoElementTest, PingLogRoundTripsThroughTheProgramsFolderWhateverTheCurr
     deliver();
     const Lines original = {u" Packs: sent[4] recieved[4] lost[0]", u"",
                             u"h\u00e9 \u2713 \U0001F600"};
-    for (const std::u16string& line : original)
+    for (const std::u16string& line : original) {
         call(&MemoElement::add, makeString(line.c_str()));
+    }
 
     fs::path previous = fs::current_path();
     fs::current_path(elsewhere);

@@ -42,15 +42,17 @@ class MemoPresentTest : public UiTest, public ::testing::WithParamInterface<int>
 TEST_P(MemoPresentTest, OneLogLineIsPresentedAsAScrollAndTheNewRowNotTheWholeWindow) {
     HWND main = GetParent(memo->window->handle);
     for (const char16_t* line : {u" 127.0.0.1: size=32 time=0", u" 127.0.0.1: size=32 time=1",
-                                 u" 127.0.0.1: size=32 time=0"})
+                                 u" 127.0.0.1: size=32 time=0"}) {
         add(line);
+    }
     pump();
     ASSERT_TRUE(display->showsCurrentImage(main));
 
     std::vector<PresentedFrame> frames;
     display->onPresent = [&](HWND top, const PresentedFrame& frame) {
-        if (top == main)
+        if (top == main) {
             frames.push_back(frame);
+        }
     };
     add(u" 127.0.0.1: size=32 time=2");
     pump();
@@ -63,10 +65,12 @@ TEST_P(MemoPresentTest, OneLogLineIsPresentedAsAScrollAndTheNewRowNotTheWholeWin
     long long sent = 0;
     bool scrolledDown = false;
     for (const PresentedFrame& f : frames) {
-        for (const ScrollCopy& c : f.copies)
+        for (const ScrollCopy& c : f.copies) {
             scrolledDown = scrolledDown || (c.dx == 0 && c.dy > 0);
-        for (const RECT& r : f.rects)
+        }
+        for (const RECT& r : f.rects) {
             sent += area(r);
+        }
     }
     EXPECT_TRUE(scrolledDown);
     // The new row is 212 x 13 pixels and the scroll bar's thumb moves: a tenth of the

@@ -26,8 +26,9 @@ namespace {
 
 std::vector<std::u16string> linesOf(TextList& list) {
     std::vector<std::u16string> out;
-    for (std::int32_t i = 0; i < list.count(); ++i)
+    for (std::int32_t i = 0; i < list.count(); ++i) {
         out.push_back(text(list.getLine(i)));
+    }
     return out;
 }
 
@@ -58,8 +59,9 @@ std::vector<std::string> entriesStartingWith(const std::string& prefix) {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(exeFolder())) {
         std::string n = entry.path().filename().string();
-        if (n.compare(0, prefix.size(), prefix) == 0)
+        if (n.compare(0, prefix.size(), prefix) == 0) {
             names.push_back(n);
+        }
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -249,9 +251,11 @@ TEST_F(TextListTest, ListBoxLineOperations) {
 TEST_F(TextListTest, FileNameOperations) {
     std::string folder = exeFolder().string();
     std::u16string expected(folder.begin(), folder.end());
-    for (char16_t& c : expected)
-        if (c == u'/')
+    for (char16_t& c : expected) {
+        if (c == u'/') {
             c = u'\\';
+        }
+    }
     expected += u'\\';
     EXPECT_EQ(text(programFolder()), expected);
 
@@ -283,8 +287,9 @@ TEST_F(TextListTest, SaveAndLoadRoundTripTheSameLines) {
     const std::vector<std::u16string> original = {u" 127.0.0.1: size=32 time=0", u"", u"tab\there",
                                                   u"\u00e5\u00e4\u00f6 \U0001F600",
                                                   u" Times: min[0] max[1] avg[0]"};
-    for (const std::u16string& line : original)
+    for (const std::u16string& line : original) {
         list->lines->addLine(WString(line.c_str()));
+    }
     list->lines->save(wide(name));
     // Load takes the name as it stands, so give it the whole path.
     WString path = concat(programFolder(), wide(name));
@@ -337,12 +342,13 @@ TEST_F(TextListTest, ASaveNeverWritesThroughOrWaitsOnWhatIsPlantedBesideTheLog) 
     for (std::size_t i = 0; i < std::size(likely); ++i) {
         fs::path p = inFolder(name + likely[i]);
         planted.push_back(p.filename().string());
-        if (i % 3 == 0)
+        if (i % 3 == 0) {
             fs::create_symlink(victim, p);
-        else if (i % 3 == 1)
+        } else if (i % 3 == 1) {
             fs::create_hard_link(victim, p);
-        else
+        } else {
             ASSERT_EQ(mkfifo(p.c_str(), 0666), 0);
+        }
     }
     lines().addLine(WString(u"new"));
     alarm(20); // a save that waits on a FIFO ends the test program instead of the run
@@ -408,8 +414,9 @@ TEST_F(TextListTest, TwoSaversAtOnceNeverShowAReaderAnythingButOneWholeLog) {
     // Large enough that a write takes a while, and each saver's log its own.
     auto logOf = [](char c) {
         std::string bytes;
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < 400; ++i) {
             bytes += std::string(60, c) + "\n";
+        }
         return bytes;
     };
     const std::string logs[] = {logOf('a'), logOf('b')};
@@ -423,8 +430,9 @@ TEST_F(TextListTest, TwoSaversAtOnceNeverShowAReaderAnythingButOneWholeLog) {
         if (child == 0) {
             lines().clear();
             lines().addText(wide(log));
-            for (int i = 0; i < savesEach; ++i)
+            for (int i = 0; i < savesEach; ++i) {
                 lines().save(wide(name));
+            }
             _exit(0);
         }
         savers.push_back(child);

@@ -39,9 +39,11 @@ struct Recorder {
     // The fired values that came in through the link of this index.
     std::vector<Fired> at(std::uint16_t index) const {
         std::vector<Fired> out;
-        for (const Fired& f : fired)
-            if (f.index == index)
+        for (const Fired& f : fired) {
+            if (f.index == index) {
                 out.push_back(f);
+            }
+        }
         return out;
     }
 };
@@ -66,8 +68,9 @@ inline std::u16string text(const WString& s) {
 // For failure messages: the text with anything outside ASCII as '?'.
 inline std::string narrow(const std::u16string& s) {
     std::string out;
-    for (char16_t c : s)
+    for (char16_t c : s) {
         out += c < 0x80 ? static_cast<char>(c) : '?';
+    }
     return out;
 }
 
@@ -95,8 +98,9 @@ class UiTest : public ::testing::Test {
 
     // A framed main form of 220 by 150 at (10, 50), initialised but not running.
     FormElement* makeForm(std::int16_t borderStyle = 4) {
-        if (form != nullptr)
+        if (form != nullptr) {
             owned.push_back(std::shared_ptr<FormElement>(std::move(form)));
+        }
         form = std::make_unique<FormElement>();
         form->left = 10;
         form->top = 50;

@@ -216,8 +216,9 @@ TEST_F(VisualElementTest, AnElementWithoutLinksHandlesEverythingWithoutEffect) {
     bare.init();
     deliver();
     for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE, WM_KEYDOWN, WM_KEYUP, WM_SETFOCUS,
-                     WM_KILLFOCUS, WM_LBUTTONDBLCLK})
+                     WM_KILLFOCUS, WM_LBUTTONDBLCLK}) {
         SendMessageW(bare.window->handle, msg, 0, 0);
+    }
     EXPECT_TRUE(IsWindow(bare.window->handle));
 }
 

@@ -39,8 +39,9 @@ struct Samples {
 bool timeFirstFrame(FrameWatch& watch, const Program& program, Samples& samples) {
     watch.expectNewWindow();
     Spawned child = spawnProgram(program.argv, program.environment);
-    if (child.pid < 0)
+    if (child.pid < 0) {
         return false;
+    }
     SettledFrame frame;
     const std::int64_t deadline = child.startMicros + runLimitMicros;
     const bool shown =
@@ -99,13 +100,15 @@ int main(int argc, char** argv) {
         // The order turns every round, so that no program always follows the same one.
         for (std::size_t i = 0; i < onX.size(); ++i) {
             const Program& p = onX[(i + round) % onX.size()];
-            if (!timeFirstFrame(watch, p, samples[p.name]))
+            if (!timeFirstFrame(watch, p, samples[p.name])) {
                 return 2;
+            }
         }
         for (std::size_t i = 0; i < headless.size(); ++i) {
             const Program& p = headless[(i + round) % headless.size()];
-            if (!timeWhole(p, samples[p.name]))
+            if (!timeWhole(p, samples[p.name])) {
                 return 2;
+            }
         }
     }
     const Samples& ours = samples["tool"];

@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type == Expose && event.xexpose.count == 0)
+        if (event.type == Expose && event.xexpose.count == 0) {
             present(display, window, gc, surface);
+        }
     }
 }

@@ -45,19 +45,22 @@ std::uint64_t hashPixels(XImage& image) {
 } // namespace
 
 FrameWatch::FrameWatch() : display_(XOpenDisplay(nullptr)) {
-    if (display_ == nullptr)
+    if (display_ == nullptr) {
         return;
+    }
     XSetErrorHandler(countError);
     int errorBase = 0;
     int eventBase = 0;
-    if (XDamageQueryExtension(display_, &eventBase, &errorBase))
+    if (XDamageQueryExtension(display_, &eventBase, &errorBase)) {
         damageEvent_ = eventBase + XDamageNotify;
+    }
     XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
 }
 
 FrameWatch::~FrameWatch() {
-    if (display_ != nullptr)
+    if (display_ != nullptr) {
         XCloseDisplay(display_);
+    }
 }
 
 void FrameWatch::expectNewWindow() {
@@ -73,21 +76,25 @@ bool FrameWatch::waitForWindow(pid_t program, std::int64_t deadlineMicros) {
         // Looked at without reaping it, so that its owner can still collect its status.
         siginfo_t state{};
         waitid(P_PID, static_cast<id_t>(program), &state, WEXITED | WNOHANG | WNOWAIT);
-        if (state.si_pid == program)
+        if (state.si_pid == program) {
             return false;
+        }
         if (!waitForEvent(std::min(deadlineMicros, monotonicMicros() + 10'000))) {
-            if (monotonicMicros() >= deadlineMicros)
+            if (monotonicMicros() >= deadlineMicros) {
                 return false;
+            }
             continue;
         }
         XEvent event;
         XNextEvent(display_, &event);
         if (event.type != MapNotify || event.xmap.override_redirect ||
-            event.xmap.event != DefaultRootWindow(display_))
+            event.xmap.event != DefaultRootWindow(display_)) {
             continue;
+        }
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display_, event.xmap.window, &attributes) == 0)
+        if (XGetWindowAttributes(display_, event.xmap.window, &attributes) == 0) {
             continue;
+        }
         window_ = event.xmap.window;
         width_ = attributes.width;
         height_ = attributes.height;
@@ -105,11 +112,13 @@ bool FrameWatch::origin(int& x, int& y) const {
 // True once an event is queued, false when untilMicros passes first.
 bool FrameWatch::waitForEvent(std::int64_t untilMicros) {
     for (;;) {
-        if (XPending(display_) > 0)
+        if (XPending(display_) > 0) {
             return true;
+        }
         const std::int64_t left = untilMicros - monotonicMicros();
-        if (left <= 0)
+        if (left <= 0) {
             return false;
+        }
         pollfd connection{ConnectionNumber(display_), POLLIN, 0};
         poll(&connection, 1, static_cast<int>(std::min<std::int64_t>(left / 1000 + 1, 100)));
     }
@@ -121,8 +130,9 @@ bool FrameWatch::readBack(std::uint64_t& pixels, std::int64_t& readMicros) {
                               static_cast<unsigned>(height_), AllPlanes, ZPixmap);
     readMicros = monotonicMicros();
     if (image == nullptr || xErrors != errorsBefore) {
-        if (image != nullptr)
+        if (image != nullptr) {
             XDestroyImage(image);
+        }
         return false;
     }
     pixels = hashPixels(*image);
@@ -153,54 +163,65 @@ FrameWatch::Events FrameWatch::takeEvents() {
 // (that drawing may be in the picture), or for the first picture of a watch.
 bool FrameWatch::takePicture(bool first) {
     Events before = takeEvents();
-    if (before.gone)
+    if (before.gone) {
         return false;
-    if (before.damaged)
+    }
+    if (before.damaged) {
         lastDamage_ = monotonicMicros();
+    }
     std::uint64_t pixels = 0;
     std::int64_t readMicros = 0;
-    if (!readBack(pixels, readMicros))
+    if (!readBack(pixels, readMicros)) {
         return false;
+    }
     Events during = takeEvents();
-    if (during.gone)
+    if (during.gone) {
         return false;
+    }
     const std::int64_t shown = during.damaged || first ? readMicros : lastDamage_;
     pending_ = during.damaged;
     lastDamage_ = during.damaged || first ? readMicros : lastDamage_;
     lastRead_ = readMicros;
-    if (pictures_.empty() || pixels != pictures_.back().pixels)
+    if (pictures_.empty() || pixels != pictures_.back().pixels) {
         pictures_.push_back({shown, pixels});
+    }
     return true;
 }
 
 bool FrameWatch::settle(std::int64_t sinceMicros, std::int64_t quietMicros,
                         std::int64_t readInterval, std::int64_t deadlineMicros,
                         SettledFrame& settled) {
-    if (window_ == 0)
+    if (window_ == 0) {
         return false;
+    }
     pictures_.clear();
     pending_ = false;
     lastDamage_ = 0;
     drawings_ = 0;
     // What the window holds now, in case it was drawn before the damage was watched.
-    if (!takePicture(true))
+    if (!takePicture(true)) {
         return false;
+    }
     for (;;) {
         const std::int64_t now = monotonicMicros();
-        if (now >= deadlineMicros)
+        if (now >= deadlineMicros) {
             return false;
+        }
         if (pending_ && now >= lastRead_ + readInterval) {
-            if (!takePicture(false))
+            if (!takePicture(false)) {
                 return false;
+            }
             continue;
         }
-        if (!pending_ && now >= lastDamage_ + quietMicros)
+        if (!pending_ && now >= lastDamage_ + quietMicros) {
             break;
+        }
         std::int64_t wake = pending_ ? lastRead_ + readInterval : lastDamage_ + quietMicros;
         if (waitForEvent(std::min(wake, deadlineMicros))) {
             Events taken = takeEvents();
-            if (taken.gone)
+            if (taken.gone) {
                 return false;
+            }
             if (taken.damaged) {
                 pending_ = true;
                 lastDamage_ = monotonicMicros();
@@ -212,8 +233,9 @@ bool FrameWatch::settle(std::int64_t sinceMicros, std::int64_t quietMicros,
     settled.drawings = drawings_;
     for (std::size_t i = 0; i < pictures_.size(); ++i) {
         const Picture& p = pictures_[i];
-        if (p.shownMicros < sinceMicros)
+        if (p.shownMicros < sinceMicros) {
             continue;
+        }
         if (p.pixels == settled.pixels) {
             settled.shownMicros = p.shownMicros;
             break;

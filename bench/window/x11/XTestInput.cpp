@@ -22,8 +22,9 @@ void XTestInput::clickAt(int x, int y) {
 
 bool XTestInput::tap(unsigned long keysym) {
     KeyCode code = XKeysymToKeycode(display_, keysym);
-    if (code == 0)
+    if (code == 0) {
         return false;
+    }
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
     return true;
@@ -32,8 +33,9 @@ bool XTestInput::tap(unsigned long keysym) {
 bool XTestInput::type(const std::string& text) {
     for (char c : text) {
         const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == '.';
-        if (!plain || !tap(static_cast<unsigned char>(c)))
+        if (!plain || !tap(static_cast<unsigned char>(c))) {
             return false;
+        }
     }
     XFlush(display_);
     return true;

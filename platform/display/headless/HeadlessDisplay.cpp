@@ -105,8 +105,9 @@ void HeadlessDisplay::snapshot(const std::string& path, HWND top) {
 
 bool HeadlessDisplay::savePng(HWND top, const std::string& path) {
     cairo_surface_t* image = backingImage(top != nullptr ? top : mainWindow());
-    if (image == nullptr)
+    if (image == nullptr) {
         return false;
+    }
     cairo_surface_flush(image);
     return cairo_surface_write_to_png(image, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
@@ -138,13 +139,15 @@ void HeadlessDisplay::present(HWND top, const PresentedFrame& frame) {
         }
         showFrame(picture.get(), image, frame);
     }
-    if (onPresent)
+    if (onPresent) {
         onPresent(top, frame);
+    }
 }
 
 int HeadlessDisplay::blockingBegan() {
-    if (onBlockingWait)
+    if (onBlockingWait) {
         onBlockingWait();
+    }
     return -1;
 }
 
@@ -170,9 +173,10 @@ bool HeadlessDisplay::waitStep(HeadlessStep& step, int timeoutMs) {
         return true;
     }
     auto left = waitUntil - now;
-    if (timeoutMs >= 0)
+    if (timeoutMs >= 0) {
         left = std::min<std::chrono::steady_clock::duration>(left,
                                                              std::chrono::milliseconds(timeoutMs));
+    }
     std::this_thread::sleep_for(left);
     if (std::chrono::steady_clock::now() >= waitUntil) {
         waiting = false;
@@ -185,14 +189,16 @@ void HeadlessDisplay::waitForInput(int timeoutMs) {
     if (steps.empty()) {
         // Nothing will come: a wait ends the loop, the way a closed display would; a poll
         // just returns.
-        if (timeoutMs != 0)
+        if (timeoutMs != 0) {
             inputEnded();
+        }
         return;
     }
     HeadlessStep& step = steps.front();
     if (step.kind == HeadlessStep::Kind::Wait) {
-        if (waitStep(step, timeoutMs))
+        if (waitStep(step, timeoutMs)) {
             steps.pop_front();
+        }
         return;
     }
     HeadlessStep current = step;
@@ -203,12 +209,14 @@ void HeadlessDisplay::waitForInput(int timeoutMs) {
 void HeadlessDisplay::deliver(const HeadlessStep& step) {
     HWND top = step.top != nullptr ? step.top : mainWindow();
     if (step.kind == HeadlessStep::Kind::Snapshot) {
-        if (!savePng(top, step.path))
+        if (!savePng(top, step.path)) {
             ++failedSnapshots;
+        }
         return;
     }
-    if (!isLiveTop(top))
+    if (!isLiveTop(top)) {
         return;
+    }
     switch (step.kind) {
     case HeadlessStep::Kind::Press:
     case HeadlessStep::Kind::Release:
@@ -219,8 +227,9 @@ void HeadlessDisplay::deliver(const HeadlessStep& step) {
         inputMouseMove(top, step.x, step.y, 0);
         break;
     case HeadlessStep::Kind::Text:
-        for (char16_t c : step.text)
+        for (char16_t c : step.text) {
             inputChar(top, c);
+        }
         break;
     case HeadlessStep::Kind::Key:
         inputKey(top, step.key, true);
@@ -241,7 +250,8 @@ bool HeadlessDisplay::setPrimaryText(const std::u16string& text) {
 }
 
 bool HeadlessDisplay::getPrimaryText(std::u16string& text) {
-    if (hasPrimary)
+    if (hasPrimary) {
         text = primary;
+    }
     return hasPrimary;
 }

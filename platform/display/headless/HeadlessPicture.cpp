@@ -23,8 +23,9 @@ bool sameSize(cairo_surface_t* a, cairo_surface_t* b) {
 }
 
 bool samePixels(cairo_surface_t* a, cairo_surface_t* b) {
-    if (!sameSize(a, b))
+    if (!sameSize(a, b)) {
         return false;
+    }
     cairo_surface_flush(a);
     cairo_surface_flush(b);
     int width = cairo_image_surface_get_width(a);
@@ -32,21 +33,25 @@ bool samePixels(cairo_surface_t* a, cairo_surface_t* b) {
         const auto* pa = reinterpret_cast<const std::uint32_t*>(row(a, y, 0));
         const auto* pb = reinterpret_cast<const std::uint32_t*>(row(b, y, 0));
         for (int x = 0; x < width; ++x) {
-            if (((pa[x] ^ pb[x]) & 0x00FFFFFFu) != 0)
+            if (((pa[x] ^ pb[x]) & 0x00FFFFFFu) != 0) {
                 return false;
+            }
         }
     }
     return true;
 }
 
 void showFrame(cairo_surface_t* picture, cairo_surface_t* image, const PresentedFrame& frame) {
-    if (!sameSize(picture, image))
+    if (!sameSize(picture, image)) {
         return;
+    }
     cairo_surface_flush(picture);
     cairo_surface_flush(image);
-    for (const ScrollCopy& copy : frame.copies)
+    for (const ScrollCopy& copy : frame.copies) {
         moveImagePixels(picture, copy.source, copy.dx, copy.dy);
-    for (const RECT& r : frame.rects)
+    }
+    for (const RECT& r : frame.rects) {
         copyImagePixels(picture, image, r);
+    }
     cairo_surface_mark_dirty(picture);
 }

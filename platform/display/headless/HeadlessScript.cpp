@@ -31,8 +31,9 @@ constexpr std::size_t maximumSteps = 1000000;
 constexpr std::size_t quotedBytes = 40;
 
 std::string quoted(const std::string& text) {
-    if (text.size() <= quotedBytes)
+    if (text.size() <= quotedBytes) {
         return "'" + text + "'";
+    }
     return "'" + text.substr(0, quotedBytes) + "...'";
 }
 
@@ -51,8 +52,9 @@ constexpr NamedKey namedKeys[] = {
 
 bool readInt(std::istringstream& in, int& value) {
     long long v;
-    if (!(in >> v) || v < -1000000 || v > 1000000)
+    if (!(in >> v) || v < -1000000 || v > 1000000) {
         return false;
+    }
     value = static_cast<int>(v);
     return true;
 }
@@ -63,12 +65,14 @@ bool onlySpaceLeft(std::istringstream& in) {
 }
 
 std::u16string fromUtf8(const std::string& text) {
-    if (text.empty())
+    if (text.empty()) {
         return {};
+    }
     int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::u16string out(static_cast<std::size_t>(n > 0 ? n : 0), u'\0');
-    if (n > 0)
+    if (n > 0) {
         MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+    }
     return out;
 }
 
@@ -76,59 +80,69 @@ std::u16string fromUtf8(const std::string& text) {
 
 UINT HeadlessDisplay::keyFromName(const std::string& name) {
     for (const NamedKey& k : namedKeys) {
-        if (name == k.name)
+        if (name == k.name) {
             return k.key;
+        }
     }
     if (name.size() == 1) {
         char c = name[0];
-        if (c >= 'a' && c <= 'z')
+        if (c >= 'a' && c <= 'z') {
             return static_cast<UINT>(c - 32);
-        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        }
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
             return static_cast<UINT>(c);
+        }
     }
     if (name.size() >= 2 && name[0] == 'F') {
         int n = 0;
         for (std::size_t i = 1; i < name.size(); ++i) {
-            if (name[i] < '0' || name[i] > '9')
+            if (name[i] < '0' || name[i] > '9') {
                 return 0;
+            }
             n = n * 10 + (name[i] - '0');
-            if (n > 12)
+            if (n > 12) {
                 return 0;
+            }
         }
-        if (n >= 1)
+        if (n >= 1) {
             return VK_F1 + static_cast<UINT>(n - 1);
+        }
     }
     return 0;
 }
 
 bool HeadlessDisplay::parseLine(const std::string& rawLine, std::string& error) {
     std::string line = rawLine;
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
         line.pop_back();
+    }
     std::istringstream in(line);
     std::string command;
-    if (!(in >> command) || command[0] == '#')
+    if (!(in >> command) || command[0] == '#') {
         return true;
+    }
     int x = 0, y = 0;
     if (command == "click" || command == "press" || command == "release" || command == "move") {
         if (!readInt(in, x) || !readInt(in, y) || !onlySpaceLeft(in)) {
             error = "expected: " + command + " X Y";
             return false;
         }
-        if (command == "click")
+        if (command == "click") {
             click(x, y);
-        else if (command == "press")
+        } else if (command == "press") {
             press(x, y);
-        else if (command == "release")
+        } else if (command == "release") {
             release(x, y);
-        else
+        } else {
             move(x, y);
+        }
         return true;
     }
     if (command == "type") {
         std::size_t at = line.find("type") + 4;
-        if (at < line.size() && line[at] == ' ')
+        if (at < line.size() && line[at] == ' ') {
             ++at;
+        }
         type(fromUtf8(line.substr(at)));
         return true;
     }
@@ -216,14 +230,16 @@ bool HeadlessDisplay::loadLines(int fd, const std::string& path, std::string& er
     };
     for (;;) {
         const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR) {
             continue;
+        }
         if (got < 0) {
             error = "cannot read the script " + path + ": " + std::strerror(errno);
             return false;
         }
-        if (got == 0)
+        if (got == 0) {
             break;
+        }
         // The file may grow while it is read; the bound holds for what is read.
         total += static_cast<std::size_t>(got);
         if (total > maximumScriptBytes) {
@@ -233,8 +249,9 @@ bool HeadlessDisplay::loadLines(int fd, const std::string& path, std::string& er
         }
         for (ssize_t i = 0; i < got; ++i) {
             if (buffer[i] == '\n') {
-                if (!takeLine())
+                if (!takeLine()) {
                     return false;
+                }
                 continue;
             }
             if (line.size() >= maximumLineBytes) {
@@ -250,8 +267,9 @@ bool HeadlessDisplay::loadLines(int fd, const std::string& path, std::string& er
 
 bool HeadlessDisplay::loadScript(const std::string& path, std::string& error) {
     const int fd = openScript(path, error);
-    if (fd < 0)
+    if (fd < 0) {
         return false;
+    }
     const bool loaded = loadLines(fd, path, error);
     ::close(fd);
     return loaded;
@@ -262,8 +280,9 @@ std::unique_ptr<DisplayBackend> createHeadlessDisplay(const std::string& scriptP
     // the window's own (handheld) coordinates.
     setInterfaceScale(scaleFromEnvironment());
     auto display = std::make_unique<HeadlessDisplay>();
-    if (scriptPath.empty())
+    if (scriptPath.empty()) {
         return display;
+    }
     std::string error;
     if (!display->loadScript(scriptPath, error)) {
         std::cerr << "headless display: " << error << "\n";

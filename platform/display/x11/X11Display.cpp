@@ -78,16 +78,19 @@ std::string displayFailure(const char* displayName) {
 // TOLVAN_SCALE when it is given; otherwise 2 on a screen that the desktop's resources
 // call high-density (Xft.dpi of 144 or more, one and a half times 96), else 1.
 int chooseScale(Display* display) {
-    if (int asked = scaleFromEnvironment())
+    if (int asked = scaleFromEnvironment()) {
         return asked;
+    }
     const char* resources = XResourceManagerString(display);
-    if (resources == nullptr)
+    if (resources == nullptr) {
         return 1;
+    }
     const std::string text = resources;
     const std::string key = "Xft.dpi:";
     for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
-        if (at != 0 && text[at - 1] != '\n')
+        if (at != 0 && text[at - 1] != '\n') {
             continue; // another resource that merely ends in the same name
+        }
         const double dpi = std::strtod(text.c_str() + at + key.size(), nullptr);
         return dpi >= 144 ? 2 : 1;
     }

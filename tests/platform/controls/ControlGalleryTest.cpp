@@ -15,12 +15,14 @@ TEST_F(ControlGalleryTest, OneOfEachControl) {
     HWND memo = create(WC_EDITW, u"", ES_MULTILINE | WS_VSCROLL | WS_BORDER, 4, 4, 150, 60, 1);
     for (const char16_t* line : {u" 127.0.0.1: size=32 time=0", u" 127.0.0.1: size=32 time=1",
                                  u" Packs: sent[4] recieved[4] lost[0]",
-                                 u" Times: min[0] max[1] avg[0]", u" more", u" lines"})
+                                 u" Times: min[0] max[1] avg[0]", u" more", u" lines"}) {
         SendMessageW(memo, EM_REPLACESEL, 0,
                      reinterpret_cast<LPARAM>((std::u16string(line) + u"\r\n").c_str()));
+    }
     HWND list = create(WC_LISTBOXW, nullptr, WS_BORDER | LBS_NOTIFY, 160, 4, 76, 60, 2);
-    for (const char16_t* item : {u"alpha", u"beta", u"gamma"})
+    for (const char16_t* item : {u"alpha", u"beta", u"gamma"}) {
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    }
     SendMessageW(list, LB_SETCURSEL, 1, 0);
     HWND count = create(WC_EDITW, u"4", ES_AUTOHSCROLL | WS_BORDER, 4, 70, 20, 20, 3);
     HWND arrows = create(UPDOWN_CLASSW, nullptr, 0, 24, 70, 12, 20, 4);

@@ -23,8 +23,9 @@ std::map<HWND, WNDPROC> classProcedures;
 
 // Sits in front of a window's own procedure and notes the destruction messages.
 LRESULT listening(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DESTROY || message == WM_NCDESTROY)
+    if (message == WM_DESTROY || message == WM_NCDESTROY) {
         heard.push_back({window, message});
+    }
     return CallWindowProcW(classProcedures.at(window), window, message, wParam, lParam);
 }
 
@@ -62,8 +63,9 @@ TEST_F(ControlResetTest, ResetDestroysEveryControlChildrenBeforeTheirParent) {
     // An arrow held down: the up-down's repeat timer runs when the reset comes.
     SendMessageW(held, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(6, 2));
     listenTo(parent);
-    for (HWND control : controls)
+    for (HWND control : controls) {
         listenTo(control);
+    }
 
     resetWindowServices();
 

@@ -134,8 +134,9 @@ TEST_F(EditTest, TypingAndKeysEditTheText) {
     ASSERT_FALSE(notes.empty());
     EXPECT_EQ(notes.front(), (Note{WM_COMMAND, 5, EN_SETFOCUS, from(edit)}));
     int changes = 0;
-    for (const Note& n : notes)
+    for (const Note& n : notes) {
         changes += n.high == EN_CHANGE;
+    }
     EXPECT_EQ(changes, 9); // five letters, Backspace, X, Delete, !
 }
 
@@ -218,8 +219,9 @@ TEST_F(EditTest, ASingleLineEditScrollsSidewaysToTheCaret) {
     HWND edit = create(WC_EDITW, u"", ES_AUTOHSCROLL, 10, 10, 60, 20, 5);
     display->click(20, 20);
     std::u16string typed;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 40; ++i) {
         typed += static_cast<char16_t>(u'a' + i % 26);
+    }
     display->type(typed);
     pump();
     ASSERT_EQ(text(edit), typed);
@@ -287,8 +289,9 @@ TEST_F(EditTest, EnterInsertsCrLfInAMultiLineEdit) {
 // Thirty numbered lines, each with its line end.
 std::u16string numberedLines(int count) {
     std::u16string s;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         s += u"line " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"\r\n";
+    }
     return s;
 }
 
@@ -353,8 +356,9 @@ TEST_F(EditTest, AMegabyteOfTextKeepsItsLines) {
     HWND edit = create(WC_EDITW, u"", ES_MULTILINE | WS_VSCROLL, 10, 10, 150, 80, 6);
     std::u16string line = u"0123456789012345678901234567890123456789012345678901234567890\r\n";
     std::u16string big;
-    while (big.size() < (1u << 20))
+    while (big.size() < (1u << 20)) {
         big += line;
+    }
     SetWindowTextW(edit, big.c_str());
     LRESULT lines = static_cast<LRESULT>(big.size() / line.size()) + 1;
     EXPECT_EQ(GetWindowTextLengthW(edit), static_cast<int>(big.size()));

@@ -19,8 +19,9 @@ class EditCountBoxTest : public EditFixture {
         box = create(WC_EDITW, u"4", ES_AUTOHSCROLL | WS_BORDER, 5, 96, 20, 20, 32);
         create(UPDOWN_CLASSW, nullptr, 0, 24, 96, 12, 20, 13);
         wide = create(WC_EDITW, u"", ES_AUTOHSCROLL | WS_BORDER, 5, 130, 100, 20, 33);
-        for (HWND edit : {box, wide})
+        for (HWND edit : {box, wide}) {
             SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        }
     }
     void TearDown() override {
         EditFixture::TearDown();
@@ -35,9 +36,11 @@ class EditCountBoxTest : public EditFixture {
         RECT r{};
         GetClientRect(edit, &r);
         std::vector<COLORREF> out;
-        for (int y = 0; y < r.bottom; ++y)
-            for (int x = 0; x < width; ++x)
+        for (int y = 0; y < r.bottom; ++y) {
+            for (int x = 0; x < width; ++x) {
                 out.push_back(pixel(edit, x, y));
+            }
+        }
         return out;
     }
 
@@ -49,10 +52,13 @@ class EditCountBoxTest : public EditFixture {
         RECT r{};
         GetClientRect(edit, &r);
         std::pair<int, int> span{r.right, 0};
-        for (int x = 1; x < r.right; ++x)
-            for (int y = 1; y < r.bottom; ++y)
-                if (pixel(edit, x, y) != GetSysColor(COLOR_WINDOW))
+        for (int x = 1; x < r.right; ++x) {
+            for (int y = 1; y < r.bottom; ++y) {
+                if (pixel(edit, x, y) != GetSysColor(COLOR_WINDOW)) {
                     span = {std::min(span.first, x), std::max(span.second, x + 1)};
+                }
+            }
+        }
         return span;
     }
 
@@ -75,8 +81,9 @@ TEST_F(EditCountBoxTest, TwoDigitsShowWholeWhetherTypedOrSet) {
     for (const char16_t* count : {u"15", u"99", u"10", u"47", u"88"}) {
         std::u16string digits = count;
         SCOPED_TRACE(std::string(digits.begin(), digits.end()));
-        for (HWND edit : {box, wide}) // as the arrows set it
+        for (HWND edit : {box, wide}) { // as the arrows set it
             SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(count));
+        }
         // All the ink the wide box shows lies inside the count box, off its sunken edge,
         // and the count box shows it pixel for pixel.
         auto [first, last] = inkSpan(wide);

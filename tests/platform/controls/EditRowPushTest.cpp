@@ -41,8 +41,9 @@ TEST_F(EditRowPushTest, TheInsertionLooksAsAFullRepaintAndDrawsOnlyTheNewRows) {
         HWND edit =
             create(u"EDIT", u"", WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE, 4, 4, 150, 90);
         SetWindowTextW(edit, u"first\r\nsecond\r\nthird\r\nfourth\r\nfifth\r\nsixth\r\nseventh");
-        if (c.focused)
+        if (c.focused) {
             SetFocus(edit);
+        }
         SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(c.selectFrom), c.selectTo);
         pump();
         std::vector<DrawnText> drawn;
@@ -58,10 +59,11 @@ TEST_F(EditRowPushTest, TheInsertionLooksAsAFullRepaintAndDrawsOnlyTheNewRows) {
         // Pushed, only the new rows are drawn, with the row on each side of them and the
         // one under that (a glyph may reach past its row); otherwise every row shown is.
         std::size_t shown = 6;
-        if (c.newRows > 0)
+        if (c.newRows > 0) {
             EXPECT_LE(drawn.size(), c.newRows + 3);
-        else
+        } else {
             EXPECT_GE(drawn.size(), shown);
+        }
         DestroyWindow(edit);
     }
 }

@@ -12,9 +12,11 @@ namespace {
 
 std::vector<std::size_t> modelStarts(const std::u16string& s) {
     std::vector<std::size_t> starts{0};
-    for (std::size_t i = 0; i + 1 < s.size(); ++i)
-        if (s[i] == u'\r' && s[i + 1] == u'\n')
+    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+        if (s[i] == u'\r' && s[i + 1] == u'\n') {
             starts.push_back(i + 2);
+        }
+    }
     return starts;
 }
 
@@ -23,12 +25,14 @@ void expectSame(const EditText& text, const std::u16string& model) {
     ASSERT_EQ(text.slice(0, text.size()), model);
     std::vector<std::size_t> starts = modelStarts(model);
     ASSERT_EQ(text.lineCount(), starts.size());
-    for (std::size_t line = 0; line < starts.size(); ++line)
+    for (std::size_t line = 0; line < starts.size(); ++line) {
         ASSERT_EQ(text.lineStart(line), starts[line]) << "line " << line;
+    }
     for (std::size_t i = 0; i <= model.size(); ++i) {
         std::size_t expected = 0;
-        while (expected + 1 < starts.size() && starts[expected + 1] <= i)
+        while (expected + 1 < starts.size() && starts[expected + 1] <= i) {
             ++expected;
+        }
         ASSERT_EQ(text.lineOf(i), expected) << "index " << i;
     }
 }
@@ -77,12 +81,14 @@ TEST(EditText, RandomReplacementsMatchAStringModel) {
                         ? random() % (std::min<std::size_t>(5, model.size() - from) + 1)
                         : 0);
         std::u16string insert;
-        for (std::size_t n = random() % 6; n > 0; --n)
+        for (std::size_t n = random() % 6; n > 0; --n) {
             insert += alphabet[random() % 4];
+        }
         text.replace(from, to, insert.data(), insert.size());
         model.replace(from, to - from, insert);
-        if (step % 50 == 0 || model.size() < 40)
+        if (step % 50 == 0 || model.size() < 40) {
             expectSame(text, model);
+        }
     }
     expectSame(text, model);
 }

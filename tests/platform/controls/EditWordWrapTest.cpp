@@ -157,8 +157,9 @@ TEST_F(EditWordWrapTest, RowsFollowTheWidthTheStyleAndTheLog) {
     addAtTop(unreachable);
     EXPECT_EQ(bar().nMax, 2); // the line in two rows, and the empty last line
     // A log that grows at the top keeps its count of rows.
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20; ++i) {
         addAtTop(i % 2 ? reply : unreachable);
+    }
     EXPECT_EQ(bar().nMax, 2 + 10 * 2 + 10);
     // Wide enough for every line: one row each.
     SetWindowPos(log, nullptr, 0, 0, 400, 92, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

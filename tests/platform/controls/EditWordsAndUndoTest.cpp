@@ -39,20 +39,25 @@ struct Case {
 class EditWordsAndUndoTest : public EditFixture {
   protected:
     void press(const Key& k) {
-        if (k.mods & ctrl)
+        if (k.mods & ctrl) {
             inputKey(parent, VK_CONTROL, true);
-        if (k.mods & shift)
+        }
+        if (k.mods & shift) {
             inputKey(parent, VK_SHIFT, true);
+        }
         pump();
-        if (k.typed.empty())
+        if (k.typed.empty()) {
             display->key(k.vk);
-        else
+        } else {
             display->type(k.typed);
+        }
         pump();
-        if (k.mods & shift)
+        if (k.mods & shift) {
             inputKey(parent, VK_SHIFT, false);
-        if (k.mods & ctrl)
+        }
+        if (k.mods & ctrl) {
             inputKey(parent, VK_CONTROL, false);
+        }
         pump();
     }
 
@@ -64,8 +69,9 @@ class EditWordsAndUndoTest : public EditFixture {
             HWND edit = create(WC_EDITW, c.start.c_str(), style, 10, 10, 200, 60, 5);
             SetFocus(edit);
             SendMessageW(edit, EM_SETSEL, c.anchor, c.caret);
-            for (const Key& k : c.keys)
+            for (const Key& k : c.keys) {
                 press(k);
+            }
             EXPECT_EQ(text(edit), c.text);
             EXPECT_EQ(selection(edit), (std::pair<DWORD, DWORD>{c.selStart, c.selEnd}));
             DestroyWindow(edit);

@@ -68,9 +68,10 @@ TEST(EditWrap, BreaksAfterTheLastSpaceThatFitsOrAtTheEdge) {
         {u"aW", 3, {u"a", u"W"}},        // a character wider than the row has one of its own
         {u"a" + pair + u"b", 2, {u"a", pair, u"b"}}, // a surrogate pair stays whole
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(rowsOf(c.line, c.width), c.rows)
             << std::string(c.line.begin(), c.line.end()) << " in " << c.width;
+    }
 }
 
 TEST(EditWrap, MismatchedWidthsGiveOneRow) {
@@ -85,13 +86,15 @@ TEST(EditRowIndex, AgreesWithAPlainListThroughReplacements) {
     for (int step = 0; step < 3000; ++step) {
         std::size_t from = plain.empty() ? 0 : random() % (plain.size() + 1);
         // Mostly the log's insertion at the top, sometimes anywhere.
-        if (step % 3 == 0)
+        if (step % 3 == 0) {
             from = 0;
+        }
         std::size_t removed =
             from == plain.size() ? 0 : random() % std::min<std::size_t>(3, plain.size() - from + 1);
         std::vector<std::size_t> rows(random() % 4);
-        for (std::size_t& n : rows)
+        for (std::size_t& n : rows) {
             n = 1 + random() % 3;
+        }
         index.replace(from, removed, rows);
         plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(from),
                     plain.begin() + static_cast<std::ptrdiff_t>(from + removed));
@@ -99,13 +102,15 @@ TEST(EditRowIndex, AgreesWithAPlainListThroughReplacements) {
         ASSERT_EQ(index.lineCount(), plain.size());
         std::size_t total = std::accumulate(plain.begin(), plain.end(), std::size_t{0});
         ASSERT_EQ(index.rowCount(), total);
-        if (step % 50 != 0)
+        if (step % 50 != 0) {
             continue;
+        }
         std::size_t row = 0;
         for (std::size_t line = 0; line < plain.size(); ++line) {
             ASSERT_EQ(index.firstRow(line), row) << "step " << step << " line " << line;
-            for (std::size_t k = 0; k < plain[line]; ++k)
+            for (std::size_t k = 0; k < plain[line]; ++k) {
                 ASSERT_EQ(index.lineOfRow(row + k), line) << "step " << step;
+            }
             row += plain[line];
         }
         ASSERT_EQ(index.firstRow(plain.size()), total);
@@ -124,14 +129,17 @@ TEST(EditRows, IncrementalRowsEqualFreshOnes) {
         std::size_t size = text.size();
         std::size_t from = random() % (size + 1);
         std::size_t to = std::min(size, from + random() % 4);
-        if (step % 4 == 0)
+        if (step % 4 == 0) {
             from = to = 0; // the log's insertion at the top
+        }
         std::u16string added;
-        for (std::size_t n = random() % 3; n > 0; --n)
+        for (std::size_t n = random() % 3; n > 0; --n) {
             added += pieces[random() % std::size(pieces)];
+        }
         text.replace(from, to, added.data(), added.size());
-        if (step % 3 != 0) // sometimes several edits between two looks
+        if (step % 3 != 0) { // sometimes several edits between two looks
             continue;
+        }
         rows.update(text, text.takeLineChange(), true, 6, nullptr, measure);
         EditText copy;
         std::u16string all = text.slice(0, text.size());

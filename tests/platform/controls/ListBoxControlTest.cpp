@@ -55,9 +55,11 @@ TEST_F(ListBoxTest, ItemMessages) {
 TEST_F(ListBoxTest, ClickSelectsAndNotifiesOnlyWithLbsNotify) {
     HWND quiet = create(WC_LISTBOXW, nullptr, 0, 10, 10, 100, 80, 1);
     HWND loud = create(WC_LISTBOXW, nullptr, LBS_NOTIFY, 120, 10, 100, 80, 2);
-    for (HWND list : {quiet, loud})
-        for (const char16_t* item : {u"one", u"two", u"three"})
+    for (HWND list : {quiet, loud}) {
+        for (const char16_t* item : {u"one", u"two", u"three"}) {
             SendMessageW(list, LB_ADDSTRING, 0, str(item));
+        }
+    }
     LRESULT height = SendMessageW(loud, LB_GETITEMHEIGHT, 0, 0);
     ASSERT_GT(height, 0);
     int y = 10 + static_cast<int>(height) + static_cast<int>(height) / 2; // the second item
@@ -75,8 +77,9 @@ TEST_F(ListBoxTest, ClickSelectsAndNotifiesOnlyWithLbsNotify) {
 
 TEST_F(ListBoxTest, ScrollsVertically) {
     HWND list = create(WC_LISTBOXW, nullptr, WS_VSCROLL, 10, 10, 100, 60);
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 40; ++i) {
         SendMessageW(list, LB_ADDSTRING, 0, str(u"item"));
+    }
     SendMessageW(list, WM_VSCROLL, SB_LINEDOWN, 0);
     EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 1);
     SendMessageW(list, WM_VSCROLL, SB_BOTTOM, 0);

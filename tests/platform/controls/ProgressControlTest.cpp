@@ -93,10 +93,12 @@ TEST_F(ProgressTest, AFullBarOfBlocksPaintsInOneDrawingSession) {
     UpdateWindow(bar);
     EXPECT_EQ(drawingSessionsOpened() - before, 1u);
     const COLORREF block = GetSysColor(COLOR_HIGHLIGHT), face = GetSysColor(COLOR_BTNFACE);
-    for (int x : {1, 4, 7, 211, 214}) // blocks of four, two apart
+    for (int x : {1, 4, 7, 211, 214}) { // blocks of four, two apart
         EXPECT_EQ(pixel(bar, x, 3), block) << x;
-    for (int x : {0, 5, 6, 215, 217})
+    }
+    for (int x : {0, 5, 6, 215, 217}) {
         EXPECT_EQ(pixel(bar, x, 3), face) << x;
+    }
     EXPECT_EQ(pixel(bar, 7, 0), face);
 }
 

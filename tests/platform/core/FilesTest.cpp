@@ -278,8 +278,9 @@ TEST_F(Files, ANewFileTakesItsTemplatesPermissionBits) {
         ASSERT_NE(made, INVALID_HANDLE_VALUE);
         EXPECT_TRUE(FlushFileBuffers(made));
         CloseHandle(made);
-        if (templateFile != nullptr)
+        if (templateFile != nullptr) {
             CloseHandle(templateFile);
+        }
         struct stat info;
         ASSERT_EQ(stat((folder + "/made.txt").c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, row.expected) << std::oct << row.templateMode;

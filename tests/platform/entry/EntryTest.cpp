@@ -92,8 +92,9 @@ std::string writeScript(const std::string& path, const std::string& text) {
 std::string sparseScript(const std::string& path, off_t size) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd >= 0) {
-        if (ftruncate(fd, size) != 0)
+        if (ftruncate(fd, size) != 0) {
             std::perror("ftruncate");
+        }
         close(fd);
     }
     return path;
@@ -114,8 +115,8 @@ TEST(Entry, AScriptThatIsNotABoundedRegularFileIsRefused) {
          "is larger than 67108864 bytes"},
     };
     for (const BadScript& script : scripts) {
-        const ProbeRun run = runProbe({"DISPLAY=", "TOLVAN_DISPLAY=headless",
-                                       "TOLVAN_SCRIPT=" + script.path});
+        const ProbeRun run =
+            runProbe({"DISPLAY=", "TOLVAN_DISPLAY=headless", "TOLVAN_SCRIPT=" + script.path});
         EXPECT_EQ(run.exitCode, 1) << script.name;
         EXPECT_NE(run.errors.find(script.path), std::string::npos) << script.name;
         EXPECT_NE(run.errors.find(script.reason), std::string::npos)
@@ -124,8 +125,9 @@ TEST(Entry, AScriptThatIsNotABoundedRegularFileIsRefused) {
             << script.name << ": " << run.errors;
         EXPECT_EQ(run.output.find("WinMain"), std::string::npos) << script.name;
     }
-    for (const char* suffix : {".long", ".big", ".fifo"})
+    for (const char* suffix : {".long", ".big", ".fifo"}) {
         unlink((base + suffix).c_str());
+    }
     rmdir((base + ".dir").c_str());
 }
 
@@ -133,8 +135,7 @@ TEST(Entry, AScriptAtTheLineBoundIsRead) {
     const std::string path = "/tmp/tolvan-entry-script-" + std::to_string(getpid()) + ".edge";
     const std::string line = "type " + std::string(1024 * 1024 - 5, 'x') + "\n";
     writeScript(path, line + "# the last line has no line end\nclose");
-    const ProbeRun run =
-        runProbe({"DISPLAY=", "TOLVAN_DISPLAY=headless", "TOLVAN_SCRIPT=" + path});
+    const ProbeRun run = runProbe({"DISPLAY=", "TOLVAN_DISPLAY=headless", "TOLVAN_SCRIPT=" + path});
     unlink(path.c_str());
     EXPECT_EQ(run.exitCode, 7) << run.errors;
     EXPECT_NE(run.output.find("backend=headless"), std::string::npos) << run.errors;

@@ -39,16 +39,19 @@ TEST(ChromePainter, EachEdgeHasItsColoursAtTheCornersAndMatchesDrawEdge) {
         EXPECT_EQ(target.at(4, 4), background) << p.name;
         EXPECT_EQ(inside.left, 4);
         EXPECT_EQ(inside.bottom, 12);
-        if (p.drawEdgeFlags == 0)
+        if (p.drawEdgeFlags == 0) {
             continue;
+        }
         GdiTestTarget reference(20, 20);
         reference.fill(background);
         ScopedDc referenceDc(&reference);
         RECT r{2, 2, 18, 14};
         DrawEdge(referenceDc, &r, p.drawEdgeStyle, p.drawEdgeFlags);
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 20; ++x)
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x) {
                 ASSERT_EQ(target.at(x, y), reference.at(x, y)) << p.name << " at " << x << "," << y;
+            }
+        }
     }
 }
 

@@ -92,8 +92,9 @@ TEST(DrawingBatch, DrawsTheBytesOfTheSameCallsMadeAlone) {
             // The batch reports the calls' areas, leaving out those it already reported.
             for (const RECT& r : alone.drawn) {
                 bool covered = false;
-                for (const RECT& b : batched.drawn)
+                for (const RECT& b : batched.drawn) {
                     covered = covered || covers(b, r);
+                }
                 EXPECT_TRUE(covered) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
             }
             EXPECT_LT(batched.drawn.size(), alone.drawn.size());
@@ -108,15 +109,17 @@ TEST(DrawingBatch, OpensOneSessionAndReportsAtItsEnd) {
     {
         DrawingBatch batch(dc);
         DrawingBatch inner(dc); // joins
-        for (int i = 0; i < 20; ++i)
+        for (int i = 0; i < 20; ++i) {
             paintSolid(dc, RECT{i, 0, i + 1, 20}, RGB(i, 0, 0));
+        }
         EXPECT_TRUE(target.drawn.empty());
     }
     EXPECT_EQ(drawingSessionsOpened() - before, 1u);
     EXPECT_EQ(target.drawn.size(), 20u);
     EXPECT_EQ(target.at(7, 3), RGB(7, 0, 0));
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         paintSolid(dc, RECT{0, 0, 1, 1}, RGB(0, 0, 0));
+    }
     EXPECT_EQ(drawingSessionsOpened() - before, 4u); // alone, each call opens its own
 }
 
@@ -149,8 +152,9 @@ TEST(DrawingBatch, TriangleRunsPaintWhatPolygonPaints) {
         for (const auto& shape : shapes) {
             for (POINT at : {POINT{10, 10}, POINT{11, 13}, POINT{3, 12}}) {
                 POINT p[3];
-                for (int i = 0; i < 3; ++i)
+                for (int i = 0; i < 3; ++i) {
                     p[i] = {shape[i].x + at.x, shape[i].y + at.y};
+                }
                 GdiTestTarget byPolygon(24, 24, scale), byRuns(24, 24, scale);
                 byPolygon.clip = byRuns.clip = RECT{0, 0, 13, 24};
                 {

@@ -23,8 +23,9 @@ std::u16string selfPath() {
 
 int opaqueCount(const std::vector<std::uint32_t>& argb) {
     int count = 0;
-    for (std::uint32_t p : argb)
+    for (std::uint32_t p : argb) {
         count += (p >> 24) == 0xFF;
+    }
     return count;
 }
 
@@ -70,8 +71,9 @@ TEST(GdiIcons, TheProgramIconDrawsAtAnySizeAndMatchesTheWindowIconAtItsOwn) {
         cairo_surface_destroy(drawn);
         EXPECT_GT(opaqueCount(premultiplied), size * size / 2) << size;
         EXPECT_EQ(premultiplied[0] >> 24, 0u) << size;
-        if (size > 32)
+        if (size > 32) {
             continue;
+        }
         std::vector<std::uint32_t> shown;
         ASSERT_TRUE(iconImage(icon, size, shown));
         for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -146,9 +148,11 @@ TEST(GdiPng, SavedImageReadsBackWithTheSamePixels) {
     cairo_set_source_surface(cr, back, 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 24; ++x)
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 24; ++x) {
             ASSERT_EQ(copy.at(x, y), target.at(x, y)) << x << "," << y;
+        }
+    }
     cairo_surface_destroy(back);
     std::remove(path.c_str());
     EXPECT_FALSE(saveSurfacePng(nullptr, path.c_str()));

@@ -94,9 +94,11 @@ std::vector<COLORREF> drawnLine(HFONT font, const std::u16string& text, SIZE& ex
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     TextOutW(dc, 2, 2, text.c_str(), static_cast<int>(text.size()));
     std::vector<COLORREF> pixels;
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 200; ++x)
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 200; ++x) {
             pixels.push_back(target.at(x, y));
+        }
+    }
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     return pixels;
 }

@@ -14,8 +14,9 @@ LOGFONTW fontOf(const char16_t* face, LONG height, LONG weight = FW_NORMAL) {
     LOGFONTW font{};
     font.lfHeight = height;
     font.lfWeight = weight;
-    for (int i = 0; face[i] != 0 && i < LF_FACESIZE - 1; ++i)
+    for (int i = 0; face[i] != 0 && i < LF_FACESIZE - 1; ++i) {
         font.lfFaceName[i] = face[i];
+    }
     return font;
 }
 
@@ -115,8 +116,9 @@ TEST(GdiObjects, GetObjectDescribesFontsBrushesAndPens) {
 TEST(GdiObjects, AFaceNameWithoutTerminatorIsCutNotOverrun) {
     LOGFONTW spec{};
     spec.lfHeight = 12;
-    for (WCHAR& c : spec.lfFaceName)
+    for (WCHAR& c : spec.lfFaceName) {
         c = u'x';
+    }
     HFONT font = CreateFontIndirectW(&spec);
     ASSERT_NE(font, nullptr);
     LOGFONTW back{};

@@ -21,12 +21,14 @@ struct Brush {
 // The box of pixels in colour (image coordinates).
 RECT boxOf(GdiTestTarget& target, COLORREF colour) {
     RECT box{1000, 1000, -1, -1};
-    for (int y = 0; y < cairo_image_surface_get_height(target.surface); ++y)
-        for (int x = 0; x < cairo_image_surface_get_width(target.surface); ++x)
+    for (int y = 0; y < cairo_image_surface_get_height(target.surface); ++y) {
+        for (int x = 0; x < cairo_image_surface_get_width(target.surface); ++x) {
             if (target.at(x, y) == colour) {
                 box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
                        std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
             }
+        }
+    }
     return box.right < 0 ? RECT{0, 0, 0, 0} : box;
 }
 
@@ -55,16 +57,19 @@ TEST_P(GdiFillClip, FillRectCoversExactlyTheVisiblePart) {
     target.origin = c.origin;
     target.clip = c.targetClip;
     ScopedDc dc(&target);
-    if (c.extra)
+    if (c.extra) {
         setDeviceContextClip(dc, &c.extraClip);
+    }
     Brush brush(red);
     EXPECT_NE(FillRect(dc, &c.fill, brush.handle), 0);
     expectRect(boxOf(target, red), c.expected);
     RECT filled = boxOf(target, red);
     int count = 0;
-    for (int y = filled.top; y < filled.bottom; ++y)
-        for (int x = filled.left; x < filled.right; ++x)
+    for (int y = filled.top; y < filled.bottom; ++y) {
+        for (int x = filled.left; x < filled.right; ++x) {
             count += target.at(x, y) == red;
+        }
+    }
     EXPECT_EQ(count, (filled.right - filled.left) * (filled.bottom - filled.top)) << "solid";
     if (c.expected.right > c.expected.left) {
         ASSERT_EQ(target.drawn.size(), 1u);
@@ -235,11 +240,12 @@ TEST(GdiShapes, PolygonFillsAnArrowSymmetrically) {
     EXPECT_LE(box.bottom, 10);
     for (int y = box.top; y < box.bottom; ++y) {
         int left = 16, right = -1;
-        for (int x = 0; x < 16; ++x)
+        for (int x = 0; x < 16; ++x) {
             if (target.at(x, y) == blue) {
                 left = std::min(left, x);
                 right = std::max(right, x);
             }
+        }
         EXPECT_EQ(left + right, 15) << "row " << y << " is centred on the tip";
     }
     EXPECT_EQ(target.at(7, 8), blue);

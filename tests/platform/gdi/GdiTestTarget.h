@@ -44,14 +44,16 @@ class GdiTestTarget : public DrawingTarget {
     RECT inkBox(COLORREF background) {
         RECT box{1 << 20, 1 << 20, -1, -1};
         int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
                 if (at(x, y) != background) {
                     box.left = std::min<LONG>(box.left, x);
                     box.top = std::min<LONG>(box.top, y);
                     box.right = std::max<LONG>(box.right, x + 1);
                     box.bottom = std::max<LONG>(box.bottom, y + 1);
                 }
+            }
+        }
         return box.right < 0 ? RECT{0, 0, 0, 0} : box;
     }
 

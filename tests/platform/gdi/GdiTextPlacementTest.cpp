@@ -21,8 +21,9 @@ LOGFONTW fontOf(const char16_t* face, LONG height, LONG width) {
     font.lfHeight = height;
     font.lfWidth = width;
     font.lfCharSet = 1;
-    for (int i = 0; face[i] != 0 && i < LF_FACESIZE - 1; ++i)
+    for (int i = 0; face[i] != 0 && i < LF_FACESIZE - 1; ++i) {
         font.lfFaceName[i] = face[i];
+    }
     return font;
 }
 
@@ -89,18 +90,23 @@ TEST(GdiTextPlacement, EachGlyphIsDrawnWhereTheExtentsPutIt) {
                 GdiTestTarget piece(width, height);
                 FontDc pieceDc(piece, font.spec);
                 TextOutW(pieceDc.dc, 3 + (i == 0 ? 0 : prefix[i - 1]), 2, &line[i], 1);
-                for (int y = 0; y < height; ++y)
-                    for (int x = 0; x < width; ++x)
+                for (int y = 0; y < height; ++y) {
+                    for (int x = 0; x < width; ++x) {
                         if (piece.at(x, y) != white) {
                             alone[y * width + x] = piece.at(x, y);
                             ++inked[y * width + x];
                         }
+                    }
+                }
             }
             int mismatched = 0;
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                    if (inked[y * width + x] <= 1)
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    if (inked[y * width + x] <= 1) {
                         mismatched += whole.at(x, y) != alone[y * width + x];
+                    }
+                }
+            }
             EXPECT_EQ(mismatched, 0) << name;
             SIZE extent{};
             GetTextExtentPoint32W(wholeDc.dc, line.data(), static_cast<int>(line.size()), &extent);
@@ -121,8 +127,9 @@ TEST(GdiTextPlacement, ARepeatedWordIsTheSamePixelsEveryTime) {
     for (const ToolFont& font : toolFonts) {
         for (const char16_t* word : {u"min[0] ", u"sent[4] ", u"127.0.0.1 "}) {
             std::u16string one = word, line;
-            for (int i = 0; i < repeats; ++i)
+            for (int i = 0; i < repeats; ++i) {
                 line += one;
+            }
             GdiTestTarget target(400, height);
             FontDc dc(target, font.spec);
             SIZE step{};
@@ -132,10 +139,13 @@ TEST(GdiTextPlacement, ARepeatedWordIsTheSamePixelsEveryTime) {
             ASSERT_EQ(prefix.back(), repeats * step.cx) << name;
             TextOutW(dc.dc, 3, 2, line.data(), static_cast<int>(line.size()));
             int mismatched = 0;
-            for (int k = 1; k < repeats; ++k)
-                for (int y = 0; y < height; ++y)
-                    for (int x = 3; x < 3 + step.cx; ++x)
+            for (int k = 1; k < repeats; ++k) {
+                for (int y = 0; y < height; ++y) {
+                    for (int x = 3; x < 3 + step.cx; ++x) {
                         mismatched += target.at(x, y) != target.at(x + k * step.cx, y);
+                    }
+                }
+            }
             EXPECT_EQ(mismatched, 0) << name;
         }
     }
@@ -190,9 +200,11 @@ TEST(GdiTextPlacement, AtScaleTwoTextIsSharperAndFillsCoverWholeBlocks) {
     EXPECT_NEAR(largeInk.left, 2 * smallInk.left, 2);
     EXPECT_NEAR(largeInk.right, 2 * smallInk.right, 3);
     int differing = 0;
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 200; ++x)
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 200; ++x) {
             differing += channelGap(large.at(x, y), small.at(x / 2, y / 2)) > 64;
+        }
+    }
     EXPECT_GT(differing, 40) << "not the scale-1 image enlarged";
     ASSERT_FALSE(large.drawn.empty());
     EXPECT_LE(large.drawn.back().right, 100) << "what was drawn is told in coordinates";
@@ -201,11 +213,12 @@ TEST(GdiTextPlacement, AtScaleTwoTextIsSharperAndFillsCoverWholeBlocks) {
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     FillRect(largeDc.dc, &box, red);
     DeleteObject(red);
-    for (int y = 18; y < 26; ++y)
+    for (int y = 18; y < 26; ++y) {
         for (int x = 98; x < 108; ++x) {
             bool inside = x >= 100 && x < 106 && y >= 20 && y < 24;
             EXPECT_EQ(large.at(x, y) == RGB(255, 0, 0), inside) << x << "," << y;
         }
+    }
     MoveToEx(largeDc.dc, 60, 20, nullptr);
     LineTo(largeDc.dc, 70, 20);
     for (int x = 120; x < 140; ++x) {

@@ -22,8 +22,9 @@ LOGFONTW fontOf(const char16_t* face, LONG height, LONG weight = FW_NORMAL) {
     LOGFONTW font{};
     font.lfHeight = height;
     font.lfWeight = weight;
-    for (int i = 0; face[i] != 0 && i < LF_FACESIZE - 1; ++i)
+    for (int i = 0; face[i] != 0 && i < LF_FACESIZE - 1; ++i) {
         font.lfFaceName[i] = face[i];
+    }
     return font;
 }
 
@@ -167,19 +168,22 @@ TEST(GdiText, WidestCharacterIsTheWidestAsciiCharacterAsMeasured) {
 int measureInAForkedChild() {
     GdiTestTarget target(8, 8);
     FontDc sized(target, fontOf(u"Arial", 14));
-    if (sized.metrics().tmHeight <= 0)
+    if (sized.metrics().tmHeight <= 0) {
         return 2;
+    }
     pid_t child = fork();
-    if (child < 0)
+    if (child < 0) {
         return 3;
+    }
     if (child == 0) {
         FontDc other(target, fontOf(u"Arial", 15));
         _exit(other.extent(u"Ping").cx > 0 ? 0 : 1);
     }
     for (int tries = 0; tries < 1000; ++tries) {
         int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child)
+        if (waitpid(child, &status, WNOHANG) == child) {
             return WIFEXITED(status) ? WEXITSTATUS(status) : 4;
+        }
         usleep(10000);
     }
     kill(child, SIGKILL);
@@ -200,8 +204,9 @@ TEST(GdiText, PrefixExtentsRiseAndCountWhatFits) {
     INT fit = -1;
     SIZE size{};
     ASSERT_TRUE(GetTextExtentExPointW(font.dc, text, 12, 30, &fit, widths, &size));
-    for (int i = 1; i < 12; ++i)
+    for (int i = 1; i < 12; ++i) {
         EXPECT_GE(widths[i], widths[i - 1]);
+    }
     EXPECT_EQ(widths[11], size.cx);
     EXPECT_EQ(size.cx, font.extent(text).cx);
     ASSERT_GT(fit, 0);
@@ -227,9 +232,11 @@ TEST(GdiText, TextIsDrawnInsideItsCellInTheTextColour) {
     EXPECT_GE(ink.left, 9);
     EXPECT_LE(ink.right, 10 + size.cx + 1);
     bool blue = false;
-    for (int y = ink.top; y < ink.bottom; ++y)
-        for (int x = ink.left; x < ink.right; ++x)
+    for (int y = ink.top; y < ink.bottom; ++y) {
+        for (int x = ink.left; x < ink.right; ++x) {
             blue = blue || target.at(x, y) == RGB(0, 0, 255);
+        }
+    }
     EXPECT_TRUE(blue);
     ASSERT_FALSE(target.drawn.empty());
     EXPECT_LE(target.drawn.back().left, ink.left);
@@ -243,9 +250,11 @@ std::vector<int> inkRows(const LOGFONTW& spec) {
     SetBkMode(font.dc, TRANSPARENT);
     TextOutW(font.dc, 2, 2, u"ammo", 4);
     std::vector<int> rows(30, 0);
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 120; ++x)
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 120; ++x) {
             rows[y] += target.at(x, y) != white;
+        }
+    }
     return rows;
 }
 
@@ -254,8 +263,9 @@ TEST(GdiText, UnderlineStrikeOutAndItalicShowInThePixels) {
     std::vector<int> base = inkRows(plain);
     auto longestRow = [&](const std::vector<int>& rows, int from, int to) {
         int best = 0;
-        for (int y = from; y < to; ++y)
+        for (int y = from; y < to; ++y) {
             best = std::max(best, rows[y]);
+        }
         return best;
     };
     TEXTMETRICW tm{};

@@ -32,21 +32,25 @@ std::uint32_t* at(cairo_surface_t* s, int x, int y) {
 // Moves the pixels of r by (dx, dy) within the image, through a copy of the whole image.
 void scrollImage(cairo_surface_t* image, const RECT& r, int dx, int dy) {
     std::vector<std::uint32_t> before(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
         std::memcpy(&before[static_cast<std::size_t>(y) * width], at(image, 0, y), width * 4);
+    }
     for (int y = r.top; y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x) {
             int sx = x - dx, sy = y - dy;
-            if (sx >= r.left && sx < r.right && sy >= r.top && sy < r.bottom)
+            if (sx >= r.left && sx < r.right && sy >= r.top && sy < r.bottom) {
                 *at(image, x, y) = before[static_cast<std::size_t>(sy) * width + sx];
+            }
         }
     }
 }
 
 void draw(cairo_surface_t* image, const RECT& r, std::uint32_t colour) {
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
             *at(image, x, y) = colour;
+        }
+    }
 }
 
 struct Case {
@@ -70,8 +74,9 @@ TEST(FrameDamage, TheFramesCopiesAndRectanglesBringThePictureToTheImage) {
         bareScrolls.push_back({true, {2, 2, 60, 40}, 0, 2 + i % 2});
     }
     std::vector<Step> manyRects;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20; ++i) {
         manyRects.push_back({false, {3 * i % 60, 2 * i, 3 * i % 60 + 2, 2 * i + 2}, 0, 0});
+    }
     const Case cases[] = {
         {"drawing only", {{false, {1, 1, 5, 5}, 0, 0}, {false, {30, 30, 40, 35}, 0, 0}}},
         {"a line scrolled down, the new one drawn at the top",
@@ -96,9 +101,11 @@ TEST(FrameDamage, TheFramesCopiesAndRectanglesBringThePictureToTheImage) {
         cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         cairo_surface_flush(image);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
                 *at(image, x, y) = 0xFF000000u | static_cast<std::uint32_t>(x * 4 << 8 | y * 5);
+            }
+        }
         FrameDamage damage;
         damage.add({0, 0, width, height});
         showFrame(picture, image, damage.take());
@@ -127,8 +134,9 @@ TEST(FrameDamage, TheFramesCopiesAndRectanglesBringThePictureToTheImage) {
 // Lines added to a log between two presents are one copy, however many there were.
 TEST(FrameDamage, ScrollsOfOneAreaTheSameWayAreOneCopy) {
     FrameDamage damage;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20; ++i) {
         damage.scroll({0, 10, 60, 100}, {0, 0, 64, 100}, 0, 3);
+    }
     PresentedFrame frame = damage.take();
     ASSERT_EQ(frame.copies.size(), 1u);
     EXPECT_EQ(frame.copies[0].dy, 60);
@@ -137,9 +145,10 @@ TEST(FrameDamage, ScrollsOfOneAreaTheSameWayAreOneCopy) {
     // What the copy cannot bring (the band the scrolls uncovered) is sent from the image.
     ASSERT_FALSE(frame.rects.empty());
     RECT bounds = frame.rects[0];
-    for (const RECT& r : frame.rects)
+    for (const RECT& r : frame.rects) {
         bounds = RECT{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
                       std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
+    }
     EXPECT_LE(bounds.top, 10);
     EXPECT_GE(bounds.bottom, 70);
 }

@@ -80,8 +80,9 @@ TEST_F(WindowTest, ScriptFileDrivesTheMainWindowToTheEnd) {
     std::vector<MSG> taken = runLoop();
     std::u16string chars;
     for (const MSG& m : taken) {
-        if (m.message == WM_CHAR)
+        if (m.message == WM_CHAR) {
             chars += static_cast<char16_t>(m.wParam);
+        }
     }
     EXPECT_EQ(chars, u"Hi\t");
     EXPECT_FALSE(IsWindow(top));

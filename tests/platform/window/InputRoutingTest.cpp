@@ -12,8 +12,9 @@ std::vector<std::pair<HWND, UINT>> focusAndButtons(const std::vector<Received>& 
     std::vector<std::pair<HWND, UINT>> out;
     for (const Received& r : all) {
         if (r.message == WM_SETFOCUS || r.message == WM_KILLFOCUS || r.message == WM_LBUTTONDOWN ||
-            r.message == WM_LBUTTONUP)
+            r.message == WM_LBUTTONUP) {
             out.emplace_back(r.window, r.message);
+        }
     }
     return out;
 }
@@ -77,10 +78,12 @@ TEST_F(WindowTest, CapturedChildHearsPointsLeftOfItAsLargeUnsignedWords) {
     HWND top = makeTop();
     HWND child = makeChild(top, 50, 10, 40, 40);
     handler = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
-        if (h == child && m == WM_LBUTTONDOWN)
+        if (h == child && m == WM_LBUTTONDOWN) {
             SetCapture(h);
-        if (h == child && m == WM_LBUTTONUP)
+        }
+        if (h == child && m == WM_LBUTTONUP) {
             ReleaseCapture();
+        }
         return false;
     };
     display->press(60, 20, top);
@@ -109,8 +112,9 @@ TEST_F(WindowTest, ScrollBarClicksSendScrollMessagesWithNoControl) {
     runLoop();
     std::vector<Received> scrolls;
     for (const Received& r : messagesTo(box)) {
-        if (r.message == WM_VSCROLL)
+        if (r.message == WM_VSCROLL) {
             scrolls.push_back(r);
+        }
     }
     std::vector<WORD> codes;
     for (const Received& r : scrolls) {
@@ -139,11 +143,13 @@ TEST_F(WindowTest, DraggingTheThumbTracksPositions) {
     std::vector<WORD> codes;
     int lastTrack = -1;
     for (const Received& r : messagesTo(box)) {
-        if (r.message != WM_VSCROLL)
+        if (r.message != WM_VSCROLL) {
             continue;
+        }
         codes.push_back(LOWORD(r.wParam));
-        if (LOWORD(r.wParam) == SB_THUMBTRACK)
+        if (LOWORD(r.wParam) == SB_THUMBTRACK) {
             lastTrack = HIWORD(r.wParam);
+        }
     }
     EXPECT_EQ(codes, (std::vector<WORD>{SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL}));
     EXPECT_GT(lastTrack, 30);
@@ -163,16 +169,18 @@ TEST_F(WindowTest, ScrollInfoClampsAndControlBarsAreAskedByMessage) {
 
     HWND control = makeChild(top, 0, 0, 10, 50);
     handler = [&](HWND h, UINT m, WPARAM w, LPARAM l, LRESULT& r) {
-        if (h != control)
+        if (h != control) {
             return false;
-        if (m == SBM_SETPOS)
+        }
+        if (m == SBM_SETPOS) {
             r = 77;
-        else if (m == SBM_GETSCROLLINFO)
+        } else if (m == SBM_GETSCROLLINFO) {
             reinterpret_cast<SCROLLINFO*>(l)->nPos = 33, r = TRUE;
-        else if (m == SBM_SETSCROLLINFO)
+        } else if (m == SBM_SETSCROLLINFO) {
             r = static_cast<LRESULT>(w) + 10;
-        else
+        } else {
             return false;
+        }
         return true;
     };
     EXPECT_EQ(SetScrollPos(control, SB_CTL, 5, TRUE), 77);
@@ -213,8 +221,9 @@ TEST_F(WindowTest, DisabledChildHearsNoClicksAndKeepsNoFocus) {
     received.clear();
     display->click(10, 10, top);
     runLoop();
-    for (const Received& r : messagesTo(child))
+    for (const Received& r : messagesTo(child)) {
         EXPECT_NE(r.message, WM_LBUTTONDOWN);
+    }
     EXPECT_TRUE(EnableWindow(child, TRUE));
 }
 
@@ -230,10 +239,12 @@ TEST_F(WindowTest, DoubleClickNeedsTheClassToAskForIt) {
 
 TEST_F(WindowTest, FloodOfInputStaysBoundedAndEventsForDeadWindowsVanish) {
     HWND top = makeTop();
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 100000; ++i) {
         inputMouseMove(top, i % 200, i % 100, 0);
-    for (int i = 0; i < 5000; ++i)
+    }
+    for (int i = 0; i < 5000; ++i) {
         inputKey(top, 'A', (i % 2) == 0);
+    }
     inputMouseButton(reinterpret_cast<HWND>(static_cast<INT_PTR>(0x55)), 1, 1, 1, true);
     inputMouseButton(top, 1, 1, 7, true); // no such button
     std::vector<MSG> taken = runLoop();

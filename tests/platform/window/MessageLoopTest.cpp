@@ -10,8 +10,9 @@ namespace {
 std::vector<UINT> userMessages(const std::vector<Received>& all) {
     std::vector<UINT> out;
     for (const Received& r : all) {
-        if (r.message >= WM_USER)
+        if (r.message >= WM_USER) {
             out.push_back(r.message);
+        }
     }
     return out;
 }
@@ -21,8 +22,9 @@ std::vector<UINT> userMessages(const std::vector<Received>& all) {
 TEST_F(WindowTest, SendRunsAtOncePostWaitsForTheLoop) {
     HWND top = makeTop();
     handler = [](HWND, UINT m, WPARAM w, LPARAM, LRESULT& r) {
-        if (m != WM_USER + 1)
+        if (m != WM_USER + 1) {
             return false;
+        }
         r = static_cast<LRESULT>(w * 2);
         return true;
     };
@@ -45,8 +47,9 @@ TEST_F(WindowTest, PaintComesOnlyWhenNothingElseWaitsParentsFirst) {
     PostMessageW(child, WM_USER, 0, 0);
     std::vector<MSG> taken = runLoop();
     std::vector<std::pair<HWND, UINT>> order;
-    for (const MSG& m : taken)
+    for (const MSG& m : taken) {
         order.emplace_back(m.hwnd, m.message);
+    }
     std::vector<std::pair<HWND, UINT>> expected{
         {top, WM_USER}, {child, WM_USER}, {top, WM_PAINT}, {child, WM_PAINT}};
     EXPECT_EQ(order, expected);
@@ -69,16 +72,18 @@ TEST_F(WindowTest, PaintDoesNotRepeatForAProcedureThatNeverBeginsPainting) {
 TEST_F(WindowTest, CloseDestroysDestroyPostsQuitAndTheLoopEndsWithItsCode) {
     HWND top = makeTop();
     handler = [](HWND, UINT m, WPARAM, LPARAM, LRESULT&) {
-        if (m == WM_DESTROY)
+        if (m == WM_DESTROY) {
             PostQuitMessage(3);
+        }
         return false;
     };
     display->close(top);
     display->click(5, 5, top); // never delivered: the window is gone by then
     MSG msg;
     int got = 0;
-    while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0)
+    while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
         DispatchMessageW(&msg);
+    }
     EXPECT_EQ(got, 0);
     EXPECT_EQ(msg.message, WM_QUIT);
     EXPECT_EQ(msg.wParam, 3u);
@@ -103,8 +108,9 @@ TEST_F(WindowTest, ClosingCanBeRefused) {
 TEST_F(WindowTest, ScriptThatRunsOutEndsTheLoopAndBadCallsFail) {
     makeTop();
     MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         DispatchMessageW(&msg);
+    }
     EXPECT_EQ(GetMessageW(&msg, nullptr, 0, 0), 0);
     EXPECT_EQ(GetMessageW(nullptr, nullptr, 0, 0), -1);
     EXPECT_EQ(GetMessageW(&msg, reinterpret_cast<HWND>(static_cast<INT_PTR>(0x10077)), 0, 0), -1);
@@ -128,8 +134,9 @@ TEST_F(WindowTest, PeekLeavesOrTakesAndFilters) {
 TEST_F(WindowTest, PostedQueueIsBounded) {
     HWND top = makeTop();
     int accepted = 0;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 20000; ++i) {
         accepted += PostMessageW(top, WM_USER, 0, 0);
+    }
     EXPECT_GT(accepted, 1000);
     EXPECT_LT(accepted, 20000);
 }
@@ -139,8 +146,9 @@ TEST_F(WindowTest, TimersFireRepeatedlyOnTheirWindowUntilKilled) {
     int ticks = 0;
     auto start = std::chrono::steady_clock::now();
     handler = [&](HWND h, UINT m, WPARAM w, LPARAM, LRESULT&) {
-        if (m == WM_TIMER && w == 7 && ++ticks == 3)
+        if (m == WM_TIMER && w == 7 && ++ticks == 3) {
             KillTimer(h, 7);
+        }
         return false;
     };
     EXPECT_EQ(SetTimer(top, 7, 20, nullptr), 7u);
@@ -181,8 +189,9 @@ TEST_F(WindowTest, TranslateMakesCharactersFromKeys) {
     runLoop();
     std::vector<std::pair<UINT, WPARAM>> keys;
     for (const Received& r : messagesTo(top)) {
-        if (r.message == WM_KEYDOWN || r.message == WM_KEYUP || r.message == WM_CHAR)
+        if (r.message == WM_KEYDOWN || r.message == WM_KEYUP || r.message == WM_CHAR) {
             keys.emplace_back(r.message, r.wParam);
+        }
     }
     std::vector<std::pair<UINT, WPARAM>> expected{
         {WM_KEYDOWN, 'A'},       {WM_CHAR, 'a'},      {WM_KEYUP, 'A'},

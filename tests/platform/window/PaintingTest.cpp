@@ -25,8 +25,9 @@ std::map<HWND, COLORREF> fillColours;
 
 bool paintFill(HWND h, UINT m, WPARAM, LPARAM, LRESULT& r) {
     auto it = fillColours.find(h);
-    if (m != WM_PAINT || it == fillColours.end())
+    if (m != WM_PAINT || it == fillColours.end()) {
         return false;
+    }
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(h, &ps);
     RECT rc;
@@ -244,10 +245,12 @@ TEST_F(PaintTest, PaintStructCarriesTheInvalidRectangleAndEraseState) {
     PAINTSTRUCT seen{};
     int erases = 0;
     handler = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT& r) {
-        if (h == top && m == WM_ERASEBKGND)
+        if (h == top && m == WM_ERASEBKGND) {
             ++erases;
-        if (h != top || m != WM_PAINT)
+        }
+        if (h != top || m != WM_PAINT) {
             return false;
+        }
         BeginPaint(h, &seen);
         EndPaint(h, &seen);
         r = 0;
@@ -295,7 +298,8 @@ TEST_F(PaintTest, AtScaleTwoTheImageDoublesAndWindowsKeepTheirCoordinates) {
     display->click(100, 105, top);
     runLoop();
     bool reached = false;
-    for (const Received& r : messagesTo(child))
+    for (const Received& r : messagesTo(child)) {
         reached = reached || r.message == WM_LBUTTONDOWN;
+    }
     EXPECT_TRUE(reached) << "a click at (100, 105) reaches the child at any scale";
 }

@@ -77,8 +77,9 @@ TEST_F(ScrollWindowTest, PixelsMoveAndTheDisplayRepeatsTheMove) {
     ASSERT_FALSE(frames.empty());
     ASSERT_EQ(frames.front().copies.size(), 1u);
     EXPECT_EQ(frames.front().copies.front().dy, 30);
-    for (const RECT& r : frames.front().rects)
+    for (const RECT& r : frames.front().rects) {
         EXPECT_LE(r.bottom, 30) << "only the erased band is sent again";
+    }
 }
 
 TEST_F(ScrollWindowTest, ChildrenMoveWithScrollChildrenAndAreRepaintedWhereTheyLand) {

@@ -8,10 +8,12 @@ std::vector<UINT> seenBySubclass;
 
 LRESULT subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     seenBySubclass.push_back(message);
-    if (message == WM_USER + 1)
+    if (message == WM_USER + 1) {
         return 99; // handled here: the class procedure never hears of it
-    if (message == WM_GETTEXTLENGTH)
+    }
+    if (message == WM_GETTEXTLENGTH) {
         return 1000; // a subclass can answer for the text
+    }
     return CallWindowProcW(previous, window, message, wParam, lParam);
 }
 

@@ -22,8 +22,9 @@ TEST_F(WindowTest, CreationSendsNcCreateCreateSizeMoveWithTheCreationRecord) {
     int marker = 7;
     const void* seen = nullptr;
     handler = [&](HWND, UINT m, WPARAM, LPARAM l, LRESULT&) {
-        if (m == WM_CREATE)
+        if (m == WM_CREATE) {
             seen = reinterpret_cast<const CREATESTRUCTW*>(l)->lpCreateParams;
+        }
         return false;
     };
     HWND top = CreateWindowExW(0, u"RecordingWindow", u"Hello", WS_POPUP, 5, 6, 100, 50, nullptr,
@@ -42,8 +43,9 @@ TEST_F(WindowTest, CreationSendsNcCreateCreateSizeMoveWithTheCreationRecord) {
 TEST_F(WindowTest, MinusOneFromCreateFailsCreationAndLeavesNoWindow) {
     HWND seen = nullptr;
     handler = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT& r) {
-        if (m != WM_CREATE)
+        if (m != WM_CREATE) {
             return false;
+        }
         seen = h;
         r = -1;
         return true;
@@ -63,15 +65,17 @@ TEST_F(WindowTest, DestroySendsDestroyParentFirstThenNcDestroyChildrenFirst) {
     EXPECT_TRUE(DestroyWindow(top));
     std::vector<std::pair<HWND, UINT>> order;
     for (const Received& r : received) {
-        if (r.message == WM_DESTROY || r.message == WM_NCDESTROY)
+        if (r.message == WM_DESTROY || r.message == WM_NCDESTROY) {
             order.emplace_back(r.window, r.message);
+        }
     }
     std::vector<std::pair<HWND, UINT>> expected{{top, WM_DESTROY}, {a, WM_DESTROY},
                                                 {b, WM_DESTROY},   {b, WM_NCDESTROY},
                                                 {a, WM_NCDESTROY}, {top, WM_NCDESTROY}};
     EXPECT_EQ(order, expected);
-    for (HWND h : {top, a, b})
+    for (HWND h : {top, a, b}) {
         EXPECT_FALSE(IsWindow(h));
+    }
 }
 
 TEST_F(WindowTest, DestroyedAndMadeUpHandlesAreHarmless) {
@@ -104,8 +108,9 @@ TEST_F(WindowTest, WindowDestroyedInsideItsOwnHandlerStopsCleanly) {
     HWND top = makeTop();
     HWND child = makeChild(top, 0, 0, 50, 50);
     handler = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
-        if (h == child && m == WM_LBUTTONDOWN)
+        if (h == child && m == WM_LBUTTONDOWN) {
             DestroyWindow(top);
+        }
         return false;
     };
     display->click(10, 10, top);

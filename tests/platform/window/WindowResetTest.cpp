@@ -11,8 +11,9 @@ namespace {
 int ncDestroyed = 0;
 
 LRESULT countingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCDESTROY)
+    if (message == WM_NCDESTROY) {
         ++ncDestroyed;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 

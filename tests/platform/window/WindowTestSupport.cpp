@@ -15,8 +15,9 @@ std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT&)> handler;
 LRESULT recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     received.push_back(Received{window, message, wParam, lParam});
     LRESULT result = 0;
-    if (handler && handler(window, message, wParam, lParam, result))
+    if (handler && handler(window, message, wParam, lParam, result)) {
         return result;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -84,23 +85,26 @@ std::vector<MSG> WindowTest::runLoop() {
 std::vector<Received> WindowTest::messagesTo(HWND window) const {
     std::vector<Received> out;
     for (const Received& r : received) {
-        if (r.window == window)
+        if (r.window == window) {
             out.push_back(r);
+        }
     }
     return out;
 }
 
 std::vector<UINT> WindowTest::messageIdsTo(HWND window) const {
     std::vector<UINT> out;
-    for (const Received& r : messagesTo(window))
+    for (const Received& r : messagesTo(window)) {
         out.push_back(r.message);
+    }
     return out;
 }
 
 unsigned WindowTest::pixel(HWND top, int x, int y) {
     cairo_surface_t* image = backingImage(top);
-    if (image == nullptr)
+    if (image == nullptr) {
         return 0xDEADBEEF;
+    }
     cairo_surface_flush(image);
     int stride = cairo_image_surface_get_stride(image);
     const unsigned char* data = cairo_image_surface_get_data(image);
