@@ -28,17 +28,7 @@ class MemoElementTest : public UiTest {
     void SetUp() override {
         UiTest::SetUp();
         makeForm();
-        memo = keep<MemoElement>(form->window);
-        memo->left = 3;
-        memo->top = 2;
-        memo->width = 212;
-        memo->height = 92;
-        memo->visible = 1;
-        memo->border = 1;
-        memo->color = static_cast<std::int32_t>(0xFF000005);
-        memo->font = FontSpec(WString(u"MS Sans Serif"), 8, 0, 1);
-        memo->insertAtTop = 1;
-        memo->scrollBars = 2;
+        memo = makeLogMemo();
         memo->onChange = events.link(1);
     }
     void TearDown() override {

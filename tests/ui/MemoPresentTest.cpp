@@ -18,17 +18,7 @@ class MemoPresentTest : public UiTest, public ::testing::WithParamInterface<int>
         UiTest::SetUp();
         setInterfaceScale(GetParam());
         makeForm();
-        memo = keep<MemoElement>(form->window);
-        memo->left = 3;
-        memo->top = 2;
-        memo->width = 212;
-        memo->height = 92;
-        memo->visible = 1;
-        memo->border = 1;
-        memo->color = static_cast<std::int32_t>(0xFF000005);
-        memo->font = FontSpec(WString(u"MS Sans Serif"), 8, 0, 1);
-        memo->insertAtTop = 1;
-        memo->scrollBars = 2;
+        memo = makeLogMemo();
         memo->init();
         deliver();
     }

@@ -12,6 +12,7 @@
 #include "runtime/Link.h"
 #include "ui/FormElement.h"
 #include "ui/Instance.h"
+#include "ui/MemoElement.h"
 #include "ui/StartHandlers.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,23 @@ class UiTest : public ::testing::Test {
         form->font = FontSpec(WString(u"Arial"), 8, 0, 204);
         form->init();
         return form.get();
+    }
+
+    // The log memo where and as the main window has it (not yet initialised), inside the
+    // form that makeForm made.
+    MemoElement* makeLogMemo() {
+        MemoElement* memo = keep<MemoElement>(form->window);
+        memo->left = 3;
+        memo->top = 2;
+        memo->width = 212;
+        memo->height = 92;
+        memo->visible = 1;
+        memo->border = 1;
+        memo->color = static_cast<std::int32_t>(0xFF000005);
+        memo->font = FontSpec(WString(u"MS Sans Serif"), 8, 0, 1);
+        memo->insertAtTop = 1;
+        memo->scrollBars = 2;
+        return memo;
     }
 
     // Delivery on, as while the form runs, without running the loop.

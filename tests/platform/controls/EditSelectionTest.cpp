@@ -1,7 +1,7 @@
 // Edit boxes and the desktop's conventions, on the headless display (which keeps a
 // PRIMARY of its own): what the user selects becomes PRIMARY, a middle click pastes it
 // where it lands, and the wheel scrolls the edit under the pointer without taking focus.
-#include "ControlFixture.h"
+#include "EditFixture.h"
 
 #include "platform/window/WindowInput.h"
 
@@ -12,14 +12,8 @@ namespace {
 
 const std::u16string untouched = u"(untouched)";
 
-class EditSelectionTest : public ControlFixture {
+class EditSelectionTest : public EditFixture {
   protected:
-    std::u16string text(HWND edit) {
-        std::u16string s(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, u'\0');
-        int n = GetWindowTextW(edit, s.data(), static_cast<int>(s.size()));
-        s.resize(static_cast<std::size_t>(n));
-        return s;
-    }
     std::u16string primary() {
         std::u16string s;
         return display->getPrimaryText(s) ? s : u"(none)";
