@@ -160,14 +160,6 @@ FloodRun floodDuringARun() {
     return run;
 }
 
-#define SKIP_UNLESS_RAN(status)                                                                    \
-    do {                                                                                           \
-        ASSERT_TRUE((status).reported) << (status).message;                                        \
-        if ((status).skipped) {                                                                    \
-            GTEST_SKIP() << (status).message;                                                      \
-        }                                                                                          \
-    } while (0)
-
 #define SKIP_WITHOUT_SOCKETS(run)                                                                  \
     do {                                                                                           \
         if ((run).startup != 0) {                                                                  \

@@ -77,14 +77,6 @@ void expectLoopbackReplies(const PingRun& run) {
     EXPECT_LT(run.roundTripTime, 1000);
 }
 
-#define SKIP_UNLESS_RAN(status)                                                                    \
-    do {                                                                                           \
-        ASSERT_TRUE((status).reported) << (status).message;                                        \
-        if ((status).skipped) {                                                                    \
-            GTEST_SKIP() << (status).message;                                                      \
-        }                                                                                          \
-    } while (0)
-
 NamespaceSetup freshNamespace(bool datagram) {
     NamespaceSetup setup;
     setup.pingGroupOpen = datagram;

@@ -38,6 +38,16 @@ ChildStatus runChild(const NamespaceSetup& setup, void* result, std::size_t size
                      void (*body)(void* result, void* context), void* context,
                      unsigned watchdogSeconds);
 
+// In a test: fails when the child reported nothing, skips when it said the system does
+// not allow its namespace.
+#define SKIP_UNLESS_RAN(status)                                                                    \
+    do {                                                                                           \
+        ASSERT_TRUE((status).reported) << (status).message;                                        \
+        if ((status).skipped) {                                                                    \
+            GTEST_SKIP() << (status).message;                                                      \
+        }                                                                                          \
+    } while (0)
+
 template <class Result, class Body>
 ChildStatus inNamespace(const NamespaceSetup& setup, Result& result, Body body,
                         unsigned watchdogSeconds = 30) {
