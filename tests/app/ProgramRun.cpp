@@ -137,8 +137,8 @@ void describeLastFrame(std::ostream& out, HeadlessDisplay& display) {
 std::string focusRole(HWND main, const FoundChildren& found) {
     HWND focus = GetFocus();
     const std::pair<HWND, const char*> roles[] = {
-        {found.memo, "log"},    {found.countBox, "count"}, {found.arrows, "arrows"},
-        {found.hostBox, "host"}, {found.button, "ping"},   {found.progress, "progress"},
+        {found.memo, "log"},     {found.countBox, "count"}, {found.arrows, "arrows"},
+        {found.hostBox, "host"}, {found.button, "ping"},    {found.progress, "progress"},
         {main, "window"}};
     for (const auto& [window, role] : roles) {
         if (focus != nullptr && focus == window) {

@@ -115,8 +115,8 @@ TEST_F(DialogKeysTest, EnterPressesTheDefaultPushButtonAsTheDialogManagerFindsIt
         TearDown();
         SetUp();
         if (c.parentNamesThree) {
-            parentProc = reinterpret_cast<WNDPROC>(SetWindowLongW(
-                parent, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&namesButtonThree)));
+            parentProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongW(parent, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&namesButtonThree)));
         }
         HWND box = create(WC_EDITW, u"", WS_TABSTOP, 5, 5, 60, 20, 1);
         int id = 2;
@@ -200,8 +200,8 @@ TEST_F(DialogKeysTest, UpAndDownInTheBuddyStepItsArrows) {
     pump();
     EXPECT_TRUE(takeNotes().empty());
     // A buddy set later wins, and a buddy that is gone is none.
-    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(arrows, UDM_SETBUDDY,
-                                                  reinterpret_cast<WPARAM>(host), 0)),
+    EXPECT_EQ(reinterpret_cast<HWND>(
+                  SendMessageW(arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(host), 0)),
               count);
     display->key(VK_DOWN);
     pump();
