@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 
@@ -122,6 +123,79 @@ TEST_F(KeyboardOnXvfb, CtrlBackSpaceDeletesOneWordCtrlZPutsItBackADoubleClickOff
     EXPECT_TRUE(eventually([&] { return primary() == "abc"; }, 3000)) << primary();
     probe_->sendCloseRequest(window_);
     EXPECT_EQ(program_->waitFor(10000), 0) << errors();
+}
+
+struct Box {
+    int left, top, right, bottom;
+    bool holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+// Where the pixels of two pictures of the window differ, as one bounding box; empty when
+// they are equal.
+Box difference(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b,
+               int width) {
+    Box box{width, 1 << 20, 0, 0};
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] != b[i]) {
+            int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+            box = Box{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                      std::max(box.bottom, y + 1)};
+        }
+    }
+    return box.right == 0 ? Box{0, 0, 0, 0} : box;
+}
+
+bool inside(const Box& part, const Box& whole) {
+    return part.right == 0 || (part.left >= whole.left && part.top >= whole.top &&
+                               part.right <= whole.right && part.bottom <= whole.bottom);
+}
+
+// Each Tab changes the picture only inside the control it leaves and the one it reaches,
+// and a control the focus has left looks as it did before it had it. The pictures are
+// kept as test artefacts.
+TEST_F(KeyboardOnXvfb, EachTabMarksTheControlItReachesAndLeavesTheOthersAsTheyWere) {
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(probe_->geometry(window_, x, y, width, height));
+    const Box log{3, 2, 215, 94}, count{5, 96, 25, 116}, arrows{24, 96, 36, 116},
+        host{39, 96, 179, 116}, ping{178, 96, 213, 116};
+    struct Step {
+        const char* name;
+        Box left, reached;
+    };
+    const Step steps[] = {{"log", {0, 0, 0, 0}, log}, {"count", log, count},
+                          {"arrows", count, arrows},  {"host", arrows, host},
+                          {"ping", host, ping},       {"log-again", ping, log}};
+    std::vector<unsigned long> before;
+    ASSERT_TRUE(eventually([&] { return !(before = probe_->capture(window_)).empty(); }, 3000));
+    const std::vector<unsigned long> start = before;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        run({"Tab"});
+        std::vector<unsigned long> after;
+        ASSERT_TRUE(eventually([&] { return (after = probe_->capture(window_)) != before; }, 3000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // a frame still drawing
+        after = probe_->capture(window_);
+        saveWindowShot(server_->display(), window_,
+                       std::string(TOLVAN_ARTEFACT_DIR) + "/keyboard-focus-" + step.name + ".png");
+        const Box changed = difference(before, after, width);
+        const Box& left = step.left.right != 0 ? step.left : step.reached;
+        const Box both{std::min(left.left, step.reached.left), std::min(left.top, step.reached.top),
+                       std::max(left.right, step.reached.right),
+                       std::max(left.bottom, step.reached.bottom)};
+        EXPECT_TRUE(inside(changed, both))
+            << changed.left << "," << changed.top << " " << changed.right << "," << changed.bottom;
+        // The control reached is marked; the one left looks as it did at the start.
+        EXPECT_NE(difference(start, after, width).right, 0) << "no focus mark";
+        for (int py = step.left.top; py < step.left.bottom; ++py) {
+            for (int px = step.left.left; px < step.left.right; ++px) {
+                const std::size_t i = static_cast<std::size_t>(py * width + px);
+                if (!step.reached.holds(px, py)) {
+                    ASSERT_EQ(start[i], after[i]) << px << "," << py;
+                }
+            }
+        }
+        before = after;
+    }
 }
 
 } // namespace
