@@ -165,16 +165,29 @@ TEST_F(KeyboardOnXvfb, EachTabMarksTheControlItReachesAndLeavesTheOthersAsTheyWe
     const Step steps[] = {{"log", {0, 0, 0, 0}, log}, {"count", log, count},
                           {"arrows", count, arrows},  {"host", arrows, host},
                           {"ping", host, ping},       {"log-again", ping, log}};
-    std::vector<unsigned long> before;
-    ASSERT_TRUE(eventually([&] { return !(before = probe_->capture(window_)).empty(); }, 3000));
+    // A picture that differs from unlike and stays the same for a moment: the frame is
+    // complete, not one still being presented.
+    auto settled = [&](const std::vector<unsigned long>& unlike) {
+        std::vector<unsigned long> seen, last;
+        eventually(
+            [&] {
+                last = seen;
+                seen = probe_->capture(window_);
+                bool painted =
+                    std::any_of(seen.begin(), seen.end(), [](unsigned long p) { return p != 0; });
+                return painted && seen != unlike && seen == last;
+            },
+            5000);
+        return seen;
+    };
+    std::vector<unsigned long> before = settled({});
+    ASSERT_FALSE(before.empty());
     const std::vector<unsigned long> start = before;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         run({"Tab"});
-        std::vector<unsigned long> after;
-        ASSERT_TRUE(eventually([&] { return (after = probe_->capture(window_)) != before; }, 3000));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // a frame still drawing
-        after = probe_->capture(window_);
+        const std::vector<unsigned long> after = settled(before);
+        ASSERT_NE(after, before);
         saveWindowShot(server_->display(), window_,
                        std::string(TOLVAN_ARTEFACT_DIR) + "/keyboard-focus-" + step.name + ".png");
         const Box changed = difference(before, after, width);
