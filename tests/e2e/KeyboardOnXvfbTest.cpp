@@ -69,6 +69,10 @@ struct KeyRow {
     int sent; // the count of the run the steps make; the log is saved at the end
 };
 
+void PrintTo(const KeyRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class KeyRowsOnXvfb : public KeyboardOnXvfb, public ::testing::WithParamInterface<KeyRow> {};
 
 TEST_P(KeyRowsOnXvfb, TheStepsRunThePingAndTabToTheLogSavesIt) {
