@@ -57,6 +57,10 @@ ninja -C "$build" "${targets[@]}"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
+# Names the functions in the coverage report (Debian's llvm-14 has no unversioned link).
+if [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
+    export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+fi
 
 # Functions a target must reach over its run, or the run fails naming them: the edit
 # control's word operations are reached only with Ctrl held, which a change to the

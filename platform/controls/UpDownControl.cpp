@@ -73,6 +73,11 @@ void report(HWND window, const UpDownState& s, WORD code) {
                  reinterpret_cast<LPARAM>(window));
 }
 
+// The step of a single press: the acceleration table's first.
+int firstIncrement(const UpDownState& s) {
+    return s.accel.empty() ? 1 : static_cast<int>(std::max<UINT>(s.accel.front().nInc, 1));
+}
+
 // The step for an arrow held this long: the last table entry whose time has come.
 int currentIncrement(const UpDownState& s) {
     auto held = std::chrono::steady_clock::now() - s.heldSince;
@@ -112,8 +117,7 @@ void mouseDown(HWND window, UpDownState& s, LPARAM lParam) {
     s.showPressed = true;
     s.heldSince = std::chrono::steady_clock::now();
     repaintNow(window);
-    step(window, s, arrow,
-         s.accel.empty() ? 1 : static_cast<int>(std::max<UINT>(s.accel.front().nInc, 1)));
+    step(window, s, arrow, firstIncrement(s));
     SetTimer(window, repeatTimer, firstRepeatMs, nullptr);
 }
 
@@ -157,8 +161,7 @@ void keyDown(HWND window, UpDownState& s, WPARAM key) {
     if ((key != VK_UP && key != VK_DOWN) || !IsWindowEnabled(window) || s.held != Arrow::None) {
         return;
     }
-    step(window, s, key == VK_UP ? Arrow::Up : Arrow::Down,
-         s.accel.empty() ? 1 : static_cast<int>(std::max<UINT>(s.accel.front().nInc, 1)));
+    step(window, s, key == VK_UP ? Arrow::Up : Arrow::Down, firstIncrement(s));
 }
 
 void keyUp(HWND window, const UpDownState& s, WPARAM key) {
