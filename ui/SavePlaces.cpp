@@ -40,21 +40,23 @@ std::vector<SaveFailure>& reported() {
 
 } // namespace
 
-WString stateFile(const WString& name, bool create, DWORD* error) {
+bool stateFile(const WString& name, WString* path, DWORD* error) {
     char16_t home[MAX_PATH];
-    if (!SHGetSpecialFolderPath(nullptr, home, CSIDL_LOCAL_APPDATA, create)) {
+    if (!SHGetSpecialFolderPath(nullptr, home, CSIDL_LOCAL_APPDATA, TRUE)) {
         *error = GetLastError();
-        return WString();
+        path->assign(concat(concat(WString(u"$XDG_STATE_HOME"), WString(stateFolderName)),
+                            concat(WString(u"\\"), name)));
+        return false;
     }
     WString folder = concat(WString(home), WString(stateFolderName));
+    path->assign(concat(concat(folder, WString(u"\\")), name));
     // A folder that is there already is taken as it is; anything else under the name
     // makes the new file's creation fail, and that failure is the one reported.
-    if (create && !CreateDirectoryW(folder.chars(), nullptr) &&
-        GetLastError() != ERROR_ALREADY_EXISTS) {
+    if (!CreateDirectoryW(folder.chars(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
         *error = GetLastError();
-        return WString();
+        return false;
     }
-    return concat(concat(folder, WString(u"\\")), name);
+    return true;
 }
 
 std::unique_ptr<FileSink> openSavePlace(const WString& folder, const WString& name,
@@ -71,9 +73,9 @@ std::unique_ptr<FileSink> openSavePlace(const WString& folder, const WString& na
     if (auto sink = openIfPossible<FileRewrite>(besideProgram, nullptr, &error)) {
         return sink;
     }
-    WString inState = stateFile(name, true, &error);
-    if (inState.isEmpty()) {
-        failures->push_back({concat(WString(u"$XDG_STATE_HOME\\tolvan\\"), name), error});
+    WString inState;
+    if (!stateFile(name, &inState, &error)) {
+        failures->push_back({inState, error});
         return nullptr;
     }
     return openIfPossible<FileReplacement>(inState, failures, &error);

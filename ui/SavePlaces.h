@@ -19,14 +19,14 @@ struct SaveFailure {
 };
 
 // The file to write, opened at the first place that takes it, or null when none does.
-// Each place passed over is added to failures.
+// Each place passed over is added to failures, which must be given.
 std::unique_ptr<FileSink> openSavePlace(const WString& folder, const WString& name,
                                         std::vector<SaveFailure>* failures);
 
-// The state folder's file of that name: $XDG_STATE_HOME\tolvan\name, the folders made
-// when create is set. Empty when the state folder is not known or cannot be made, and
-// then *error says why.
-WString stateFile(const WString& name, bool create, DWORD* error);
+// The state folder's file of that name, $XDG_STATE_HOME\tolvan\name, with the folders
+// made that are missing. False, with *error saying why, when the state folder is not
+// known or cannot be made; *path is then as much of the path as is known.
+bool stateFile(const WString& name, WString* path, DWORD* error);
 
 // "tolvan: the log could not be saved to PATH: REASON" on standard error for each
 // failure, unless that path and cause were reported before in this process.
