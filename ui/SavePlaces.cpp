@@ -42,7 +42,9 @@ std::vector<SaveFailure>& reported() {
 
 bool stateFile(const WString& name, WString* path, DWORD* error) {
     char16_t home[MAX_PATH];
-    if (!SHGetSpecialFolderPath(nullptr, home, CSIDL_LOCAL_APPDATA, TRUE)) {
+    // Asked once without making anything, so that a folder that cannot be made is
+    // still named by its path.
+    if (!SHGetSpecialFolderPath(nullptr, home, CSIDL_LOCAL_APPDATA, FALSE)) {
         *error = GetLastError();
         path->assign(concat(concat(WString(u"$XDG_STATE_HOME"), WString(stateFolderName)),
                             concat(WString(u"\\"), name)));
@@ -52,7 +54,8 @@ bool stateFile(const WString& name, WString* path, DWORD* error) {
     path->assign(concat(concat(folder, WString(u"\\")), name));
     // A folder that is there already is taken as it is; anything else under the name
     // makes the new file's creation fail, and that failure is the one reported.
-    if (!CreateDirectoryW(folder.chars(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+    if (!SHGetSpecialFolderPath(nullptr, home, CSIDL_LOCAL_APPDATA, TRUE) ||
+        (!CreateDirectoryW(folder.chars(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)) {
         *error = GetLastError();
         return false;
     }
