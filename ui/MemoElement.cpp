@@ -1,6 +1,7 @@
 // Creates the memo control at construction, gives it its scroll bars at init, and acts
 // on its lines through the window's MemoTextList. load reads a file by name (from the
-// program's folder when it is there); save always writes into the program's folder.
+// program's folder when it is there); save writes into the program's folder, or where
+// the text list's save goes when that folder refuses (ui/SavePlaces.h).
 #include "ui/MemoElement.h"
 
 #include "platform/controls/CommonControls.h"

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <sched.h>
 #include <sstream>
 #include <sys/mount.h>
@@ -138,13 +139,31 @@ BinaryRun runBinary(const std::string& programPath, const std::string& script,
     bool written =
         write(scriptFile, script.data(), script.size()) == static_cast<ssize_t>(script.size());
     close(scriptFile);
+    if (options.user != 0 && chown(scriptPath, options.user, options.user) != 0) {
+        written = false;
+    }
     if (!written) {
         return run;
+    }
+    std::string stateHome = options.stateHome;
+    char ownState[] = "/tmp/tolvan-fault-state-XXXXXX";
+    if (stateHome.empty()) {
+        if (mkdtemp(ownState) == nullptr) {
+            return run;
+        }
+        stateHome = ownState;
+        chown(ownState, options.user, options.user);
     }
     std::fflush(nullptr);
     pid_t child = fork();
     if (child == 0) {
         dup2(errorFile, STDERR_FILENO);
+        if (options.user != 0 && (setgroups(0, nullptr) != 0 ||
+                                  setresgid(options.user, options.user, options.user) != 0 ||
+                                  setresuid(options.user, options.user, options.user) != 0)) {
+            _exit(126);
+        }
+        setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
         int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDOUT_FILENO);
         if (options.fileSizeLimit > 0) {
@@ -176,6 +195,10 @@ BinaryRun runBinary(const std::string& programPath, const std::string& script,
             waitpid(child, &status, 0);
         }
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    if (options.stateHome.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(ownState, ignored);
     }
     run.errors = readWholeFile(errorPath);
     close(errorFile);

@@ -7,6 +7,7 @@
 #include "tests/app/ProgramRun.h"
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 // Points inside the controls, in the main window's client coordinates.
@@ -60,10 +61,15 @@ struct BinaryRun {
 struct BinaryOptions {
     long fileSizeLimit = 0; // RLIMIT_FSIZE in bytes, 0 for none; SIGXFSZ is ignored then
     int timeoutMs = 60000;
+    // XDG_STATE_HOME, where a log goes that the program's folder refuses. Empty: a
+    // folder of the run's own, removed after it, so that no run saves into a real home.
+    std::string stateHome;
+    uid_t user = 0; // run as this user and group (no other groups); 0 as the caller
 };
 
 // Starts the program at programPath (its folder is where it saves the log) on the
-// headless display with the script text, and waits for it within the timeout.
+// headless display with the script text, and waits for it within the timeout. With a
+// user set, a run that cannot become that user ends with exit code 126.
 BinaryRun runBinary(const std::string& programPath, const std::string& script,
                     const BinaryOptions& options = {});
 // Copies the built program into a folder; false when it cannot.
