@@ -49,9 +49,12 @@ IcmpForger::~IcmpForger() {
     }
 }
 
-void IcmpForger::send(Bytes message) {
+void IcmpForger::send(Bytes message, bool goodChecksum) {
     message[2] = message[3] = 0;
     std::uint16_t sum = internetChecksum(message.data(), message.size());
+    if (!goodChecksum) {
+        sum = static_cast<std::uint16_t>(sum ^ 0x0101);
+    }
     message[2] = static_cast<std::uint8_t>(sum >> 8);
     message[3] = static_cast<std::uint8_t>(sum);
     sockaddr_in to = address(loopbackAddress);

@@ -30,8 +30,8 @@ class IcmpForger {
     void unreachable(std::uint16_t identifier, std::uint16_t sequence,
                      std::uint32_t quotedDestination = loopbackAddress,
                      std::uint8_t quotedWords = 5);
-    // Any ICMP message (its checksum is filled in).
-    void send(Bytes message);
+    // Any ICMP message; its checksum is filled in, or made wrong on purpose.
+    void send(Bytes message, bool goodChecksum = true);
 
   private:
     int fd = -1;
