@@ -48,8 +48,7 @@ ParsedPacket parseError(IcmpSocket& socket, ErrorRead& read, const EchoExpectati
         sockaddr_in offender{};
         std::memcpy(&offender, CMSG_DATA(c) + sizeof error, sizeof offender);
         return parseQueuedError(error.ee_type, error.ee_code, offender.sin_addr.s_addr,
-                                socket.receiveBuffer(), static_cast<std::size_t>(read.got),
-                                expect);
+                                socket.receiveBuffer(), static_cast<std::size_t>(read.got), expect);
     }
     return {};
 }

@@ -54,8 +54,11 @@ class RequestSniffer {
     bool ready() const { return fd >= 0; }
     // The next echo request whose data is data, within timeoutMs.
     SniffedRequest next(const Bytes& data, int timeoutMs);
+    // The next echo request whatever it carries, within timeoutMs.
+    SniffedRequest next(int timeoutMs);
 
   private:
+    SniffedRequest nextMatching(const Bytes* data, int timeoutMs);
     int fd = -1;
 };
 
