@@ -91,10 +91,12 @@ int becomeUser(const RealUser& user) {
     return 0;
 }
 
+// Stops at the first refusal: past the last capability this kernel knows, or without
+// CAP_SETPCAP, when every other drop would be refused as well.
 void emptyBoundingSet() {
     for (int capability = 0; capability <= 63; ++capability) {
-        if (prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0 && errno == EINVAL) {
-            break; // past the last capability this kernel knows
+        if (prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0) {
+            break;
         }
     }
 }

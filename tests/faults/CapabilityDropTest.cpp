@@ -51,7 +51,7 @@ bool grantRawSockets(const std::string& program) {
     return setxattr(program.c_str(), "security.capability", &capability, XATTR_CAPS_SZ_2, 0) == 0;
 }
 
-enum class Start { AsNobody, AsRootThroughSudo };
+enum class Start { AsNobody, AsRoot, AsRootThroughSudo };
 
 // In the child: a namespace without ping sockets, then nobody's identity (or root's with
 // sudo's note of its caller), then the program. Exits 126 when the namespace cannot be
@@ -62,11 +62,16 @@ enum class Start { AsNobody, AsRootThroughSudo };
     if (!enterNamespace(setup, &whyNot)) {
         _exit(126);
     }
+    // A test run through sudo itself must not pass its own caller on.
+    unsetenv("SUDO_UID");
+    unsetenv("SUDO_GID");
     if (start == Start::AsRootThroughSudo) {
         setenv("SUDO_UID", std::to_string(nobodyId).c_str(), 1);
         setenv("SUDO_GID", std::to_string(nobodyId).c_str(), 1);
-    } else if (setgroups(0, nullptr) != 0 || setresgid(nobodyId, nobodyId, nobodyId) != 0 ||
-               setresuid(nobodyId, nobodyId, nobodyId) != 0) {
+    }
+    if (start == Start::AsNobody &&
+        (setgroups(0, nullptr) != 0 || setresgid(nobodyId, nobodyId, nobodyId) != 0 ||
+         setresuid(nobodyId, nobodyId, nobodyId) != 0)) {
         _exit(126);
     }
     setenv("TOLVAN_DISPLAY", "headless", 1);
@@ -213,6 +218,23 @@ TEST(CapabilityDrop, RootRunningForSudosCallerBecomesThatUserOnceTheSocketIsOpen
     for (const std::string& id : groupIds(run.privileges)) {
         EXPECT_NE(id, "0");
     }
+    EXPECT_TRUE(exitedWith(run, 0)) << run.status << ": " << readWholeFile(folder / "errors");
+}
+
+TEST(CapabilityDrop, RootOnItsOwnStaysUidZeroWithNothingToExecIntoPrivilege) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root";
+    }
+    ScratchFolder folder("root");
+    preparedFolder(folder);
+    StartedRun run = runStarted(folder, Start::AsRoot);
+    ASSERT_FALSE(exitedWith(run, 126)) << "cannot make the namespace here";
+    ASSERT_TRUE(run.saved) << "the program saved no log: " << readWholeFile(folder / "errors");
+    EXPECT_NE(run.log.find(" Packs: sent[4] recieved[4] lost[0]\n"), std::string::npos) << run.log;
+    std::vector<std::string> expected = nobodyWithNothing;
+    expected[0] = "Uid:\t0\t0\t0\t0";
+    expected[1] = "Gid:\t0\t0\t0\t0";
+    EXPECT_EQ(without(run.privileges, "Groups:"), expected);
     EXPECT_TRUE(exitedWith(run, 0)) << run.status << ": " << readWholeFile(folder / "errors");
 }
 
