@@ -1,4 +1,4 @@
-// The process entry: opens the ICMP socket and gives up every capability, chooses the
+// The process entry: opens the ICMP socket and gives up every privilege, chooses the
 // display, registers the built-in controls, and hands the program's own WinMain its
 // instance handle and wide command line. The program's result is the process's exit
 // code. Without a usable display the program never starts.
@@ -23,7 +23,7 @@ char moduleMarker;
 int main(int argc, char** argv) {
     std::string error;
     // Before the display: X11, fonts and the toolkit never run with CAP_NET_RAW.
-    if (!openIcmpSocketThenDropCapabilities(error)) {
+    if (!openIcmpSocketThenDropPrivileges(error)) {
         std::fprintf(stderr, "tolvan: %s\n", error.c_str());
         return 1;
     }

@@ -58,17 +58,14 @@ bool readRound(Wait& w, bool (*read)(IcmpSocket&, const EchoExpectation&, Parsed
     return false;
 }
 
+// Packets first: on loopback the reply is usually there already, and one read finds it.
+// That read also clears the pending error that an ICMP error leaves, even one whose
+// entry the full error queue could not take, so that poll does not report it for ever.
 bool readWaitingEntries(Wait& w) {
-    if (w.socket.kind() == IcmpSocketKind::Datagram) {
-        bool answered = readRound(w, readQueuedError);
-        // An error whose entry the full queue could not take leaves its pending error
-        // alone, and poll would report it for ever.
-        clearPendingError(w.socket);
-        if (answered) {
-            return true;
-        }
+    if (readRound(w, readQueuedPacket)) {
+        return true;
     }
-    return readRound(w, readQueuedPacket);
+    return w.socket.kind() == IcmpSocketKind::Datagram && readRound(w, readQueuedError);
 }
 
 timespec untilDeadline(Clock::time_point now, Clock::time_point deadline) {
@@ -117,14 +114,15 @@ int awaitAnswer(Wait& w) {
 // in between; its entry is then still queued. So a failed send with an error waiting is
 // sent again, a few times at most; one with nothing waiting is the send's own failure
 // (no route to the host, say).
-int sendRequest(Wait& w, const std::uint8_t* payload, std::size_t payloadSize) {
+int sendRequest(Wait& w, std::uint32_t destination, const std::uint8_t* payload,
+                std::size_t payloadSize) {
     std::vector<std::uint8_t>& packet = w.socket.sendBuffer();
     packet.resize(icmpHeaderSize + payloadSize);
     std::size_t length = buildEchoRequest(packet.data(), packet.size(), w.expect.identifier,
                                           w.expect.sequence, payload, payloadSize);
     sockaddr_in to{};
     to.sin_family = AF_INET;
-    to.sin_addr.s_addr = w.expect.destination;
+    to.sin_addr.s_addr = destination;
     for (int attempt = 1;; ++attempt) {
         discardStaleTraffic(w.socket);
         w.sent = Clock::now();
@@ -145,10 +143,9 @@ int exchangeEcho(IcmpSocket& socket, std::uint32_t destination, const std::uint8
                  std::size_t payloadSize, std::uint32_t timeoutMs, EchoOutcome& outcome) {
     outcome = EchoOutcome{};
     bool raw = socket.kind() == IcmpSocketKind::Raw;
-    EchoExpectation expect{destination, socket.identifier(), socket.takeSequence(), raw,
-                           payload,     payloadSize};
+    EchoExpectation expect{socket.identifier(), socket.takeSequence(), raw};
     Wait w{socket, expect, {}, {}, outcome};
-    int error = sendRequest(w, payload, payloadSize);
+    int error = sendRequest(w, destination, payload, payloadSize);
     if (error != 0) {
         return error;
     }
