@@ -50,12 +50,12 @@ class MessageQueue {
     static constexpr std::size_t postedLimit = 10000;
     // Past this many waiting events a new mouse move is given up: a lost move is harmless.
     static constexpr std::size_t moveLimit = 512;
-    // The bytes that each input queue may hold. The X display hands over at most a batch
-    // of 256 events per turn of the loop and a person types a few keys a second, so typed
-    // input never comes near it; a headless "type" line of some 150,000 characters would.
-    // Past it the oldest move goes first, and only then is an event refused, once said
-    // on standard error.
-    static constexpr std::size_t inputBytes = 8 * 1024 * 1024;
+    // The bytes that each input queue may hold: room for a whole line of a headless
+    // script (at most 1 MiB, so at most 1,048,576 characters typed in one step). The X
+    // display hands over at most a batch of 256 events per turn of the loop, and a person
+    // types a few keys a second, so typed input never comes near it. Past it the oldest
+    // move goes first, and only then is an event refused, said once on standard error.
+    static constexpr std::size_t inputBytes = 64 * 1024 * 1024;
 
     bool post(const MSG& message);
     bool takePosted(MSG& out, const MessageFilter& filter, bool remove);

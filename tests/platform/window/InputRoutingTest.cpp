@@ -263,18 +263,26 @@ TEST_F(WindowTest, FloodOfInputKeepsMovesBoundedAndEveryKey) {
     EXPECT_EQ(count(WM_LBUTTONDOWN), 0);
 }
 
-// Past the size bound an event is refused, and that is said once on standard error.
-TEST_F(WindowTest, InputBeyondTheSizeBoundIsRefusedAndSaidOnce) {
-    HWND top = makeTop();
+// A whole headless line of typed characters fits; past the size bound an event is
+// refused, and that is said once on standard error.
+TEST(MessageQueueBound, InputBeyondTheSizeBoundIsRefusedAndSaidOnce) {
     const std::size_t room = MessageQueue::inputBytes / sizeof(RawInput);
+    EXPECT_GE(room, std::size_t{1} << 20);
+    MessageQueue queue;
+    RawInput typed;
+    typed.kind = RawInput::Kind::Char;
     ::testing::internal::CaptureStderr();
     for (std::size_t i = 0; i < room + 10; ++i) {
-        inputChar(top, u'a');
+        typed.ch = static_cast<char16_t>(u'a' + i % 26);
+        queue.pushInput(typed);
     }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "tolvan: input came faster than it was handled; some was dropped\n");
-    std::vector<MSG> taken = runLoop();
-    EXPECT_EQ(std::count_if(taken.begin(), taken.end(),
-                            [](const MSG& m) { return m.message == WM_CHAR; }),
-              static_cast<long>(room));
+    std::size_t taken = 0;
+    bool inOrder = true;
+    for (RawInput out; queue.popInput(out); ++taken) {
+        inOrder = inOrder && out.ch == static_cast<char16_t>(u'a' + taken % 26);
+    }
+    EXPECT_EQ(taken, room);
+    EXPECT_TRUE(inOrder);
 }
