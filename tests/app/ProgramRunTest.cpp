@@ -159,7 +159,7 @@ TEST(ProgramRun, AnUnansweredEchoTimesOutAfterFiveSeconds) {
 TEST(ProgramRun, SpinningTheUpDownToSevenSetsTheCountAndTheBarMaximum) {
     ProgramReport report = runProgram([](HeadlessDisplay& display) {
         for (int i = 0; i < 3; ++i) {
-            display.click(upArrowX, upArrowY);
+            display.click(upX, upY);
         }
     });
     ASSERT_TRUE(report.finished) << report.childErrors;
