@@ -6,6 +6,7 @@
 #pragma once
 
 #include "tests/app/ProgramRun.h"
+#include "tests/support/ReadFile.h"
 
 #include <string>
 #include <vector>
@@ -64,7 +65,8 @@ bool placeProgram(const std::string& folder);
 // mounts is seen by it and its children only and goes away with them.
 bool enterPrivateMounts(std::string* whyNot);
 
-std::string readWholeFile(const std::string& path);
+// readFile under the name the fault tests have used.
+inline constexpr auto& readWholeFile = readFile;
 void writeWholeFile(const std::string& path, const std::string& text);
 // Names in a folder other than those listed.
 std::vector<std::string> otherEntries(const std::string& folder,
