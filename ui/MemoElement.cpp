@@ -38,12 +38,12 @@ MemoElement::MemoElement(ControlWindow* parentWindow)
 
 void MemoElement::init() {
     window->setStyle(scrollStyles[scrollBars <= 3 ? scrollBars : 0]);
-    static_cast<MemoWindow*>(window)->changeHook = newHook(&MemoElement::changeHook, this);
+    static_cast<MemoWindow*>(window)->changeHook = newHook<&MemoElement::changeHook>(this);
     VisualElement::init();
 }
 
-void MemoElement::changeHook(void* element, HookArgument) {
-    fireEmpty(self(element)->onChange);
+void MemoElement::changeHook(HookArgument) {
+    fireEmpty(onChange);
 }
 
 WString MemoElement::readFileName(DataValue* value) {

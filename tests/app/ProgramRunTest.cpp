@@ -2,6 +2,7 @@
 // log, the progress bar, the boxes, the shell calls and "PingLog.txt" are checked.
 // Echoes go to 127.0.0.1 only; the failure cases run in a network namespace of their own.
 #include "tests/app/ProgramRun.h"
+#include "tests/support/ReadFile.h"
 
 #include "platform/window/WindowServices.h"
 
@@ -33,13 +34,6 @@ bool enterPrivateNetwork(bool loopbackUp, bool ignoreEchoes) {
         std::ofstream("/proc/sys/net/ipv4/icmp_echo_ignore_all") << "1\n";
     }
     return true;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void expectCompleteRunOfFour(const ProgramReport& report, const std::string& sent) {
@@ -159,7 +153,7 @@ TEST(ProgramRun, AnUnansweredEchoTimesOutAfterFiveSeconds) {
 TEST(ProgramRun, SpinningTheUpDownToSevenSetsTheCountAndTheBarMaximum) {
     ProgramReport report = runProgram([](HeadlessDisplay& display) {
         for (int i = 0; i < 3; ++i) {
-            display.click(upArrowX, upArrowY);
+            display.click(upX, upY);
         }
     });
     ASSERT_TRUE(report.finished) << report.childErrors;

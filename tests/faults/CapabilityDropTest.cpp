@@ -36,11 +36,9 @@ constexpr bool exitCodeMeaningful = false;
 constexpr bool exitCodeMeaningful = true;
 #endif
 
-const std::string pingThenSave = "click 100 106\n"
-                                 "type 127.0.0.1\n"
-                                 "click 195 106\n"
-                                 "click 100 40\n"
-                                 "wait 3000\n"
+const std::string pingThenSave = spot::clickStep(spot::hostX, spot::hostY) + "type 127.0.0.1\n" +
+                                 spot::clickStep(spot::pingX, spot::pingY) +
+                                 spot::clickStep(spot::logX, spot::logY) + "wait 3000\n" +
                                  "close\n";
 
 // What setcap cap_net_raw+ep writes: permitted CAP_NET_RAW, raised to effective at exec.

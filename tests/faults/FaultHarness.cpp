@@ -30,15 +30,6 @@ const std::string skipMarker = "FAULT-TEST-SKIP: ";
 
 } // namespace
 
-void typeHost(HeadlessDisplay& display, const std::u16string& host) {
-    display.click(spot::hostX, spot::hostY);
-    // The window manager keeps at most 512 input events queued and drops the rest of a
-    // burst, so a long text goes in as steps that each fit, as a person would type it.
-    for (std::size_t at = 0; at < host.size(); at += 200) {
-        display.type(host.substr(at, 200));
-    }
-}
-
 void pasteHost(HeadlessDisplay& display, const std::u16string& host) {
     auto* block =
         static_cast<char16_t*>(LocalAlloc(LMEM_FIXED, (host.size() + 1) * sizeof(char16_t)));
@@ -51,16 +42,6 @@ void pasteHost(HeadlessDisplay& display, const std::u16string& host) {
     }
     display.click(spot::hostX, spot::hostY);
     display.type(u"\x16");
-}
-
-void replaceCount(HeadlessDisplay& display, const std::u16string& count) {
-    display.click(spot::countX, spot::countY);
-    display.key(VK_END);
-    display.key(VK_BACK);
-    display.key(VK_BACK);
-    if (!count.empty()) {
-        display.type(count);
-    }
 }
 
 void refuseInChild(HeadlessDisplay& display, const std::string& reason) {
@@ -76,10 +57,6 @@ std::string skipReason(const ProgramReport& report) {
     }
     std::size_t start = at + skipMarker.size();
     return report.childErrors.substr(start, report.childErrors.find('\n', start) - start);
-}
-
-bool icmpUnavailable(const ProgramReport& report) {
-    return !report.logLines.empty() && report.logLines.front().find("code#1") != std::string::npos;
 }
 
 bool enterNetworkWithoutLoopback(std::string* whyNot) {
@@ -205,13 +182,6 @@ BinaryRun runBinary(const std::string& programPath, const std::string& script,
     unlink(errorPath);
     unlink(scriptPath);
     return run;
-}
-
-std::string readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void writeWholeFile(const std::string& path, const std::string& text) {

@@ -18,15 +18,10 @@ namespace {
 
 // Two runs, each followed by a tap on the log, then the window is closed. The second
 // run shows that the program still works after a failed save.
-const std::string pingAndSaveTwice = "click 100 106\n"
-                                     "type 127.0.0.1\n"
-                                     "click 195 106\n"
-                                     "click 100 40\n"
-                                     "click 100 106\n"
-                                     "type 127.0.0.1\n"
-                                     "click 195 106\n"
-                                     "click 100 40\n"
-                                     "close\n";
+const std::string pingAndSave = spot::clickStep(spot::hostX, spot::hostY) + "type 127.0.0.1\n" +
+                                spot::clickStep(spot::pingX, spot::pingY) +
+                                spot::clickStep(spot::logX, spot::logY);
+const std::string pingAndSaveTwice = pingAndSave + pingAndSave + "close\n";
 
 const std::string previousLog = " an earlier log line\n another earlier line\n";
 

@@ -4,6 +4,8 @@
 // blocking it.
 #pragma once
 
+#include "tests/support/ReadFile.h"
+
 #include <sys/types.h>
 
 #include <string>
@@ -34,6 +36,5 @@ class ChildProcess {
 int runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                int timeoutMs, std::string& output);
 
-std::string readFile(const std::string& path);
 // Whether a program of that name is found on PATH.
 bool programOnPath(const std::string& name);
