@@ -1,8 +1,12 @@
-// The in-place rewrite of FileRewrite.h over the core library's file calls. The file is
-// emptied only once it is known to be a plain file that this user may write.
+// The in-place rewrite of FileRewrite.h over the core library's file calls. The old
+// bytes are first overwritten only once the file is known to be a plain file that this
+// user may write and the disk has room for the new ones.
 #include "ui/FileRewrite.h"
 
 #include "platform/core/CoreServices.h"
+
+#include <algorithm>
+#include <cstdint>
 
 FileRewrite::FileRewrite(const WString& path) : FileSink(path) {
     // Not through a link, and never waiting: the platform opens a plain file only.
@@ -10,12 +14,6 @@ FileRewrite::FileRewrite(const WString& path) : FileSink(path) {
                        FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         noteFailure();
-        return;
-    }
-    if (!SetEndOfFile(file)) {
-        noteFailure();
-        CloseHandle(file);
-        file = INVALID_HANDLE_VALUE;
     }
 }
 
@@ -25,21 +23,43 @@ FileRewrite::~FileRewrite() {
     }
 }
 
-void FileRewrite::write(const char* bytes, DWORD count) {
-    DWORD written = 0;
-    if (!isOpen() || error != ERROR_SUCCESS) {
-        return;
+void FileRewrite::write(const char* more, DWORD count) {
+    if (isOpen()) {
+        bytes.append(more, count);
     }
-    if (!WriteFile(file, bytes, count, &written, nullptr) || written != count) {
-        noteFailure();
+}
+
+bool FileRewrite::overwrite() {
+    DWORD oldHigh = 0;
+    const std::uint64_t oldSize = GetFileSize(file, &oldHigh) | (std::uint64_t{oldHigh} << 32);
+    const auto newSize = static_cast<std::uint64_t>(bytes.size());
+    LONG high = static_cast<LONG>(newSize >> 32);
+    // Growing the file first claims the room for every new byte; a shorter log needs none.
+    if (newSize > oldSize && ((SetFilePointer(file, static_cast<LONG>(newSize), &high,
+                                              FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
+                               GetLastError() != ERROR_SUCCESS) ||
+                              !SetEndOfFile(file))) {
+        return false;
     }
+    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0) {
+        return false;
+    }
+    constexpr std::size_t chunk = std::size_t{1} << 30;
+    for (std::size_t at = 0; at < bytes.size(); at += chunk) {
+        const auto count = static_cast<DWORD>(std::min(chunk, bytes.size() - at));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data() + at, count, &written, nullptr) || written != count) {
+            return false;
+        }
+    }
+    return SetEndOfFile(file) && FlushFileBuffers(file);
 }
 
 bool FileRewrite::commit() {
     if (!isOpen()) {
         return false;
     }
-    if (error == ERROR_SUCCESS && !FlushFileBuffers(file)) {
+    if (!overwrite()) {
         noteFailure();
     }
     if (!CloseHandle(file)) {

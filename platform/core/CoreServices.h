@@ -176,8 +176,18 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, DWORD* read, void* overl
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, DWORD* written, void* overlapped);
 // Writes what the file holds through to the disk (fsync); FALSE with the last error.
 BOOL FlushFileBuffers(HANDLE file);
+constexpr DWORD FILE_BEGIN = 0;
+constexpr DWORD FILE_CURRENT = 1;
+constexpr DWORD FILE_END = 2;
+constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFF;
+// Moves the handle's file pointer by distance (with the high part in *distanceHigh when
+// given) from the start, the pointer or the end; returns the low 32 bits of where it now
+// stands, or INVALID_SET_FILE_POINTER with the last error set.
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
 // Ends the file where the handle's file pointer stands (a file just opened: at 0, which
-// empties it); FALSE with the last error.
+// empties it); FALSE with the last error. A file made longer has the room for its new
+// bytes given to it on the disk then, as the handheld's file system gives the clusters,
+// so a full disk refuses the growth here and not a later write.
 BOOL SetEndOfFile(HANDLE file);
 BOOL CloseHandle(HANDLE handle);
 // INVALID_FILE_ATTRIBUTES when there is no such file; FILE_ATTRIBUTE_DIRECTORY for a

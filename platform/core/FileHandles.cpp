@@ -1,4 +1,4 @@
-// CreateFileW, ReadFile, WriteFile, GetFileSize, FlushFileBuffers, SetEndOfFile and
+// CreateFileW, ReadFile, WriteFile, GetFileSize, FlushFileBuffers, SetFilePointer, SetEndOfFile and
 // CloseHandle over Linux file descriptors. A handle is a numbered slot in a table of
 // open files, so a stale or made-up handle is recognised and refused instead of being
 // used as a descriptor. Only plain files open, and opening never waits (a FIFO is
@@ -242,13 +242,57 @@ BOOL FlushFileBuffers(HANDLE file) {
     return ::fsync(fd) == 0 ? TRUE : failWithErrno();
 }
 
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method) {
+    int fd = descriptorOf(file, false);
+    if (fd < 0) {
+        return INVALID_SET_FILE_POINTER;
+    }
+    if (method > FILE_END) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_SET_FILE_POINTER;
+    }
+    const int whence = method == FILE_BEGIN     ? SEEK_SET
+                       : method == FILE_CURRENT ? SEEK_CUR
+                                                : SEEK_END;
+    // Without a high part the distance is a signed 32-bit number; with one, the two
+    // parts make one signed 64-bit number.
+    std::int64_t by =
+        distanceHigh == nullptr
+            ? distance
+            : static_cast<std::int64_t>(
+                  (static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh)) << 32) |
+                  static_cast<std::uint32_t>(distance));
+    off_t at = ::lseek(fd, static_cast<off_t>(by), whence);
+    if (at < 0) {
+        failWithErrno();
+        return INVALID_SET_FILE_POINTER;
+    }
+    if (distanceHigh != nullptr) {
+        *distanceHigh = static_cast<LONG>(static_cast<std::uint64_t>(at) >> 32);
+    }
+    SetLastError(ERROR_SUCCESS);
+    return static_cast<DWORD>(at);
+}
+
 BOOL SetEndOfFile(HANDLE file) {
     int fd = descriptorOf(file, false);
+    struct stat info;
     if (fd < 0) {
         return FALSE;
     }
     off_t at = ::lseek(fd, 0, SEEK_CUR);
-    return at >= 0 && ::ftruncate(fd, at) == 0 ? TRUE : failWithErrno();
+    if (at < 0 || ::fstat(fd, &info) != 0) {
+        return failWithErrno();
+    }
+    if (at > info.st_size) {
+        // A plain ftruncate would leave a hole that a later write may find no room for.
+        int refused = ::posix_fallocate(fd, info.st_size, at - info.st_size);
+        if (refused != 0 && refused != EOPNOTSUPP && refused != EINVAL) {
+            errno = refused;
+            return failWithErrno();
+        }
+    }
+    return ::ftruncate(fd, at) == 0 ? TRUE : failWithErrno();
 }
 
 BOOL CloseHandle(HANDLE handle) {

@@ -250,6 +250,57 @@ TEST_F(SavePlacesTest, AReadOnlyMountSendsEvenRootsLogToTheStateFolder) {
     EXPECT_EQ(namesIn(program()), std::vector<std::string>{"PingLog.txt"});
 }
 
+// The program's folder as a small disk that a filler has all but filled, with a log of
+// nobody's in it; the folder itself stays root's.
+bool programFolderOnAFullDisk(const fs::path& folder) {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
+        return false;
+    }
+    writeBytes(folder / "PingLog.txt", oldLog, 0640, nobody);
+    std::ofstream filler(folder / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    for (int i = 0; i < 16 && filler.write(block.data(), block.size()); ++i) {
+    }
+    return true;
+}
+
+TEST_F(SavePlacesTest, ARewriteInPlaceThatFindsNoRoomLeavesTheOldLogWhole) {
+    // A log far longer than the room left, so that emptying the old file first would
+    // have lost it.
+    for (int i = 0; i < 2000; ++i) {
+        memo->lines->addLine(WString(u"a line of the log that will not fit"));
+    }
+    fs::path errors = scratch / "errors";
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        alarm(10);
+        int errorFile = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (errorFile < 0 || dup2(errorFile, STDERR_FILENO) < 0 ||
+            !programFolderOnAFullDisk(program()) || setgroups(0, nullptr) != 0 ||
+            setresgid(nobody, nobody, nobody) != 0 || setresuid(nobody, nobody, nobody) != 0) {
+            _exit(cannotSetUp);
+        }
+        memo->lines->saveInto(concat(handheld(program()), WString(u"\\")), WString(u"PingLog.txt"));
+        std::ifstream in(program() / "PingLog.txt", std::ios::binary);
+        _exit(std::string(std::istreambuf_iterator<char>(in), {}) == oldLog ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == cannotSetUp) {
+        GTEST_SKIP() << "no mount namespace here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the old log was not left whole";
+    // The folder's refusal, then the old file's: both places were tried.
+    const std::string said =
+        "tolvan: the log could not be saved to " + (program() / "PingLog.txt").string();
+    EXPECT_EQ(readBytes(errors),
+              said + ": Permission denied\n" + said + ": No space left on device\n");
+}
+
 TEST_F(SavePlacesTest, WhenEveryPlaceRefusesEachPlaceAndCauseIsSaidOnce) {
     writeBytes(program() / "PingLog.txt", oldLog, 0644, 0);
     // State homes that root owns: the program's own folder cannot be made in them.
