@@ -17,6 +17,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A program built with AddressSanitizer keeps what it frees in quarantine for a while, so
+// its resident size says nothing about what it holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool residentSizeMeansHeld = false;
+#elif defined(__has_feature)
+constexpr bool residentSizeMeansHeld = !__has_feature(address_sanitizer);
+#else
+constexpr bool residentSizeMeansHeld = true;
+#endif
+
 long msSince(Clock::time_point start) {
     return static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
@@ -179,7 +189,10 @@ TEST_F(ProgramOnXvfb, ACloseRequestDuringARunThatNeverWaitsEndsTheProgramAtOnce)
         << "the program was not busy running (no permission for ICMP sockets?)";
     EXPECT_EQ(ending.code, 0) << errors();
     EXPECT_LT(ending.ms, 1100);
-    EXPECT_LT(rssAfter - rssBefore, 16 * 1024) << "memory grew while the run went on";
+    // What grows is the log itself, a line of about 60 bytes per request.
+    if (residentSizeMeansHeld) {
+        EXPECT_LT(rssAfter - rssBefore, 16 * 1024) << "memory grew while the run went on";
+    }
 }
 
 TEST_F(ProgramOnXvfb, TenThousandExposesFromAnotherClientStrandNoClickBehindThem) {
