@@ -185,7 +185,8 @@ TEST(ProgramRun, ACloseDuringAnEchoWaitEndsTheRunWithItsErrorLineThenTheProgram)
     }
     EXPECT_EQ(report.exitCode, 0);
     EXPECT_EQ(report.waits.size(), 1u);
-    EXPECT_EQ(report.logAtClose, std::vector<std::string>{" Destination Host Unreachable (code#3)"});
+    EXPECT_EQ(report.logAtClose,
+              std::vector<std::string>{" Destination Host Unreachable (code#3)"});
     EXPECT_LT(seconds.count(), 2.0);
 }
 

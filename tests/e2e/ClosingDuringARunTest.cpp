@@ -112,7 +112,8 @@ TEST_F(SilentNameServerOnXvfb, DuringAHungLookupTheWindowAnswersRepaintsAndThenL
 
     clickAt(100, 40); // the log, tapped: saved once the run has ended
     std::vector<std::string> saved;
-    EXPECT_TRUE(eventually([&] { return !(saved = lines(readFile(savedLogPath()))).empty(); }, 5000))
+    EXPECT_TRUE(
+        eventually([&] { return !(saved = lines(readFile(savedLogPath()))).empty(); }, 5000))
         << errors();
     EXPECT_EQ(saved, std::vector<std::string>{" Destination Host Unknown (code#2)"});
 }

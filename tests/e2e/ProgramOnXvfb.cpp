@@ -54,7 +54,8 @@ void ProgramOnXvfb::SetUp() {
     ASSERT_TRUE(program_->started());
     probe_ = std::make_unique<X11Probe>(server_->display());
     ASSERT_TRUE(probe_->connected());
-    ASSERT_TRUE(eventually([&] { return (window_ = probe_->findWindow(programTitle)) != 0; }, 10000))
+    ASSERT_TRUE(
+        eventually([&] { return (window_ = probe_->findWindow(programTitle)) != 0; }, 10000))
         << readFile((folder_ / "err.txt").string());
     ASSERT_TRUE(eventually([&] { return probe_->viewable(window_); }, 5000));
 }
@@ -69,8 +70,8 @@ void ProgramOnXvfb::TearDown() {
 }
 
 void ProgramOnXvfb::clickAt(int x, int y, int button) {
-    xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x),
-             std::to_string(y)});
+    xdotool(
+        {"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)});
     xdotool({"click", std::to_string(button)});
 }
 
