@@ -1,5 +1,7 @@
 // The registered handler and the bracket around one wait. A handler is asked about a
-// wait only from its start to its end, once each, and never for a wait inside a wait.
+// wait only from its start to its end, once each, and never for a wait inside a wait;
+// the poll hands the door's descriptors to the handler and the waiter's back to the
+// waiter.
 #include "platform/core/BlockingWait.h"
 
 namespace {
@@ -13,13 +15,26 @@ void setBlockingWaitHandler(BlockingWaitHandler* handler) {
     installed = handler;
 }
 
+bool waitsCancelled() {
+    if (installed == nullptr || insideWait) {
+        return false;
+    }
+    installed->busyBetweenWaits();
+    return installed->waitsCancelled();
+}
+
 BlockingWait::BlockingWait() {
     if (installed == nullptr || insideWait) {
         return;
     }
     insideWait = true;
     handler_ = installed;
-    descriptor_ = handler_->waitBegins();
+    // A cancelled wait ends before it begins: nothing to present, nothing to watch.
+    if (!handler_->waitsCancelled()) {
+        handler_->waitBegins(descriptors_);
+    }
+    // What arrived before the wait began is served at the first poll.
+    serveAgain_ = !descriptors_.empty();
 }
 
 BlockingWait::~BlockingWait() {
@@ -33,8 +48,37 @@ BlockingWait::~BlockingWait() {
     insideWait = false;
 }
 
-void BlockingWait::service() {
-    if (handler_ != nullptr && installed == handler_) {
-        handler_->serviceWait();
+bool BlockingWait::cancelled() const {
+    return handler_ != nullptr && installed == handler_ && handler_->waitsCancelled();
+}
+
+int BlockingWait::poll(pollfd* own, std::size_t count, const timespec* timeout) {
+    if (cancelled()) {
+        for (std::size_t i = 0; i < count; ++i) {
+            own[i].revents = 0;
+        }
+        return 0;
     }
+    watches_.assign(own, own + count);
+    for (int descriptor : descriptors_) {
+        watches_.push_back({descriptor, POLLIN, 0});
+    }
+    // What the handler left over is served now, not when its descriptor next stirs.
+    const timespec now{0, 0};
+    if (ppoll(watches_.data(), watches_.size(), serveAgain_ ? &now : timeout, nullptr) < 0) {
+        return -1;
+    }
+    int ready = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        own[i].revents = watches_[i].revents;
+        ready += own[i].revents != 0 ? 1 : 0;
+    }
+    bool stirred = serveAgain_;
+    for (std::size_t i = count; i < watches_.size(); ++i) {
+        stirred = stirred || watches_[i].revents != 0;
+    }
+    if (stirred && installed == handler_) {
+        serveAgain_ = handler_->serviceWait();
+    }
+    return ready;
 }

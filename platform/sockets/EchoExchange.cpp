@@ -83,25 +83,25 @@ int awaitAnswer(Wait& w) {
         return 0;
     }
     // The thread really waits now: the platform presents what was drawn and keeps its
-    // display answering through the descriptor it hands out.
+    // display answering while the wait polls through its door.
     BlockingWait blocking;
     for (;;) {
+        // The user closed the window: the request fails as a cancelled blocking call does.
+        if (blocking.cancelled()) {
+            return EINTR;
+        }
         Clock::time_point now = Clock::now();
         if (now >= w.deadline) {
             return 0;
         }
         // POLLERR is reported whatever is asked for.
-        pollfd watches[2] = {{w.socket.descriptor(), POLLIN, 0},
-                             {blocking.descriptor(), POLLIN, 0}};
+        pollfd watch{w.socket.descriptor(), POLLIN, 0};
         timespec span = untilDeadline(now, w.deadline);
-        if (ppoll(watches, blocking.descriptor() >= 0 ? 2 : 1, &span, nullptr) < 0) {
+        if (blocking.poll(&watch, 1, &span) < 0) {
             if (errno != EINTR) {
                 return errno;
             }
             continue;
-        }
-        if (watches[1].revents != 0) {
-            blocking.service();
         }
         if (readWaitingEntries(w)) {
             return 0;
@@ -142,6 +142,10 @@ int sendRequest(Wait& w, std::uint32_t destination, const std::uint8_t* payload,
 int exchangeEcho(IcmpSocket& socket, std::uint32_t destination, const std::uint8_t* payload,
                  std::size_t payloadSize, std::uint32_t timeoutMs, EchoOutcome& outcome) {
     outcome = EchoOutcome{};
+    // A run on loopback may never wait; the door still gets its look between requests.
+    if (waitsCancelled()) {
+        return EINTR;
+    }
     bool raw = socket.kind() == IcmpSocketKind::Raw;
     EchoExpectation expect{socket.identifier(), socket.takeSequence(), raw};
     Wait w{socket, expect, {}, {}, outcome};

@@ -113,6 +113,12 @@ bool MessageQueue::popInput(RawInput& out) {
     return true;
 }
 
+bool MessageQueue::closeWaiting() const {
+    return std::any_of(input.begin(), input.end(), [](const RawInput& r) {
+        return r.kind == RawInput::Kind::Close || r.kind == RawInput::Kind::Destroyed;
+    });
+}
+
 void MessageQueue::forget(HWND window) {
     auto addressed = [window](const MSG& m) { return m.hwnd == window; };
     posted.erase(std::remove_if(posted.begin(), posted.end(), addressed), posted.end());

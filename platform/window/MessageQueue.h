@@ -64,6 +64,9 @@ class MessageQueue {
     void pushInput(const RawInput& input);
     bool popInput(RawInput& out);
     bool hasInput() const { return !input.empty(); }
+    // Whether the input holds a close request or a window destroyed from outside, which
+    // the loop has not taken yet.
+    bool closeWaiting() const;
     bool hasPostedOrReady() const { return !posted.empty() || !ready.empty(); }
     // Drops every message addressed to a window that is going away.
     void forget(HWND window);

@@ -26,6 +26,10 @@ struct ProgramReport {
     int exitCode = -1;     // what WinMain returned
     bool deliveryInertAfterwards = false;
     std::vector<std::string> logLines; // top to bottom, UTF-8, without line ends
+    // The log as it stood when the main window was first asked to close (WM_CLOSE): a
+    // window that closes takes its log with it, so logLines is empty then.
+    bool closeAsked = false;
+    std::vector<std::string> logAtClose;
     int progressPosition = -1;
     int progressMaximum = -1;
     std::string countText;

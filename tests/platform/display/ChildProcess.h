@@ -22,6 +22,7 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     // The exit code, 128 + signal when killed by one, or -1 when it did not end in time
     // (it is then killed).
     int waitFor(int timeoutMs);
