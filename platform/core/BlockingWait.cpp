@@ -2,6 +2,8 @@
 // wait only from its start to its end, once each, and never for a wait inside a wait.
 #include "platform/core/BlockingWait.h"
 
+#include "platform/core/PollSources.h"
+
 namespace {
 
 BlockingWaitHandler* installed = nullptr;
@@ -19,7 +21,8 @@ BlockingWait::BlockingWait() {
     }
     insideWait = true;
     handler_ = installed;
-    descriptor_ = handler_->waitBegins();
+    // Extra poll sources (PollSources.h) are served through the same descriptor.
+    descriptor_ = joinWaitDescriptor(handler_->waitBegins());
 }
 
 BlockingWait::~BlockingWait() {
@@ -30,11 +33,12 @@ BlockingWait::~BlockingWait() {
     if (installed == handler_) {
         handler_->waitEnds();
     }
+    leaveJoinedWait();
     insideWait = false;
 }
 
 void BlockingWait::service() {
     if (handler_ != nullptr && installed == handler_) {
-        handler_->serviceWait();
+        serviceJoinedWait([this] { handler_->serviceWait(); });
     }
 }

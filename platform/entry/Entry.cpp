@@ -1,7 +1,9 @@
 // The process entry: opens the ICMP socket and gives up every capability, chooses the
-// display, registers the built-in controls, and hands the program's own WinMain its
+// display, registers the built-in controls, starts the bridge to assistive technology when
+// an accessibility bus wants it, and hands the program's own WinMain its
 // instance handle and wide command line. The program's result is the process's exit
 // code. Without a usable display the program never starts.
+#include "platform/access/AccessStart.h"
 #include "platform/controls/SystemControls.h"
 #include "platform/entry/CommandLine.h"
 #include "platform/entry/DisplayChoice.h"
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     registerSystemControls();
+    startAccessibility();
     std::u16string commandLine = buildCommandLine(argc, argv);
     return WinMain(reinterpret_cast<HINSTANCE>(&moduleMarker), nullptr, commandLine.data(),
                    SW_SHOWNORMAL);
