@@ -1,10 +1,11 @@
 // The observer behind the signals. An edit's text is kept as it was last seen; after any
-// message that can change it (and at EN_CHANGE) the text is read again and the changed
-// span found by the common start and end, so each new log line becomes one text-insert
-// event with its characters, whatever message put it there.
+// message that can change it (and at EN_CHANGE) the text is read again and compared
+// (TextChange.h), so each new log line becomes one text-insert event with its
+// characters, whatever message put it there.
 #include "platform/access/WindowFollowing.h"
 
 #include "platform/access/AccessibleWindow.h"
+#include "platform/access/TextChange.h"
 #include "platform/access/WindowReading.h"
 #include "platform/controls/CommonControls.h"
 #include "platform/window/MessageObserver.h"
@@ -55,19 +56,11 @@ void followText(HWND edit) {
     if (before == now) {
         return;
     }
-    std::size_t head = 0;
-    while (head < before.size() && head < now.size() && before[head] == now[head]) {
-        ++head;
-    }
-    std::size_t tail = 0;
-    while (tail < before.size() - head && tail < now.size() - head &&
-           before[before.size() - 1 - tail] == now[now.size() - 1 - tail]) {
-        ++tail;
-    }
+    const assistive::TextChange change = assistive::changeBetween(before, now);
     AtkObject* object = assistive::accessibleFor(edit);
-    const long at = static_cast<long>(head);
-    emitTextChange(object, "text-remove", at, before, at, static_cast<long>(before.size() - tail));
-    emitTextChange(object, "text-insert", at, now, at, static_cast<long>(now.size() - tail));
+    const long at = static_cast<long>(change.at);
+    emitTextChange(object, "text-remove", at, before, at, at + static_cast<long>(change.removed));
+    emitTextChange(object, "text-insert", at, now, at, at + static_cast<long>(change.inserted));
     seen->second = std::move(now);
 }
 
@@ -81,7 +74,13 @@ void followProgress(HWND bar) {
     seenPositions()[bar] = position;
     const std::string text = std::to_string(static_cast<long>(position));
     g_signal_emit_by_name(object, "value-changed", position, text.c_str());
-    g_object_notify(G_OBJECT(object), "accessible-value");
+    // The older form that screen readers listen to, with the new value in it.
+    AtkPropertyValues values{};
+    values.property_name = "accessible-value";
+    g_value_init(&values.new_value, G_TYPE_DOUBLE);
+    g_value_set_double(&values.new_value, position);
+    g_signal_emit_by_name(object, "property-change::accessible-value", &values);
+    g_value_unset(&values.new_value);
 }
 
 void focusMoved(HWND window, bool gained) {
