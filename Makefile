@@ -11,7 +11,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= $(HOME)/.local
 
 # What an install or a package holds: the program and its icon files, not the tests.
-INSTALLED_TARGETS = tolvan tolvan_icons
+INSTALLED_TARGETS = tolvan tolvan_access_module tolvan_icons
 
 .PHONY: deps configure build run test install uninstall package clean
 
