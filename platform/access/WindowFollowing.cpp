@@ -64,6 +64,25 @@ void followText(HWND edit) {
     seen->second = std::move(now);
 }
 
+std::unordered_map<HWND, long>& seenCarets() {
+    static std::unordered_map<HWND, long> carets;
+    return carets;
+}
+
+// After keys, clicks and selections: where the caret went, in characters.
+void followCaret(HWND edit) {
+    DWORD from = 0, to = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    const long caret = assistive::characterOffset(assistive::textOf(edit), static_cast<long>(to));
+    auto seen = seenCarets().find(edit);
+    if (seen != seenCarets().end() && seen->second == caret) {
+        return;
+    }
+    seenCarets()[edit] = caret;
+    g_signal_emit_by_name(assistive::accessibleFor(edit), "text-caret-moved",
+                          static_cast<gint>(caret));
+}
+
 void followProgress(HWND bar) {
     AtkObject* object = assistive::accessibleFor(bar);
     const double position = assistive::progressPosition(object);
@@ -118,6 +137,7 @@ void windowMade(HWND window) {
 
 void windowGone(HWND window) {
     seenTexts().erase(window);
+    seenCarets().erase(window);
     seenPositions().erase(window);
     AtkObject* object = assistive::existingAccessible(window);
     AtkObject* parent = parentAccessible(window);
@@ -162,6 +182,9 @@ void observe(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT) {
         followText(reinterpret_cast<HWND>(lParam));
     } else if (mayChangeEditText(message) && isEdit(window)) {
         followText(window);
+        followCaret(window);
+    } else if ((message == EM_SETSEL || message == WM_LBUTTONUP) && isEdit(window)) {
+        followCaret(window);
     } else if (message == WM_SETTEXT) {
         if (AtkObject* object = assistive::existingAccessible(window)) {
             g_object_notify(G_OBJECT(object), "accessible-name");

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -29,13 +30,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tolvan: %s\n", error.c_str());
         return 1;
     }
-    if (!installDisplayBackend(std::getenv("TOLVAN_DISPLAY"), std::getenv("TOLVAN_SCRIPT"),
-                               error)) {
+    const char* displayChoice = std::getenv("TOLVAN_DISPLAY");
+    if (!installDisplayBackend(displayChoice, std::getenv("TOLVAN_SCRIPT"), error)) {
         std::fprintf(stderr, "tolvan: %s\n", error.c_str());
         return 1;
     }
     registerSystemControls();
-    startAccessibility();
+    // Only a real window is shown to assistive technology: the headless display of tests
+    // and scripts would never serve the bridge's bus.
+    if (displayChoice == nullptr || std::strcmp(displayChoice, "headless") != 0) {
+        startAccessibility();
+    }
     std::u16string commandLine = buildCommandLine(argc, argv);
     return WinMain(reinterpret_cast<HINSTANCE>(&moduleMarker), nullptr, commandLine.data(),
                    SW_SHOWNORMAL);
