@@ -134,12 +134,27 @@ AtkStateSet* baseStates(AtkObject* object) {
     return states;
 }
 
+// The screen as the window manager knows it. A top-level window is shown by the desktop
+// without the handheld's caption, so its extent is its client area, and window
+// coordinates count from there.
+bool screenRectOf(HWND window, RECT& r) {
+    if (GetParent(window) != nullptr) {
+        return GetWindowRect(window, &r) != FALSE;
+    }
+    POINT origin{0, 0};
+    if (!GetClientRect(window, &r) || !ClientToScreen(window, &origin)) {
+        return false;
+    }
+    r = RECT{origin.x, origin.y, origin.x + r.right, origin.y + r.bottom};
+    return true;
+}
+
 void baseExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
                  AtkCoordType coordinates) {
     *x = *y = *width = *height = 0;
     HWND window = live(ATK_OBJECT(component));
     RECT r{};
-    if (window == nullptr || !GetWindowRect(window, &r)) {
+    if (window == nullptr || !screenRectOf(window, r)) {
         return;
     }
     *x = r.left;
@@ -151,7 +166,7 @@ void baseExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* h
         top = GetParent(top);
     }
     RECT frame{};
-    if (coordinates != ATK_XY_SCREEN && GetWindowRect(top, &frame)) {
+    if (coordinates != ATK_XY_SCREEN && screenRectOf(top, frame)) {
         *x -= frame.left;
         *y -= frame.top;
     }

@@ -146,6 +146,8 @@ TEST_F(AccessOnXvfb, AScreenReaderReadsTheToolPressesPingAndHearsTheLogAndTheFoc
         }
     }
 
+    // Where "Ping" is in the window, as a pointer-driven reader finds it.
+    EXPECT_EQ(all(found, "EXTENTS"), std::vector<std::string>{"178 96 35 20"});
     EXPECT_EQ(all(found, "ACTION"), std::vector<std::string>{"1 press"});
     const std::vector<std::string> log = all(found, "LOG");
     ASSERT_EQ(log.size(), 1u) << output;

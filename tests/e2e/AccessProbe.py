@@ -7,6 +7,7 @@
 # the accessibility bus is not started, and only what the program has loaded is told.
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -97,7 +98,8 @@ def run_loop_until(condition, timeout):
 
 def main():
     launcher = start_bus() if with_bus else None
-    tool = subprocess.Popen([program])
+    errors = tempfile.TemporaryFile(mode="w+")
+    tool = subprocess.Popen([program], stderr=errors)
     try:
         window = wait_for_window(10)
         if window is None:
@@ -108,7 +110,8 @@ def main():
             return
         app = find_application(10)
         if app is None:
-            say("ERROR", "the program did not appear on the accessibility bus")
+            errors.seek(0)
+            say("ERROR", "the program did not appear on the accessibility bus: " + errors.read())
             return
         tree(app)
         frame = app[0]
@@ -132,6 +135,8 @@ def main():
         host.queryEditableText().setTextContents("127.0.0.1")
         if not run_loop_until(lambda: host.queryText().getText(0, -1) == "127.0.0.1", 5):
             say("ERROR", "the host box did not take the text")
+        box = ping.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        say("EXTENTS", "%d %d %d %d" % (box.x, box.y, box.width, box.height))
         action = ping.queryAction()
         say("ACTION", "%d %s" % (action.nActions, action.getName(0)))
         action.doAction(0)
