@@ -5,8 +5,6 @@
 #include "platform/controls/CommonControls.h"
 #include "platform/window/WindowServices.h"
 
-#include <string>
-
 struct TolvanAccessibleProgress {
     TolvanAccessible parent;
 };
@@ -51,11 +49,12 @@ void maximumValue(AtkValue* value, GValue* out) {
     setDouble(out, readingOf(value).high);
 }
 
+// No text beside the number: the bridge asks for one and never frees it, and a reader
+// says the number as well.
 void valueAndText(AtkValue* value, gdouble* number, gchar** text) {
-    const Reading r = readingOf(value);
-    *number = r.position;
+    *number = readingOf(value).position;
     if (text != nullptr) {
-        *text = g_strdup(std::to_string(static_cast<long>(r.position)).c_str());
+        *text = nullptr;
     }
 }
 

@@ -201,6 +201,9 @@ TEST_F(AccessOnXvfb, AScreenReaderReadsTheToolPressesPingAndHearsTheLogAndTheFoc
     EXPECT_TRUE(countFocused) << output;
     EXPECT_TRUE(countFocusState) << output;
     EXPECT_EQ(all(found, "LOADED").back(), "tolvan-access.so");
+    // With the bridge running, the program still ends cleanly with its window.
+    EXPECT_EQ(all(found, "EXIT"), std::vector<std::string>{"0"}) << output;
+    EXPECT_EQ(found.count("STDERR"), 0u) << output;
 }
 
 TEST_F(AccessOnXvfb, WithoutAnAccessibilityBusNothingOfTheBridgeIsLoaded) {

@@ -154,9 +154,19 @@ def main():
         run_loop_until(lambda: any(e[0] == "focus:" and e[2] == "Count" for e in events), 5)
         for kind, role, name, detail1, data in events:
             say("EVENT", "%s | %s | %s | %s | %s" % (kind, role, name, detail1, data))
+        # The window closed as the desktop closes it: the program ends on its own.
+        subprocess.run(["xdotool", "windowclose", window])
+        try:
+            say("EXIT", str(tool.wait(10)))
+        except subprocess.TimeoutExpired:
+            say("ERROR", "the program did not end when its window was closed")
+        errors.seek(0)
+        for line in errors.read().splitlines():
+            say("STDERR", line)
     finally:
-        tool.terminate()
-        tool.wait(10)
+        if tool.poll() is None:
+            tool.terminate()
+            tool.wait(10)
         if launcher is not None:
             launcher.terminate()
             launcher.wait(10)
