@@ -1,8 +1,6 @@
 // One round of the context is prepare, query, poll, check and dispatch. prepare() does the
 // first two and mirrors what the context asked for into the epoll descriptor; dispatch()
-// reads what is ready without waiting, and checks and dispatches. A prepare that finds
-// the last round unfinished (the wait ended for the display) finishes it first, so the
-// context always sees whole rounds.
+// reads what is ready without waiting, and checks and dispatches.
 #include "platform/access/GlibContextSource.h"
 
 #include <sys/epoll.h>
@@ -37,9 +35,9 @@ GlibContextSource::~GlibContextSource() {
 }
 
 void GlibContextSource::prepare() {
-    if (prepared_) {
-        dispatch();
-    }
+    // A round the wait left unfinished (it ended for the display) is dropped: preparing
+    // again forgets its pending dispatches, and what was ready is found ready again, so
+    // nothing is dispatched here, where the loop could not see what it posts.
     g_main_context_prepare(context_, &priority_);
     gint timeoutMs = -1;
     if (fds_.empty()) {

@@ -5,6 +5,7 @@
 # the log's text after "Ping" is pressed through AT-SPI, the text and value events on the
 # way, and the focus event when a click moves the focus into the count box. With --no-bus
 # the accessibility bus is not started, and only what the program has loaded is told.
+import os
 import subprocess
 import sys
 import tempfile
@@ -159,7 +160,11 @@ def main():
         try:
             say("EXIT", str(tool.wait(10)))
         except subprocess.TimeoutExpired:
-            say("ERROR", "the program did not end when its window was closed")
+            # Where it waits, for whoever reads the failure.
+            tasks = "/proc/%d/task" % tool.pid
+            where = [open("%s/%s/wchan" % (tasks, t)).read() for t in os.listdir(tasks)]
+            say("ERROR", "the program did not end when its window was closed; waits in " +
+                ", ".join(where))
         errors.seek(0)
         for line in errors.read().splitlines():
             say("STDERR", line)
