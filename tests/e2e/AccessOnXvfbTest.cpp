@@ -83,8 +83,9 @@ class AccessOnXvfb : public ::testing::Test {
         }
     }
 
-    // The probe's report; the count box is tapped at (14, 106) of the window.
-    std::string probe(bool withBus) {
+    // The probe's report; the count box is tapped at (14, 106) of the window. The mode is
+    // empty, --no-bus or --silent-network.
+    std::string probe(const std::string& mode = "") {
         std::vector<std::string> command{"dbus-run-session",
                                          "--",
                                          "/usr/bin/python3",
@@ -92,8 +93,8 @@ class AccessOnXvfb : public ::testing::Test {
                                          (folder_ / "tolvan").string(),
                                          "14",
                                          "106"};
-        if (!withBus) {
-            command.push_back("--no-bus");
+        if (!mode.empty()) {
+            command.push_back(mode);
         }
         std::string output;
         const int code =
@@ -110,7 +111,7 @@ class AccessOnXvfb : public ::testing::Test {
 };
 
 TEST_F(AccessOnXvfb, AScreenReaderReadsTheToolPressesPingAndHearsTheLogAndTheFocus) {
-    const std::string output = probe(true);
+    const std::string output = probe();
     const auto found = facts(output);
     ASSERT_EQ(found.count("ERROR"), 0u) << output;
 
@@ -207,12 +208,42 @@ TEST_F(AccessOnXvfb, AScreenReaderReadsTheToolPressesPingAndHearsTheLogAndTheFoc
 }
 
 TEST_F(AccessOnXvfb, WithoutAnAccessibilityBusNothingOfTheBridgeIsLoaded) {
-    const auto found = facts(probe(false));
+    const auto found = facts(probe("--no-bus"));
     ASSERT_EQ(found.count("ERROR"), 0u);
     for (const std::string& library : all(found, "LOADED")) {
         EXPECT_EQ(library.find("libatk"), std::string::npos) << library;
         EXPECT_EQ(library.find("tolvan-access"), std::string::npos) << library;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A run of 1 to a loopback that answers no echo, in a network namespace of the program's
+// own: the request waits its whole 5 s with the interface thread blocked.
+TEST_F(AccessOnXvfb, WhileTheProgramWaitsForAnEchoTheScreenReaderIsAnswered) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "a network namespace of its own needs root";
+    }
+    const std::string output = probe("--silent-network");
+    const auto found = facts(output);
+    ASSERT_EQ(found.count("ERROR"), 0u) << output;
+    const std::vector<std::string> during = all(found, "DURING");
+    ASSERT_EQ(during.size(), 1u) << output;
+    const std::vector<std::string> read = split(during[0], " | ");
+    ASSERT_EQ(read.size(), 3u) << during[0];
+    // Answered at once from inside the wait, with nothing logged yet.
+    EXPECT_LT(std::stoi(read[0]), 1000) << during[0];
+    EXPECT_EQ(read[1], " Tolvan v1.9 [vYTE]");
+    EXPECT_EQ(read[2], "");
+    const std::vector<std::string> after = all(found, "AFTER");
+    ASSERT_EQ(after.size(), 1u) << output;
+    const std::vector<std::string> ended = split(after[0], " | ");
+    ASSERT_EQ(ended.size(), 2u) << after[0];
+    EXPECT_GE(std::stoi(ended[0]), 4500) << "the run did wait for its echo";
+    EXPECT_EQ(ended[1], " Destination Host Unreachable (code#3)\\r\\n");
+    EXPECT_EQ(all(found, "EXIT"), std::vector<std::string>{"0"}) << output;
 }
 
 } // namespace

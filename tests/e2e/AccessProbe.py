@@ -5,6 +5,8 @@
 # the log's text after "Ping" is pressed through AT-SPI, the text and value events on the
 # way, and the focus event when a click moves the focus into the count box. With --no-bus
 # the accessibility bus is not started, and only what the program has loaded is told.
+# With --silent-network the program runs in a network namespace whose loopback answers
+# no echo, and the probe reads the tool while it waits 5 s for a reply of a run of 1.
 import os
 import subprocess
 import sys
@@ -16,6 +18,7 @@ from gi.repository import GLib
 
 program, count_box_x, count_box_y = sys.argv[1], sys.argv[2], sys.argv[3]
 with_bus = "--no-bus" not in sys.argv[4:]
+silent_network = "--silent-network" in sys.argv[4:]
 
 
 def say(kind, text):
@@ -97,10 +100,50 @@ def run_loop_until(condition, timeout):
     return condition()
 
 
+def close(tool, window, errors):
+    """The window closed as the desktop closes it: the program ends on its own."""
+    subprocess.run(["xdotool", "windowclose", window])
+    try:
+        say("EXIT", str(tool.wait(10)))
+    except subprocess.TimeoutExpired:
+        # Where it waits, for whoever reads the failure.
+        tasks = "/proc/%d/task" % tool.pid
+        where = [open("%s/%s/wchan" % (tasks, t)).read() for t in os.listdir(tasks)]
+        say("ERROR", "the program did not end when its window was closed; waits in " +
+            ", ".join(where))
+    errors.seek(0)
+    for line in errors.read().splitlines():
+        say("STDERR", line)
+
+
+def read_while_waiting(frame):
+    """A run of 1 to a loopback that answers nothing: while the program waits for the echo,
+    the tool is read; the reads' time and what they saw are told."""
+    count = child_named(frame, "entry", "Count")
+    host = child_named(frame, "entry", "Host")
+    log = child_named(frame, "text", "Log").queryText()
+    count.queryEditableText().setTextContents("1")
+    host.queryEditableText().setTextContents("127.0.0.1")
+    run_loop_until(lambda: host.queryText().getText(0, -1) == "127.0.0.1" and
+                   count.queryText().getText(0, -1) == "1", 5)
+    started = time.monotonic()
+    child_named(frame, "push button", "Ping").queryAction().doAction(0)
+    time.sleep(0.5)  # the request is out, the program waits for its reply
+    asked = time.monotonic()
+    name, text = frame.name, log.getText(0, -1)
+    say("DURING", "%d ms | %s | %s" % ((time.monotonic() - asked) * 1000, name, text))
+    run_loop_until(lambda: log.getText(0, -1) != "", 10)
+    say("AFTER", "%d ms | %s" % ((time.monotonic() - started) * 1000, log.getText(0, -1)))
+
+
 def main():
     launcher = start_bus() if with_bus else None
     errors = tempfile.TemporaryFile(mode="w+")
-    tool = subprocess.Popen([program], stderr=errors)
+    command = [program]
+    if silent_network:
+        command = ["unshare", "-n", "sh", "-c", "ip link set lo up && echo 1 > "
+                   "/proc/sys/net/ipv4/icmp_echo_ignore_all && exec \"$0\"", program]
+    tool = subprocess.Popen(command, stderr=errors)
     try:
         window = wait_for_window(10)
         if window is None:
@@ -114,8 +157,12 @@ def main():
             errors.seek(0)
             say("ERROR", "the program did not appear on the accessibility bus: " + errors.read())
             return
-        tree(app)
         frame = app[0]
+        if silent_network:
+            read_while_waiting(frame)
+            close(tool, window, errors)
+            return
+        tree(app)
         log = child_named(frame, "text", "Log")
         host = child_named(frame, "entry", "Host")
         ping = child_named(frame, "push button", "Ping")
@@ -155,19 +202,7 @@ def main():
         run_loop_until(lambda: any(e[0] == "focus:" and e[2] == "Count" for e in events), 5)
         for kind, role, name, detail1, data in events:
             say("EVENT", "%s | %s | %s | %s | %s" % (kind, role, name, detail1, data))
-        # The window closed as the desktop closes it: the program ends on its own.
-        subprocess.run(["xdotool", "windowclose", window])
-        try:
-            say("EXIT", str(tool.wait(10)))
-        except subprocess.TimeoutExpired:
-            # Where it waits, for whoever reads the failure.
-            tasks = "/proc/%d/task" % tool.pid
-            where = [open("%s/%s/wchan" % (tasks, t)).read() for t in os.listdir(tasks)]
-            say("ERROR", "the program did not end when its window was closed; waits in " +
-                ", ".join(where))
-        errors.seek(0)
-        for line in errors.read().splitlines():
-            say("STDERR", line)
+        close(tool, window, errors)
     finally:
         if tool.poll() is None:
             tool.terminate()
