@@ -4,10 +4,26 @@
 // waiter.
 #include "platform/core/BlockingWait.h"
 
+#include "platform/core/PollSources.h"
+
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 BlockingWaitHandler* installed = nullptr;
 bool insideWait = false;
+
+// The timeout in whole milliseconds, rounded up so that a wait never ends early; -1
+// without one.
+int wholeMs(const timespec* timeout) {
+    if (timeout == nullptr) {
+        return -1;
+    }
+    const long long ms =
+        static_cast<long long>(timeout->tv_sec) * 1000 + (timeout->tv_nsec + 999'999) / 1'000'000;
+    return static_cast<int>(std::min<long long>(ms, std::numeric_limits<int>::max()));
+}
 
 } // namespace
 
@@ -63,9 +79,11 @@ int BlockingWait::poll(pollfd* own, std::size_t count, const timespec* timeout) 
     for (int descriptor : descriptors_) {
         watches_.push_back({descriptor, POLLIN, 0});
     }
-    // What the handler left over is served now, not when its descriptor next stirs.
-    const timespec now{0, 0};
-    if (ppoll(watches_.data(), watches_.size(), serveAgain_ ? &now : timeout, nullptr) < 0) {
+    // What the handler left over is served now, not when its descriptor next stirs. The
+    // extra poll sources (PollSources.h) are watched and served beside both.
+    bool sourcesRan = false;
+    if (pollWithSources(watches_.data(), watches_.size(), serveAgain_ ? 0 : wholeMs(timeout),
+                        sourcesRan) < 0) {
         return -1;
     }
     int ready = 0;

@@ -51,10 +51,11 @@ class BlockingWait {
     // True once the wait is to end as a failure: it was cancelled before it began, or a
     // poll served a request that cancels it.
     bool cancelled() const;
-    // ppoll on the waiter's descriptors (count of them at own) and the door's together;
+    // poll on the waiter's descriptors (count of them at own), the door's and the extra
+    // poll sources' (PollSources.h) together;
     // timeout null waits without limit. The door's are served when they stir. Returns
     // how many of the waiter's own have events, 0 when the timeout passed, the door was
-    // served or the wait is cancelled, or -1 with errno from ppoll.
+    // served or the wait is cancelled, or -1 with errno from poll.
     int poll(pollfd* own, std::size_t count, const timespec* timeout);
 
   private:

@@ -19,9 +19,11 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
 [ "$(field Section)" = net ] || fail "Section: $(field Section)"
 [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no Maintainer or Description"
+[ "$(field Recommends)" = at-spi2-core ] || fail "Recommends: $(field Recommends)"
 depends=$(field Depends)
 depended=$(tr ',' '\n' <<< "$depends" | awk '{ print $1 }')
-for needed in libc6 libcairo2 libpango-1.0-0 libx11-6 libstdc++6 fonts-liberation2; do
+for needed in libc6 libcairo2 libpango-1.0-0 libx11-6 libstdc++6 fonts-liberation2 \
+    libatk-bridge2.0-0; do
     grep -qxF "$needed" <<< "$depended" || fail "Depends lacks $needed: $depends"
 done
 for script in postinst postrm; do

@@ -6,6 +6,7 @@
 // burst has been read, or once a frame at most while it lasts.
 #include "platform/display/x11/X11Display.h"
 
+#include "platform/core/PollSources.h"
 #include "platform/display/x11/X11Backend.h"
 #include "platform/window/DisplayBackend.h"
 #include "platform/window/WindowInput.h"
@@ -326,7 +327,11 @@ void X11Display::waitForInput(int timeoutMs) {
         }
         XFlush(display_);
         pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-        poll(&connection, 1, wait);
+        bool sourcesRan = false;
+        pollWithSources(&connection, 1, wait, sourcesRan);
+        if (sourcesRan) {
+            return; // what they posted waits in the queue
+        }
         // Reads what arrived; a broken connection ends in Xlib's I/O error handler.
         XEventsQueued(display_, QueuedAfterReading);
     }
