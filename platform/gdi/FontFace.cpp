@@ -58,10 +58,20 @@ void addSqueeze(FcPattern* pattern, gpointer squeeze) {
     FcPatternAddMatrix(pattern, FC_MATRIX, &matrix);
 }
 
+// The contexts made so far, by squeeze. They live until the process ends, and are let go
+// then, so that their font maps and caches are freed instead of left unreachable.
+struct KnownContexts : std::map<long, PangoContext*> {
+    ~KnownContexts() {
+        for (auto& [key, context] : *this) {
+            g_object_unref(context);
+        }
+    }
+};
+
 // One font map and context per squeeze: the matrix belongs to the font, and pango takes
 // it from the pattern. Greyscale antialiasing, vertical hinting and whole-pixel advances.
 PangoContext* contextFor(double squeeze) {
-    static std::map<long, PangoContext*> known;
+    static KnownContexts known;
     long key = std::lround(squeeze * squeezeSteps);
     auto found = known.find(key);
     if (found != known.end()) {

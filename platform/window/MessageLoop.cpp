@@ -8,6 +8,7 @@
 #include "platform/window/FramePresenting.h"
 #include "platform/window/InputRouter.h"
 #include "platform/window/KeyTranslation.h"
+#include "platform/window/MessageObserver.h"
 #include "platform/window/Painting.h"
 #include "platform/window/WindowSystem.h"
 
@@ -100,6 +101,7 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ++sendDepth;
     LRESULT result = proc(window, message, wParam, lParam);
     --sendDepth;
+    noteMessageHandled(window, message, wParam, lParam, result);
     return result;
 }
 

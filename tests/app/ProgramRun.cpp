@@ -119,6 +119,34 @@ void describeWait(std::ostream& out, const HeadlessDisplay& display) {
         << "," << (anyInvalid(main) ? 1 : 0) << "\n";
 }
 
+// The main window's procedure under the one that notes the log when a close is asked.
+WNDPROC formProcedure = nullptr;
+std::vector<std::string> logAtClose;
+bool closeAsked = false;
+
+std::vector<std::string> currentLog(HWND main) {
+    FoundChildren found;
+    EnumChildWindows(main, collectChild, reinterpret_cast<LPARAM>(&found));
+    return found.memo ? splitLines(windowText(found.memo)) : std::vector<std::string>{};
+}
+
+LRESULT noteLogOnClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE && !closeAsked) {
+        closeAsked = true;
+        logAtClose = currentLog(window);
+    }
+    return CallWindowProcW(formProcedure, window, message, wParam, lParam);
+}
+
+// Once the main window shows its first frame, its closing is watched.
+void watchClosing(HWND top) {
+    if (formProcedure != nullptr || top != FindWindowW(u"kvWindow", nullptr)) {
+        return;
+    }
+    formProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongW(top, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&noteLogOnClose)));
+}
+
 // After the run: is the last frame the image, and does a full repaint without pacing
 // (every window, frames included) change nothing that was shown?
 void describeLastFrame(std::ostream& out, HeadlessDisplay& display) {
@@ -155,6 +183,7 @@ std::string runAndDescribe(const std::function<void(HeadlessDisplay&)>& script) 
     HeadlessDisplay& shown = *display;
     std::ostringstream out;
     display->onBlockingWait = [&] { describeWait(out, shown); };
+    display->onPresent = [](HWND top, const PresentedFrame&) { watchClosing(top); };
     script(*display);
     setDisplayBackend(std::move(display));
     static char16_t commandLine[] = u"";
@@ -162,6 +191,12 @@ std::string runAndDescribe(const std::function<void(HeadlessDisplay&)>& script) 
     describeLastFrame(out, shown);
 
     out << "exit=" << exitCode << "\n";
+    if (closeAsked) {
+        out << "closeAsked=1\n";
+        for (const std::string& line : logAtClose) {
+            out << "logAtClose=" << line << "\n";
+        }
+    }
     out << "inert=" << (DispatchHook == noDispatch ? 1 : 0) << "\n";
     HWND main = FindWindowW(u"kvWindow", nullptr);
     FoundChildren found;
@@ -220,6 +255,10 @@ void parseReport(const std::string& text, ProgramReport& report) {
             report.deliveryInertAfterwards = value == "1";
         } else if (key == "log") {
             report.logLines.push_back(value);
+        } else if (key == "closeAsked") {
+            report.closeAsked = true;
+        } else if (key == "logAtClose") {
+            report.logAtClose.push_back(value);
         } else if (key == "position") {
             report.progressPosition = std::stoi(value);
         } else if (key == "maximum") {

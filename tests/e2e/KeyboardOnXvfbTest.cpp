@@ -4,6 +4,7 @@
 // the word keys as X delivers them (Ctrl+BackSpace, Ctrl+Z) and a double click's word
 // offered as PRIMARY, both read back through the PRIMARY selection.
 #include "tests/e2e/ProgramOnXvfb.h"
+#include "tests/e2e/WindowShot.h"
 
 #include <gtest/gtest.h>
 
