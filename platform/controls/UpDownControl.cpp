@@ -8,6 +8,7 @@
 #include "platform/controls/ControlDrawing.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ControlState.h"
+#include "platform/controls/HoldRepeat.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,10 +17,6 @@
 namespace {
 
 enum class Arrow { None, Up, Down };
-
-constexpr UINT_PTR repeatTimer = 1;
-constexpr UINT firstRepeatMs = 400;
-constexpr UINT repeatMs = 100;
 
 struct UpDownState {
     int low = 100; // the handheld's default range runs from 100 down to 0
@@ -111,7 +108,7 @@ void mouseDown(HWND window, UpDownState& s, LPARAM lParam) {
     repaintNow(window);
     step(window, s, arrow,
          s.accel.empty() ? 1 : static_cast<int>(std::max<UINT>(s.accel.front().nInc, 1)));
-    SetTimer(window, repeatTimer, firstRepeatMs, nullptr);
+    holdRepeat::begin(window);
 }
 
 // Ends a hold: by the release of the button, or when another window took the capture.
@@ -121,7 +118,7 @@ void endHold(HWND window, UpDownState& s) {
     }
     s.held = Arrow::None;
     s.showPressed = false;
-    KillTimer(window, repeatTimer);
+    holdRepeat::end(window);
     repaintNow(window);
     report(window, s, SB_ENDSCROLL);
 }
@@ -139,10 +136,10 @@ void mouseMove(HWND window, UpDownState& s, LPARAM lParam) {
 
 void timerTick(HWND window, UpDownState& s) {
     if (s.held == Arrow::None) {
-        KillTimer(window, repeatTimer);
+        holdRepeat::end(window);
         return;
     }
-    SetTimer(window, repeatTimer, repeatMs, nullptr);
+    holdRepeat::repeat(window);
     if (s.showPressed) {
         step(window, s, s.held, currentIncrement(s));
     }
@@ -247,7 +244,7 @@ LRESULT handle(HWND window, UpDownState& s, UINT message, WPARAM wParam, LPARAM 
         endHold(window, s);
         return 0;
     case WM_TIMER:
-        if (wParam == repeatTimer) {
+        if (wParam == holdRepeat::timer) {
             timerTick(window, s);
         }
         return 0;
@@ -260,5 +257,5 @@ LRESULT handle(HWND window, UpDownState& s, UINT message, WPARAM wParam, LPARAM 
 void registerUpDownClass() {
     registerControlClass(UPDOWN_CLASSW,
                          controlProcedure<UpDownState, handle, createDefaultState<UpDownState>,
-                                          killControlTimer<repeatTimer>>);
+                                          killControlTimer<holdRepeat::timer>>);
 }
