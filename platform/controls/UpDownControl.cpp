@@ -9,6 +9,7 @@
 #include "platform/controls/ControlDrawing.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ControlState.h"
+#include "platform/controls/HoldRepeat.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,10 +18,6 @@
 namespace {
 
 enum class Arrow { None, Up, Down };
-
-constexpr UINT_PTR repeatTimer = 1;
-constexpr UINT firstRepeatMs = 400;
-constexpr UINT repeatMs = 100;
 
 struct UpDownState {
     int low = 100; // the handheld's default range runs from 100 down to 0
@@ -118,7 +115,7 @@ void mouseDown(HWND window, UpDownState& s, LPARAM lParam) {
     s.heldSince = std::chrono::steady_clock::now();
     repaintNow(window);
     step(window, s, arrow, firstIncrement(s));
-    SetTimer(window, repeatTimer, firstRepeatMs, nullptr);
+    holdRepeat::begin(window);
 }
 
 // Ends a hold: by the release of the button, or when another window took the capture.
@@ -128,7 +125,7 @@ void endHold(HWND window, UpDownState& s) {
     }
     s.held = Arrow::None;
     s.showPressed = false;
-    KillTimer(window, repeatTimer);
+    holdRepeat::end(window);
     repaintNow(window);
     report(window, s, SB_ENDSCROLL);
 }
@@ -146,10 +143,10 @@ void mouseMove(HWND window, UpDownState& s, LPARAM lParam) {
 
 void timerTick(HWND window, UpDownState& s) {
     if (s.held == Arrow::None) {
-        KillTimer(window, repeatTimer);
+        holdRepeat::end(window);
         return;
     }
-    SetTimer(window, repeatTimer, repeatMs, nullptr);
+    holdRepeat::repeat(window);
     if (s.showPressed) {
         step(window, s, s.held, currentIncrement(s));
     }
@@ -292,7 +289,7 @@ LRESULT handle(HWND window, UpDownState& s, UINT message, WPARAM wParam, LPARAM 
         endHold(window, s);
         return 0;
     case WM_TIMER:
-        if (wParam == repeatTimer) {
+        if (wParam == holdRepeat::timer) {
             timerTick(window, s);
         }
         return 0;
@@ -325,5 +322,5 @@ LRESULT handle(HWND window, UpDownState& s, UINT message, WPARAM wParam, LPARAM 
 void registerUpDownClass() {
     registerControlClass(
         UPDOWN_CLASSW,
-        controlProcedure<UpDownState, handle, create, killControlTimer<repeatTimer>>);
+        controlProcedure<UpDownState, handle, create, killControlTimer<holdRepeat::timer>>);
 }
