@@ -7,6 +7,7 @@
 
 #include "platform/gdi/FaceDesign.h"
 #include "platform/gdi/FaceMapping.h"
+#include "platform/gdi/RunPieces.h"
 
 #include <pango/pangofc-fontmap.h>
 
@@ -25,8 +26,10 @@ constexpr double minScale = 0.5;
 constexpr double maxScale = 2.0;
 constexpr double squeezeSteps = 4096; // squeezes closer than this share a font map
 // Enough for the lines of a few controls in view, each measured and drawn, and the
-// prefixes a caret is placed by; a few hundred kilobytes at most per face.
-constexpr std::size_t keptLayouts = 64;
+// prefixes a caret is placed by (about a hundred lines of the log).
+constexpr std::size_t layoutBudget = 1 << 20;
+// The widths of about a million characters of long lines.
+constexpr std::size_t pieceWidthBudget = 6 << 20;
 
 std::size_t sizedSoFar = 0;
 
@@ -128,7 +131,8 @@ std::string keyOf(const LOGFONTW& spec) {
 FontFace::FontFace(const LOGFONTW& font)
     : spec(font),
       layouts([this](const Utf8Run& run, int underlineAt) { return makeLayout(run, underlineAt); },
-              keptLayouts) {
+              layoutBudget),
+      pieceWidths(pieceWidthBudget) {
     bool ended = false;
     for (WCHAR& c : spec.lfFaceName) {
         ended = ended || c == 0;
@@ -252,15 +256,51 @@ int FontFace::width(const Utf8Run& run) const {
     if (run.units() == 0) {
         return 0;
     }
+    if (run.units() > longRunUnits) {
+        std::vector<std::size_t> starts = pieceStarts(run);
+        int total = 0;
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            std::size_t end = k + 1 < starts.size() ? starts[k + 1] : run.units();
+            total += piecePrefixWidths(run.slice(starts[k], end)).back();
+        }
+        return total;
+    }
     PangoRectangle logical;
     pango_layout_get_extents(layouts.layoutFor(run, -1), nullptr, &logical);
     return toPixels(logical.width);
 }
 
-void FontFace::prefixWidths(const Utf8Run& run, std::vector<int>& widths) const {
+const std::vector<int>& FontFace::piecePrefixWidths(const Utf8Run& piece) const {
+    if (const std::vector<int>* kept = pieceWidths.find(piece.bytes())) {
+        return *kept;
+    }
+    std::vector<int> widths;
+    layoutPrefixWidths(piece, widths);
+    return pieceWidths.put(piece.bytes(), std::move(widths));
+}
+
+int FontFace::prefixWidths(const Utf8Run& run, std::vector<int>& widths) const {
+    if (run.units() <= longRunUnits) {
+        return layoutPrefixWidths(run, widths);
+    }
+    widths.assign(run.units(), 0);
+    std::vector<std::size_t> starts = pieceStarts(run);
+    int carried = 0;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        std::size_t end = k + 1 < starts.size() ? starts[k + 1] : run.units();
+        const std::vector<int>& part = piecePrefixWidths(run.slice(starts[k], end));
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            widths[starts[k] + i] = carried + part[i];
+        }
+        carried += part.back();
+    }
+    return carried;
+}
+
+int FontFace::layoutPrefixWidths(const Utf8Run& run, std::vector<int>& widths) const {
     widths.assign(run.units(), 0);
     if (run.units() == 0) {
-        return;
+        return 0;
     }
     PangoLayout* layout = layouts.layoutFor(run, -1);
     // The right edge of each cluster, kept at the byte where the cluster ends.
@@ -293,6 +333,9 @@ void FontFace::prefixWidths(const Utf8Run& run, std::vector<int>& widths) const 
             ++unit;
         }
     }
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return toPixels(logical.width);
 }
 
 void FontFace::draw(cairo_t* cr, double x, double y, const Utf8Run& run, int underlineAt,
@@ -300,16 +343,47 @@ void FontFace::draw(cairo_t* cr, double x, double y, const Utf8Run& run, int und
     if (run.units() == 0) {
         return;
     }
-    PangoLayout* layout = layouts.layoutFor(run, underlineAt);
-    // The hinted baseline is a whole pixel; it is put on the cell's.
-    double baseline = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
     cairo_save(cr);
-    cairo_translate(cr, x, y + ascent() - baseline);
     cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0,
                          GetBValue(colour) / 255.0);
     // Underlines and strike-outs are thin rectangles that pango fills with cairo; they
     // are antialiased like the glyphs, or a line thinner than a pixel could vanish.
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+    if (run.units() <= longRunUnits) {
+        drawLayout(cr, x, y, run, underlineAt);
+        cairo_restore(cr);
+        return;
+    }
+    // Only the pieces that meet the clip are laid out, with a cell's height of slack on
+    // each side for glyphs that reach past their advance.
+    double left = 0, top = 0, right = 0, bottom = 0;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
+    double slack = cellHeight();
+    std::vector<std::size_t> starts = pieceStarts(run);
+    double at = x;
+    for (std::size_t k = 0; k < starts.size() && at < right + slack; ++k) {
+        std::size_t end = k + 1 < starts.size() ? starts[k + 1] : run.units();
+        Utf8Run piece = run.slice(starts[k], end);
+        int wide = piecePrefixWidths(piece).back();
+        if (at + wide >= left - slack) {
+            bool marked = underlineAt >= 0 && static_cast<std::size_t>(underlineAt) >= starts[k] &&
+                          static_cast<std::size_t>(underlineAt) < end;
+            drawLayout(cr, at, y, piece,
+                       marked ? static_cast<int>(static_cast<std::size_t>(underlineAt) - starts[k])
+                              : -1);
+        }
+        at += wide;
+    }
+    cairo_restore(cr);
+}
+
+void FontFace::drawLayout(cairo_t* cr, double x, double y, const Utf8Run& run,
+                          int underlineAt) const {
+    PangoLayout* layout = layouts.layoutFor(run, underlineAt);
+    // The hinted baseline is a whole pixel; it is put on the cell's.
+    double baseline = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
+    cairo_save(cr);
+    cairo_translate(cr, x, y + ascent() - baseline);
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
 }
