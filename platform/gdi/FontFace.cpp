@@ -7,6 +7,7 @@
 
 #include "platform/gdi/FaceDesign.h"
 #include "platform/gdi/FaceMapping.h"
+#include "platform/gdi/FontConfiguration.h"
 #include "platform/gdi/RunPieces.h"
 
 #include <pango/pangofc-fontmap.h>
@@ -71,7 +72,9 @@ PangoContext* contextFor(double squeeze) {
         return found->second;
     }
     auto* kept = new double(key / squeezeSteps); // lives as long as the font map
+    FcConfig* config = toolFontConfig();         // current before pango's thread looks for one
     PangoFontMap* map = pango_cairo_font_map_new();
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
     if (key != std::lround(squeezeSteps)) {
         pango_fc_font_map_set_default_substitute(
             PANGO_FC_FONT_MAP(map), addSqueeze, kept,
