@@ -25,7 +25,7 @@ constexpr int defaultCellHeight = 13; // lfHeight 0: the handheld's dialog text 
 constexpr int maxPixelHeight = 1000;  // anything taller is a mistake, not a font
 constexpr double minScale = 0.5;
 constexpr double maxScale = 2.0;
-constexpr double squeezeSteps = 4096; // squeezes closer than this share a font map
+constexpr double squeezeSteps = 4096; // squeezes closer than this are one
 // Enough for the lines of a few controls in view, each measured and drawn, and the
 // prefixes a caret is placed by (about a hundred lines of the log).
 constexpr std::size_t layoutBudget = 1 << 20;
@@ -54,48 +54,59 @@ int clampHeight(LONG height) {
     return static_cast<int>(std::clamp<std::int64_t>(h < 0 ? -h : h, 1, maxPixelHeight));
 }
 
-// Every pattern this font map matches gets the squeeze as its font matrix.
-void addSqueeze(FcPattern* pattern, gpointer squeeze) {
-    FcMatrix matrix;
-    FcMatrixInit(&matrix);
-    matrix.xx = *static_cast<const double*>(squeeze);
-    FcPatternAddMatrix(pattern, FC_MATRIX, &matrix);
+// The squeeze travels in the description's variations, under an axis no font has, which
+// pango puts into the pattern; the one font map turns it into the pattern's font matrix.
+// So every squeeze of a face shares the font map, and with it the face's file and tables.
+constexpr const char* squeezeAxis = "Tsqz=";
+
+std::string squeezeVariation(double squeeze) {
+    long steps = std::lround(squeeze * squeezeSteps);
+    return squeezeAxis + std::to_string(steps);
 }
 
-// One font map and context per squeeze: the matrix belongs to the font, and pango takes
-// it from the pattern. Greyscale antialiasing, vertical hinting and whole-pixel advances.
-PangoContext* contextFor(double squeeze) {
-    static std::map<long, PangoContext*> known;
-    long key = std::lround(squeeze * squeezeSteps);
-    auto found = known.find(key);
-    if (found != known.end()) {
-        return found->second;
+void addSqueeze(FcPattern* pattern, gpointer) {
+    FcChar8* variations = nullptr;
+    if (FcPatternGetString(pattern, FC_FONT_VARIATIONS, 0, &variations) != FcResultMatch) {
+        return;
     }
-    auto* kept = new double(key / squeezeSteps); // lives as long as the font map
-    FcConfig* config = toolFontConfig();         // current before pango's thread looks for one
-    PangoFontMap* map = pango_cairo_font_map_new();
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
-    if (key != std::lround(squeezeSteps)) {
-        pango_fc_font_map_set_default_substitute(
-            PANGO_FC_FONT_MAP(map), addSqueeze, kept,
-            [](gpointer d) { delete static_cast<double*>(d); });
-    } else {
-        delete kept;
+    std::string text(reinterpret_cast<const char*>(variations));
+    if (text.rfind(squeezeAxis, 0) != 0) {
+        return;
     }
-    // Pango reads the font configuration on a thread of its own, and its first layout
-    // waits for that thread. The wait is taken here, at once (the configuration is
-    // loaded already), so that a process forked after this, without the thread, never
-    // waits for it.
-    pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(map));
-    PangoContext* context = pango_font_map_create_context(map);
-    g_object_unref(map); // the context keeps it
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
-    known.emplace(key, context);
+    double squeeze = std::atol(text.c_str() + std::strlen(squeezeAxis)) / squeezeSteps;
+    FcPatternDel(pattern, FC_FONT_VARIATIONS);
+    if (squeeze > 0 && std::lround(squeeze * squeezeSteps) != std::lround(squeezeSteps)) {
+        FcMatrix matrix;
+        FcMatrixInit(&matrix);
+        matrix.xx = squeeze;
+        FcPatternAddMatrix(pattern, FC_MATRIX, &matrix);
+    }
+}
+
+// The one font map, and a context on it with greyscale antialiasing, vertical hinting
+// and whole-pixel advances.
+PangoContext* sharedContext() {
+    static PangoContext* context = [] {
+        FcConfig* config = toolFontConfig(); // current before pango's thread looks for one
+        PangoFontMap* map = pango_cairo_font_map_new();
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+        pango_fc_font_map_set_default_substitute(PANGO_FC_FONT_MAP(map), addSqueeze, nullptr,
+                                                 nullptr);
+        // Pango reads the font configuration on a thread of its own, and its first layout
+        // waits for that thread. The wait is taken here, at once (the configuration is
+        // loaded already), so that a process forked after this, without the thread, never
+        // waits for it.
+        pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(map));
+        PangoContext* made = pango_font_map_create_context(map);
+        g_object_unref(map); // the context keeps it
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+        pango_cairo_context_set_font_options(made, options);
+        cairo_font_options_destroy(options);
+        return made;
+    }();
     return context;
 }
 
@@ -214,7 +225,7 @@ void FontFace::size(Sizing& out) const {
         out.scaleX = std::clamp(spec.lfWidth / naturalAverage, minScale, maxScale);
     }
     out.scaleX = std::lround(out.scaleX * squeezeSteps) / squeezeSteps;
-    out.context = contextFor(out.scaleX);
+    out.context = sharedContext();
     tm.tmAveCharWidth = std::max<LONG>(1, std::lround(naturalAverage * out.scaleX));
     tm.tmMaxCharWidth =
         std::max<LONG>(tm.tmAveCharWidth, shapedAdvance(design.widestAdvance, em, out.scaleX));
@@ -225,6 +236,7 @@ void FontFace::size(Sizing& out) const {
     pango_font_description_set_style(out.description,
                                      spec.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_font_description_set_absolute_size(out.description, em * PANGO_SCALE);
+    pango_font_description_set_variations(out.description, squeezeVariation(out.scaleX).c_str());
 }
 
 PangoLayout* FontFace::makeLayout(const Utf8Run& run, int underlineAt) const {

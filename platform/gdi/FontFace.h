@@ -62,7 +62,7 @@ class FontFace {
         TEXTMETRICW metrics{};
         std::string family;
         PangoFontDescription* description = nullptr;
-        PangoContext* context = nullptr; // shared by every face of the same squeeze
+        PangoContext* context = nullptr; // shared by every face
         double scaleX = 1.0;
     };
 
