@@ -164,8 +164,17 @@ FontFace::~FontFace() {
     }
 }
 
-std::shared_ptr<const FontFace> FontFace::shared(const LOGFONTW& spec) {
+namespace {
+
+std::unordered_map<std::string, std::weak_ptr<const FontFace>>& liveFaces() {
     static std::unordered_map<std::string, std::weak_ptr<const FontFace>> live;
+    return live;
+}
+
+} // namespace
+
+std::shared_ptr<const FontFace> FontFace::shared(const LOGFONTW& spec) {
+    auto& live = liveFaces();
     auto made = std::make_shared<const FontFace>(spec);
     std::string key = keyOf(made->spec);
     if (std::shared_ptr<const FontFace> known = live[key].lock()) {
@@ -182,6 +191,34 @@ std::shared_ptr<const FontFace> FontFace::shared(const LOGFONTW& spec) {
 
 std::size_t FontFace::facesSized() {
     return sizedSoFar;
+}
+
+void FontFace::prepareLiveFaces(int deviceScale) {
+    std::vector<std::shared_ptr<const FontFace>> faces;
+    for (const auto& entry : liveFaces()) {
+        std::shared_ptr<const FontFace> face = entry.second.lock();
+        if (face != nullptr && face->sized && !face->drewText) {
+            faces.push_back(std::move(face));
+        }
+    }
+    if (faces.empty()) {
+        return;
+    }
+    // Numbers, addresses, brackets and lower-case words: what a log line is made of.
+    const std::u16string sample = u"0123456789.:=[]()<>-,/%#abcdefghijklmnopqrstuvwxyz";
+    Utf8Run run(sample.data(), sample.size());
+    // Wide and tall enough for the line in any face of the sizes controls use, so that
+    // every glyph is drawn and kept in cairo's cache of the scaled font.
+    int scale = std::clamp(deviceScale, 1, 8);
+    cairo_surface_t* scratch =
+        cairo_image_surface_create(CAIRO_FORMAT_A8, 1024 * scale, 48 * scale);
+    cairo_surface_set_device_scale(scratch, scale, scale);
+    cairo_t* cr = cairo_create(scratch);
+    for (const auto& face : faces) {
+        face->draw(cr, 0, 0, run, -1, RGB(0, 0, 0));
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
 }
 
 FontFace::Sizing& FontFace::prepared() const {
@@ -358,6 +395,7 @@ void FontFace::draw(cairo_t* cr, double x, double y, const Utf8Run& run, int und
     if (run.units() == 0) {
         return;
     }
+    drewText = true;
     cairo_save(cr);
     cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0,
                          GetBValue(colour) / 255.0);

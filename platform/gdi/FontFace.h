@@ -28,6 +28,12 @@ class FontFace {
     static std::shared_ptr<const FontFace> shared(const LOGFONTW& spec);
     // How many faces have been sized in this process: a test sees what was loaded.
     static std::size_t facesSized();
+    // Draws digits, punctuation and lower-case letters at the device scale into a scratch
+    // image in every live face that a control has measured with but that has drawn
+    // nothing yet (the log's, before its first line), so that their glyphs are ready
+    // before anything shows them: the loop does it when it first has nothing to do, after
+    // the first frame.
+    static void prepareLiveFaces(int deviceScale);
 
     const LOGFONTW& logFont() const { return spec; }
     // Height, ascent, widths and the rest, all from the face's design tables.
@@ -83,4 +89,5 @@ class FontFace {
     // one laid out for measuring is the one that draws, at any device scale.
     mutable LayoutCache layouts;
     mutable PieceWidthCache pieceWidths;
+    mutable bool drewText = false;
 };
