@@ -22,6 +22,13 @@ long residentKilobytes() {
     return -1;
 }
 
+// Each edit measures the whole line again (without laying out the pieces it did not
+// touch); under the sanitizers that pass is some twenty times slower, so fewer edits.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int edits = 60;
+#else
+constexpr int edits = 500;
+#endif
 constexpr std::size_t keptBound = 8u << 20; // what one face may keep: layouts and widths
 constexpr long growthBoundKb = 64 * 1024;   // a layout of the whole line held 100 MB
 
@@ -47,7 +54,7 @@ TEST_F(EditLongLineTest, EditsInAMegabyteLineKeepTheFontsMemoryBounded) {
 
     std::shared_ptr<const FontFace> face = FontFace::shared(spec);
     long before = 0;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < edits; ++i) {
         // Typing and deleting near the top, where the rows are in view.
         SendMessageW(edit, EM_SETSEL, 40 + i % 7, 40 + i % 7);
         if (i % 2 == 0) {
