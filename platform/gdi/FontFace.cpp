@@ -193,7 +193,7 @@ std::size_t FontFace::facesSized() {
     return sizedSoFar;
 }
 
-void FontFace::prepareLiveFaces(int deviceScale) {
+std::size_t FontFace::prepareLiveFaces(int deviceScale) {
     std::vector<std::shared_ptr<const FontFace>> faces;
     for (const auto& entry : liveFaces()) {
         std::shared_ptr<const FontFace> face = entry.second.lock();
@@ -202,7 +202,7 @@ void FontFace::prepareLiveFaces(int deviceScale) {
         }
     }
     if (faces.empty()) {
-        return;
+        return 0;
     }
     // Numbers, addresses, brackets and lower-case words: what a log line is made of.
     const std::u16string sample = u"0123456789.:=[]()<>-,/%#abcdefghijklmnopqrstuvwxyz";
@@ -219,6 +219,7 @@ void FontFace::prepareLiveFaces(int deviceScale) {
     }
     cairo_destroy(cr);
     cairo_surface_destroy(scratch);
+    return faces.size();
 }
 
 FontFace::Sizing& FontFace::prepared() const {

@@ -33,7 +33,8 @@ class FontFace {
     // nothing yet (the log's, before its first line), so that their glyphs are ready
     // before anything shows them: the loop does it when it first has nothing to do, after
     // the first frame.
-    static void prepareLiveFaces(int deviceScale);
+    // Gives how many faces it prepared.
+    static std::size_t prepareLiveFaces(int deviceScale);
 
     const LOGFONTW& logFont() const { return spec; }
     // Height, ascent, widths and the rest, all from the face's design tables.

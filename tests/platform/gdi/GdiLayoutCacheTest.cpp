@@ -4,6 +4,7 @@
 // long line, laid out in pieces, measures and draws as its pieces side by side do.
 #include "GdiTestTarget.h"
 
+#include "platform/gdi/FontFace.h"
 #include "platform/gdi/LayoutCache.h"
 #include "platform/gdi/RunPieces.h"
 
@@ -206,6 +207,37 @@ TEST(GdiLayoutCache, ALongLineMeasuresAndDrawsAsItsPiecesSideBySide) {
     EXPECT_NE(std::count(pieced.begin(), pieced.end(), RGB(255, 255, 255)), long(pieced.size()));
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
+}
+
+} // namespace
+
+namespace {
+
+// What the loop prepares when it first goes idle: the faces a control has measured with
+// but that have drawn nothing yet, each once; a face nothing has used stays unsized.
+TEST(GdiLayoutCache, IdlePreparationDrawsInTheFacesMeasuredButNotYetDrawn) {
+    auto fontOf = [](LONG height) {
+        LOGFONTW spec{};
+        spec.lfHeight = height;
+        return CreateFontIndirectW(&spec);
+    };
+    FontFace::prepareLiveFaces(1); // whatever earlier tests left measured in this process
+    HFONT measured = fontOf(21), drawn = fontOf(22), unused = fontOf(23);
+    GdiTestTarget target(60, 30);
+    ScopedDc dc(&target);
+    SIZE size{};
+    SelectObject(dc, measured);
+    GetTextExtentPoint32W(dc, u"64", 2, &size);
+    SelectObject(dc, drawn);
+    TextOutW(dc, 0, 0, u"64", 2);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    std::size_t sized = FontFace::facesSized();
+    EXPECT_EQ(FontFace::prepareLiveFaces(1), 1u);
+    EXPECT_EQ(FontFace::prepareLiveFaces(2), 0u) << "a prepared face has drawn";
+    EXPECT_EQ(FontFace::facesSized(), sized) << "the unused face is still not sized";
+    for (HFONT font : {measured, drawn, unused}) {
+        DeleteObject(font);
+    }
 }
 
 } // namespace
