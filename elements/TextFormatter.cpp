@@ -49,7 +49,10 @@ void TextFormatter::setArgumentCount(std::int32_t n) {
 
 void TextFormatter::expand(WString& s, DataValue* incoming) const {
     const bool rescan = skipInserted != 1;
-    int insertions = 0;
+    // While re-scanning, pos up to nestedEnd is inserted text: a placeholder that starts
+    // there nests.
+    std::int32_t nestedEnd = 0;
+    std::int64_t nestedBytes = 0;
     std::int32_t pos = 1;
     while (pos < s.length()) {
         if (charAt(s, pos) != u'%') {
@@ -60,6 +63,7 @@ void TextFormatter::expand(WString& s, DataValue* incoming) const {
         if (charAt(s, pos) == u'%') {
             // pos now stands behind the remaining sign, so it starts no placeholder.
             s.deleteRange(mark, 1);
+            nestedEnd -= mark < nestedEnd ? 1 : 0;
             continue;
         }
         const std::int64_t n = readNumber(s, pos);
@@ -69,12 +73,17 @@ void TextFormatter::expand(WString& s, DataValue* incoming) const {
         const Link* source = argumentSources ? argumentSources[n - 1] : nullptr;
         const WString arg = readString(incoming, source, WString());
         const std::int32_t placeholderLength = pos - mark;
-        if (rescan && (insertions == maxRescannedInsertions ||
-                       s.length() - placeholderLength + arg.length() > maxRescannedLength)) {
-            // The budget is spent: the rest of the text stays as it stands.
-            return;
+        if (rescan) {
+            if (mark < nestedEnd) {
+                nestedBytes += std::int64_t{arg.length()} * std::int64_t{sizeof(char16_t)};
+                if (nestedBytes > maxNestedInsertionBytes) {
+                    // The budget is spent: the rest of the text stays as it stands.
+                    return;
+                }
+                nestedEnd += arg.length() - placeholderLength;
+            }
+            nestedEnd = std::max(nestedEnd, mark + arg.length());
         }
-        ++insertions;
         s.deleteRange(mark, placeholderLength);
         s.insertAt(mark - 1, arg);
         pos = rescan ? mark : mark + arg.length();

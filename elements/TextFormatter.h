@@ -12,12 +12,11 @@
 
 class TextFormatter {
   public:
-    // With skipInserted other than 1, inserted texts are scanned again. These bound that
-    // expansion per format call, so that an argument that keeps yielding its own
-    // placeholder ends instead of looping: no more insertions than this...
-    static constexpr int maxRescannedInsertions = 1000;
-    // ...and no insertion that would make the text longer than this.
-    static constexpr std::int32_t maxRescannedLength = 16384;
+    // With skipInserted other than 1, inserted texts are scanned again, and a placeholder
+    // found inside inserted text nests. An argument that keeps yielding its own
+    // placeholder would nest for ever, so the text that nested insertions add is bounded
+    // per format call; placeholders of the pattern itself and their arguments are not.
+    static constexpr std::int64_t maxNestedInsertionBytes = 64 * 1024;
 
     std::int32_t argumentCount = 0;
     // Entry n - 1 serves placeholder n; a null entry is an unconnected argument.

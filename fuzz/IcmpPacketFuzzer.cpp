@@ -16,16 +16,13 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The payload the expectation points at lives in sent, which the caller keeps.
+// Also picks the payload a request of ours carried, into sent.
 EchoExpectation pickExpectation(FuzzedDataProvider& in, Bytes& sent) {
     EchoExpectation e{};
-    e.destination = in.ConsumeBool() ? 0x0100007F : in.ConsumeIntegral<std::uint32_t>();
     e.identifier = in.ConsumeIntegral<std::uint16_t>();
     e.sequence = in.ConsumeIntegral<std::uint16_t>();
     e.withIpHeader = in.ConsumeBool();
     sent = in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 64));
-    e.payload = sent.empty() ? nullptr : sent.data();
-    e.payloadSize = sent.size();
     return e;
 }
 
@@ -131,8 +128,7 @@ std::uint8_t pickType(FuzzedDataProvider& in) {
 void checkBuilt(FuzzedDataProvider& in) {
     Bytes sent;
     const EchoExpectation e = pickExpectation(in, sent);
-    const std::uint32_t peer =
-        in.ConsumeBool() ? e.destination : in.ConsumeIntegral<std::uint32_t>();
+    const std::uint32_t peer = in.ConsumeBool() ? 0x0100007F : in.ConsumeIntegral<std::uint32_t>();
     const bool matching = in.ConsumeBool();
     const std::uint16_t id = matching ? e.identifier : in.ConsumeIntegral<std::uint16_t>();
     const std::uint16_t seq = matching ? e.sequence : in.ConsumeIntegral<std::uint16_t>();
@@ -144,8 +140,7 @@ void checkBuilt(FuzzedDataProvider& in) {
     if (isError) {
         // The quoted request: our IP header as it left, and 8 bytes of our echo request.
         std::uint8_t innerWords = in.ConsumeIntegralInRange<std::uint8_t>(5, 15);
-        // A ping of 0.0.0.0 left for 127.0.0.1.
-        std::uint32_t wentTo = e.destination != 0 ? e.destination : 0x0100007F;
+        std::uint32_t wentTo = in.ConsumeIntegral<std::uint32_t>();
         Bytes quoted = ipPacket(innerWords, 1, 0x0100007F, wentTo, icmpHeader(8, 0, id, seq));
         icmp.insert(icmp.end(), quoted.begin(), quoted.end());
     } else {
@@ -190,8 +185,7 @@ void checkBuilt(FuzzedDataProvider& in) {
     if (damaged || !matching) {
         return;
     }
-    const bool sourceFits = answersDestination(peer, e.destination);
-    if (type == 0 && sourceFits) {
+    if (type == 0) {
         FUZZ_CHECK(parsed.verdict == PacketVerdict::Reply);
         FUZZ_CHECK(parsed.dataSize == icmp.size() - icmpHeaderSize);
         FUZZ_CHECK(std::memcmp(parsed.data, icmp.data() + icmpHeaderSize, parsed.dataSize) == 0 ||
@@ -226,11 +220,9 @@ void checkQueuedError(FuzzedDataProvider& in) {
     const std::uint8_t type = pickType(in);
     const std::uint8_t code = in.ConsumeIntegral<std::uint8_t>();
     const std::uint32_t offender = in.ConsumeIntegral<std::uint32_t>();
-    const std::uint32_t quotedDestination =
-        in.ConsumeBool() ? e.destination : in.ConsumeIntegral<std::uint32_t>();
     Bytes quoted = in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 64));
     const bool nullQuote = quoted.empty() && in.ConsumeBool();
-    ParsedPacket parsed = parseQueuedError(type, code, offender, quotedDestination,
+    ParsedPacket parsed = parseQueuedError(type, code, offender,
                                            nullQuote ? nullptr : quoted.data(), quoted.size(), e);
     if (parsed.verdict != PacketVerdict::Ignore) {
         FUZZ_CHECK(parsed.verdict == PacketVerdict::Error);
@@ -260,8 +252,7 @@ void checkBuilder(FuzzedDataProvider& in) {
     out.resize(length);
     out[0] = 0; // the echo reply
     fixChecksum(out, 0);
-    EchoExpectation e{0x0100007F,    id, seq, false, payload.empty() ? nullptr : payload.data(),
-                      payload.size()};
+    EchoExpectation e{id, seq, false};
     Bytes copy;
     ParsedPacket parsed = parseCopy(out, copy, 0x0100007F, e);
     FUZZ_CHECK(parsed.verdict == PacketVerdict::Reply && parsed.dataSize == payload.size());

@@ -2,7 +2,7 @@
 // mode, argument sources linked to small providers that yield fuzz-chosen values (texts
 // with placeholders and doubled percent signs among them), and fuzz-chosen incoming
 // data. The text delivered to onText is compared with a model of the scanning rules,
-// and must stay within the formatter's expansion bounds when inserted texts are rescanned.
+// the bound on nested insertions included.
 #include "fuzz/FuzzCheck.h"
 
 #include "elements/TextFormatter.h"
@@ -109,7 +109,9 @@ struct FormatModel {
 
     Model run(Model s) {
         const bool rescan = formatter.skipInserted != 1;
-        int insertions = 0;
+        // Placeholders that start inside inserted text nest; their insertions are bounded.
+        std::size_t nestedEnd = 0;
+        std::int64_t nestedBytes = 0;
         std::size_t pos = 1;
         while (pos < s.size()) {
             if (s[pos - 1] != u'%') {
@@ -119,6 +121,9 @@ struct FormatModel {
             const std::size_t mark = pos++;
             if (s[pos - 1] == u'%') {
                 s.erase(mark - 1, 1);
+                if (mark < nestedEnd) {
+                    --nestedEnd;
+                }
                 continue;
             }
             std::int64_t n = 0;
@@ -130,12 +135,16 @@ struct FormatModel {
                 continue;
             }
             Model arg = argument(n);
-            if (rescan && (insertions == TextFormatter::maxRescannedInsertions ||
-                           static_cast<std::int64_t>(s.size() - (pos - mark) + arg.size()) >
-                               TextFormatter::maxRescannedLength)) {
-                break;
+            if (rescan) {
+                if (mark < nestedEnd) {
+                    nestedBytes += static_cast<std::int64_t>(2 * arg.size());
+                    if (nestedBytes > TextFormatter::maxNestedInsertionBytes) {
+                        break;
+                    }
+                    nestedEnd = nestedEnd + arg.size() - (pos - mark);
+                }
+                nestedEnd = std::max(nestedEnd, mark + arg.size());
             }
-            ++insertions;
             s.erase(mark - 1, pos - mark);
             s.insert(mark - 1, arg);
             pos = rescan ? mark : mark + arg.size();
@@ -206,11 +215,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(value.kindByte() == static_cast<std::uint8_t>(ValueKind::String));
     FUZZ_CHECK(modelOf(value.string) == expected);
     FUZZ_CHECK(value.string.chars()[value.string.length()] == 0);
-    if (formatter.skipInserted != 1) {
-        FUZZ_CHECK(
-            value.string.length() <=
-            std::max<std::int32_t>(formatter.pattern.length(), TextFormatter::maxRescannedLength));
-    }
     if (connected) {
         FUZZ_CHECK(sink.calls == 1);
         FUZZ_CHECK(textEquals(sink.received.string, value.string));

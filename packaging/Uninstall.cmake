@@ -1,14 +1,66 @@
-# Removes exactly the files an install manifest lists (cmake -DMANIFEST=... -P), then the
+# Removes the files an install manifest lists (cmake -DMANIFEST=... and the prefix the
+# install went into, -DPREFIX=... or a file holding it, -DPREFIX_FILE=... -P), then the
 # program's own folders (those named tolvan, such as lib/tolvan and share/doc/tolvan) if
-# nothing else is left in them. Anything the install did not write, such as a saved
-# PingLog.txt, stays, and so do shared folders, which may have been there before.
+# nothing else is left in them. Only a path under the prefix is touched, and never one
+# reached through a symbolic link to a folder below the prefix, so a manifest that was
+# edited or a tree that changed since cannot make it remove anything else. Anything the
+# install did not write, such as a saved PingLog.txt, stays, and so do shared folders,
+# which may have been there before. The manifest is read line by line, not as a CMake
+# list, so a name holding a semicolon or a bracket stays one name.
 if(NOT DEFINED MANIFEST OR NOT EXISTS "${MANIFEST}")
     message(FATAL_ERROR "Nothing to uninstall: no install manifest at '${MANIFEST}'")
 endif()
+if(NOT DEFINED PREFIX AND DEFINED PREFIX_FILE AND EXISTS "${PREFIX_FILE}")
+    file(READ "${PREFIX_FILE}" PREFIX)
+endif()
+if(NOT DEFINED PREFIX OR NOT IS_ABSOLUTE "${PREFIX}")
+    message(FATAL_ERROR "Nothing to uninstall: the install's prefix is not known ('${PREFIX}')")
+endif()
+cmake_path(NORMAL_PATH PREFIX OUTPUT_VARIABLE prefix)
+string(REGEX REPLACE "/+$" "" prefix "${prefix}")
+string(LENGTH "${prefix}/" prefix_length)
 
-file(STRINGS "${MANIFEST}" installed)
+# Sets ${result} to the path when it lies under the prefix, lexically and with no link
+# to a folder on the way down; otherwise to the empty text, with a message.
+function(path_under_prefix path result)
+    cmake_path(NORMAL_PATH path OUTPUT_VARIABLE normal)
+    string(SUBSTRING "${normal}" 0 ${prefix_length} head)
+    if(NOT normal STREQUAL path OR NOT head STREQUAL "${prefix}/")
+        message(STATUS "Keeping ${path}: it is not under ${prefix}")
+        set(${result} "" PARENT_SCOPE)
+        return()
+    endif()
+    get_filename_component(folder "${path}" DIRECTORY)
+    while(NOT folder STREQUAL prefix)
+        if(IS_SYMLINK "${folder}")
+            message(STATUS "Keeping ${path}: ${folder} is a symbolic link")
+            set(${result} "" PARENT_SCOPE)
+            return()
+        endif()
+        get_filename_component(folder "${folder}" DIRECTORY)
+    endwhile()
+    set(${result} "${path}" PARENT_SCOPE)
+endfunction()
+
+file(READ "${MANIFEST}" listing)
 set(own_folders "")
-foreach(file IN LISTS installed)
+while(NOT listing STREQUAL "")
+    string(FIND "${listing}" "\n" end)
+    if(end EQUAL -1)
+        set(line "${listing}")
+        set(listing "")
+    else()
+        string(SUBSTRING "${listing}" 0 ${end} line)
+        math(EXPR rest "${end} + 1")
+        string(SUBSTRING "${listing}" ${rest} -1 listing)
+    endif()
+    if(line STREQUAL "")
+        continue()
+    endif()
+    path_under_prefix("${line}" file)
+    if(file STREQUAL "")
+        continue()
+    endif()
     # A symbolic link counts as present even when what it points at is already gone.
     if(IS_SYMLINK "${file}" OR EXISTS "${file}")
         message(STATUS "Removing ${file}")
@@ -16,20 +68,26 @@ foreach(file IN LISTS installed)
     endif()
     get_filename_component(folder "${file}" DIRECTORY)
     get_filename_component(folder_name "${folder}" NAME)
-    if(folder_name STREQUAL "tolvan")
-        list(APPEND own_folders "${folder}")
-    endif()
-endforeach()
-
-list(REMOVE_DUPLICATES own_folders)
-foreach(folder IN LISTS own_folders)
-    if(IS_DIRECTORY "${folder}")
-        file(GLOB left "${folder}/*")
-        if(left)
-            message(STATUS "Keeping ${folder}: it still holds ${left}")
-        else()
-            # rmdir, which refuses a folder that is not empty, whatever the glob missed.
-            execute_process(COMMAND rmdir "${folder}")
+    if(folder_name STREQUAL "tolvan" AND NOT IS_SYMLINK "${folder}")
+        # Kept as lines of text for the same reason as the manifest.
+        string(FIND "${own_folders}" "\n${folder}\n" seen)
+        if(seen EQUAL -1)
+            string(APPEND own_folders "\n${folder}\n")
         endif()
     endif()
-endforeach()
+endwhile()
+
+while(NOT own_folders STREQUAL "")
+    string(SUBSTRING "${own_folders}" 1 -1 own_folders)
+    string(FIND "${own_folders}" "\n" end)
+    string(SUBSTRING "${own_folders}" 0 ${end} folder)
+    math(EXPR rest "${end} + 1")
+    string(SUBSTRING "${own_folders}" ${rest} -1 own_folders)
+    if(IS_DIRECTORY "${folder}")
+        # rmdir, which refuses a folder that is not empty.
+        execute_process(COMMAND rmdir "${folder}" RESULT_VARIABLE refused ERROR_QUIET)
+        if(refused)
+            message(STATUS "Keeping ${folder}: it still holds files the install did not write")
+        endif()
+    endif()
+endwhile()

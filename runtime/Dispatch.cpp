@@ -6,6 +6,8 @@
 
 #include "runtime/FiringLoop.h"
 
+#include <cstdio>
+
 DispatchFunction DispatchHook = noDispatch;
 int firingNesting = 0;
 int firingLimit = maxFiringNesting;
@@ -18,6 +20,9 @@ void dropFiring() {
 }
 
 void endDroppedFirings() {
+    // Said once per cut chain, after it has unwound, however many firings it lost.
+    std::fprintf(stderr, "tolvan: a chain of events nested deeper than %d was cut\n",
+                 maxFiringNesting);
     firingsDropped = 0;
     firingLimit = maxFiringNesting;
 }

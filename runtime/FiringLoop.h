@@ -27,7 +27,8 @@ extern int firingsDropped;
 // 2^1000 calls below the bound, so once as many firings as the bound have been dropped
 // in one outermost firing, every nested firing is dropped until it returns.
 void dropFiring();
-// The outermost firing returned after drops: the next one starts with the whole bound.
+// The outermost firing returned after drops: one line on standard error says the chain
+// was cut, and the next firing starts with the whole bound.
 void endDroppedFirings();
 
 template <bool Traceable>

@@ -15,9 +15,15 @@ packages=(
     # the text look check: the same text laid out by pango-view, beside the window
     pango1.0-tools
     clang-14 libclang-rt-14-dev
+    # llvm-symbolizer, which names the functions in the fuzz runs' coverage report
+    llvm-14
     # `make package` (dpkg-shlibdeps, file) and the package tests (man, desktop-file-validate)
     dpkg-dev file man-db desktop-file-utils
     graphviz
+    # assistive technology: ATK and its AT-SPI bridge (the program's access module, which
+    # loads only when an accessibility bus is there), and what the tests drive it with
+    libatk1.0-dev libatk-bridge2.0-dev libglib2.0-dev
+    at-spi2-core python3-pyatspi dbus dbus-daemon
 )
 
 missing=()

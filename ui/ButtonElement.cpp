@@ -10,13 +10,12 @@ ButtonElement::ButtonElement(ControlWindow* parentWindow)
 
 void ButtonElement::init() {
     window = new ButtonWindow(parent, caption);
-    window->commandHook = newHook(&ButtonElement::commandHook, this);
+    window->commandHook = newHook<&ButtonElement::commandHook>(this);
     VisualElement::init();
 }
 
-void ButtonElement::commandHook(void* element, HookArgument) {
-    auto* button = static_cast<ButtonElement*>(element);
-    DataValue copy(button->clickData);
+void ButtonElement::commandHook(HookArgument) {
+    DataValue copy(clickData);
     copy.chain = nullptr;
-    dispatch(button->onClick, &copy);
+    dispatch(onClick, &copy);
 }

@@ -17,5 +17,5 @@ class ButtonElement final : public VisualElement {
     const Link* onClick;
 
   private:
-    static void commandHook(void* element, HookArgument argument);
+    void commandHook(HookArgument argument);
 };

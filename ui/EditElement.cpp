@@ -18,7 +18,7 @@ EditElement::EditElement(ControlWindow* parentWindow)
 void EditElement::init() {
     auto* edit = new EditWindow(parent, initialText);
     window = edit;
-    edit->changeHook = newHook(&EditElement::changeHook, this);
+    edit->changeHook = newHook<&EditElement::changeHook>(this);
     caption = initialText;
     VisualElement::init();
 }
@@ -32,6 +32,6 @@ void EditElement::text(void* target, DataValue* value, std::uint16_t) {
     setString(value, self(target)->window->getText());
 }
 
-void EditElement::changeHook(void* element, HookArgument) {
-    fireString(self(element)->onChange, self(element)->window->getText());
+void EditElement::changeHook(HookArgument) {
+    fireString(onChange, window->getText());
 }

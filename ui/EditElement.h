@@ -24,5 +24,5 @@ class EditElement final : public VisualElement {
     const Link* textSource;
 
   private:
-    static void changeHook(void* element, HookArgument argument);
+    void changeHook(HookArgument argument);
 };

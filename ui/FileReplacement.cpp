@@ -31,12 +31,14 @@ bool randomSuffix(WString* suffix) {
 
 } // namespace
 
-FileReplacement::FileReplacement(const WString& targetPath) : target(targetPath) {
+FileReplacement::FileReplacement(const WString& targetPath) : FileSink(targetPath) {
     // Asked about only, and never through a link: the target's bits are copied when it
     // is a plain file, and a link, a FIFO or a folder there gives none.
     HANDLE templateFile = CreateFileW(target.chars(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    createBeside(templateFile);
+    if (!createBeside(templateFile)) {
+        noteFailure();
+    }
     if (templateFile != INVALID_HANDLE_VALUE) {
         CloseHandle(templateFile);
     }
@@ -68,23 +70,32 @@ bool FileReplacement::createBeside(HANDLE templateFile) {
 
 void FileReplacement::write(const char* bytes, DWORD count) {
     DWORD written = 0;
-    if (!isOpen() || failed || !WriteFile(file, bytes, count, &written, nullptr) ||
-        written != count) {
-        failed = true;
+    if (!isOpen() || error != ERROR_SUCCESS) {
+        return;
+    }
+    if (!WriteFile(file, bytes, count, &written, nullptr) || written != count) {
+        noteFailure();
     }
 }
 
 bool FileReplacement::commit() {
-    if (!isOpen() || failed) {
+    if (!isOpen() || error != ERROR_SUCCESS) {
         return false;
     }
     // On the disk before the rename, so that a crash cannot leave an empty log in the
     // old one's place.
     bool flushed = FlushFileBuffers(file) != FALSE;
+    if (!flushed) {
+        noteFailure();
+    }
     bool closed = CloseHandle(file) != FALSE;
+    if (!closed) {
+        noteFailure();
+    }
     file = INVALID_HANDLE_VALUE;
     if (!flushed || !closed ||
         !MoveFileExW(temporary.chars(), target.chars(), MOVEFILE_REPLACE_EXISTING)) {
+        noteFailure();
         DeleteFileW(temporary.chars());
         temporary.assign(u"");
         return false;

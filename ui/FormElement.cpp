@@ -37,9 +37,9 @@ void FormElement::applyBounds() {
 void FormElement::init() {
     auto* form = new FormWindow(caption, borderStyle != 0 ? framedStyle : WS_VISIBLE);
     form->applyBorderStyle(borderStyle);
-    form->activateHook = newHook(&FormElement::activateHook, this);
-    form->sizeHook = newHook(&FormElement::sizeHook, this);
-    form->closeHook = newHook(&FormElement::closeHook, this);
+    form->activateHook = newHook<&FormElement::activateHook>(this);
+    form->sizeHook = newHook<&FormElement::sizeHook>(this);
+    form->closeHook = newHook<&FormElement::closeHook>(this);
     // The application's icon when it loaded one, else the program file's first icon.
     form->setIcons(icon);
     window = form;
@@ -49,7 +49,7 @@ void FormElement::init() {
     if (mainWindow == nullptr) {
         mainWindow = window->handle;
     }
-    startHandlers.append(newHook(&FormElement::startHook, this));
+    startHandlers.append(newHook<&FormElement::startHook>(this));
 }
 
 void FormElement::run() {
@@ -63,20 +63,20 @@ void FormElement::handle(void* target, DataValue* value, std::uint16_t) {
     setInteger(value, static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(windowHandle)));
 }
 
-void FormElement::activateHook(void* element, HookArgument argument) {
-    fireEmpty(argument == 0 ? self(element)->onActivate : self(element)->onDeactivate);
+void FormElement::activateHook(HookArgument argument) {
+    fireEmpty(argument == 0 ? onActivate : onDeactivate);
 }
 
-void FormElement::sizeHook(void* element, HookArgument) {
-    fireEmpty(self(element)->onResize);
+void FormElement::sizeHook(HookArgument) {
+    fireEmpty(onResize);
 }
 
-void FormElement::closeHook(void* element, HookArgument argument) {
+void FormElement::closeHook(HookArgument argument) {
     DataValue question;
-    std::int32_t answer = readInteger(&question, self(element)->closeQuery, 0);
+    std::int32_t answer = readInteger(&question, closeQuery, 0);
     *reinterpret_cast<std::uint8_t*>(argument) = answer != 0 ? 1 : 0;
 }
 
-void FormElement::startHook(void* element, HookArgument) {
-    fireEmpty(self(element)->onStart);
+void FormElement::startHook(HookArgument) {
+    fireEmpty(onStart);
 }

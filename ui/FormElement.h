@@ -39,8 +39,8 @@ class FormElement final : public VisualElement {
     const Link* onResize;
 
   private:
-    static void activateHook(void* element, HookArgument argument);
-    static void sizeHook(void* element, HookArgument argument);
-    static void closeHook(void* element, HookArgument argument);
-    static void startHook(void* element, HookArgument argument);
+    void activateHook(HookArgument argument);
+    void sizeHook(HookArgument argument);
+    void closeHook(HookArgument argument);
+    void startHook(HookArgument argument);
 };

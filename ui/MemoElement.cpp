@@ -1,6 +1,7 @@
 // Creates the memo control at construction, gives it its scroll bars at init, and acts
 // on its lines through the window's MemoTextList. load reads a file by name (from the
-// program's folder when it is there); save always writes into the program's folder.
+// program's folder when it is there); save writes into the program's folder, or where
+// the text list's save goes when that folder refuses (ui/SavePlaces.h).
 #include "ui/MemoElement.h"
 
 #include "platform/controls/CommonControls.h"
@@ -37,12 +38,12 @@ MemoElement::MemoElement(ControlWindow* parentWindow)
 
 void MemoElement::init() {
     window->setStyle(scrollStyles[scrollBars <= 3 ? scrollBars : 0]);
-    static_cast<MemoWindow*>(window)->changeHook = newHook(&MemoElement::changeHook, this);
+    static_cast<MemoWindow*>(window)->changeHook = newHook<&MemoElement::changeHook>(this);
     VisualElement::init();
 }
 
-void MemoElement::changeHook(void* element, HookArgument) {
-    fireEmpty(self(element)->onChange);
+void MemoElement::changeHook(HookArgument) {
+    fireEmpty(onChange);
 }
 
 WString MemoElement::readFileName(DataValue* value) {

@@ -33,5 +33,5 @@ class MemoElement final : public TextListElement {
 
   private:
     WString readFileName(DataValue* value);
-    static void changeHook(void* element, HookArgument argument);
+    void changeHook(HookArgument argument);
 };

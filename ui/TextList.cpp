@@ -1,12 +1,13 @@
 // The whole-text and file operations of every text list: splitting a text into lines,
 // joining the lines, and loading and saving a plain text file of lines (UTF-8, each
-// line followed by a line feed, no header). A save replaces the file in one rename.
+// line followed by a line feed, no header). A save replaces the file in one rename
+// where it can, at the first place of SavePlaces.h that takes it.
 // The single-line operations belong to the control-specific lists.
 #include "ui/TextList.h"
 
 #include "platform/core/CoreServices.h"
 #include "ui/FileNames.h"
-#include "ui/FileReplacement.h"
+#include "ui/SavePlaces.h"
 
 #include <cstdio>
 #include <string>
@@ -111,25 +112,40 @@ void TextList::load(const WString& name) {
 
 void TextList::save(const WString& name) {
     WString folder = programFolder();
-    // Without the program's folder there is no right place, and any other is wrong.
+    // Without the program's folder there is no first place, and a later one would be
+    // taken for a folder that may be there after all.
     if (folder.isEmpty()) {
+        reportSaveFailures({{name, ERROR_PATH_NOT_FOUND}});
         return;
     }
-    // Written whole under a name of its own, then renamed over the old file in one
-    // step: a failed save leaves the previous file as it was.
-    FileReplacement replacement(concat(folder, name));
-    if (!replacement.isOpen()) {
-        return;
+    saveInto(folder, name);
+}
+
+void TextList::saveInto(const WString& folder, const WString& name) {
+    // Written whole under a name of its own and renamed over the old file in one step,
+    // so that a failed save leaves the previous file as it was; only where the folder
+    // allows no new file is the old one rewritten, or the state folder used.
+    std::vector<SaveFailure> failures;
+    std::unique_ptr<FileSink> file = openSavePlace(folder, name, &failures);
+    if (file != nullptr) {
+        writeLines(*file);
+        if (file->commit()) {
+            return;
+        }
+        failures.push_back({file->path(), file->failure()});
     }
+    reportSaveFailures(failures);
+}
+
+void TextList::writeLines(FileSink& file) {
     std::string bytes;
     for (std::int32_t i = 0; i < count(); ++i) {
         appendAnsi(bytes, getLine(i));
         bytes += '\n';
         if (bytes.size() >= writeChunk) {
-            replacement.write(bytes.data(), static_cast<DWORD>(bytes.size()));
+            file.write(bytes.data(), static_cast<DWORD>(bytes.size()));
             bytes.clear();
         }
     }
-    replacement.write(bytes.data(), static_cast<DWORD>(bytes.size()));
-    replacement.commit();
+    file.write(bytes.data(), static_cast<DWORD>(bytes.size()));
 }

@@ -7,6 +7,8 @@
 #include "platform/core/WinTypes.h"
 #include "runtime/WString.h"
 
+class FileSink;
+
 class TextList {
   public:
     // A larger file is not loaded at all. The lines go into the control one by one, at
@@ -25,8 +27,11 @@ class TextList {
     // Appends the lines of the named file, the name used as it stands.
     virtual void load(const WString& name);
     // Writes every line to the named file in the program's folder, replacing it in one
-    // step; nothing when the folder is not known or the file cannot be written whole.
+    // step. Where that folder refuses, the places of SavePlaces.h follow; a save that
+    // fails everywhere says so on standard error and changes nothing else.
     virtual void save(const WString& name);
+    // The same, with folder (ending in a backslash) as the first place.
+    void saveInto(const WString& folder, const WString& name);
     virtual std::int32_t count() = 0;
     // Appends each line of the text; CR LF and LF alone both end a line.
     virtual void addText(const WString& text);
@@ -40,4 +45,7 @@ class TextList {
 
     HWND control;
     WString currentLine;
+
+  private:
+    void writeLines(FileSink& file);
 };

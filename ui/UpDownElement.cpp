@@ -18,7 +18,7 @@ UpDownElement::UpDownElement(ControlWindow* parentWindow)
 void UpDownElement::init() {
     auto* arrows = new UpDownWindow(parent, vertical != 0 ? 0 : UDS_HORZ);
     window = arrows;
-    arrows->changeHook = newHook(&UpDownElement::changeHook, this);
+    arrows->changeHook = newHook<&UpDownElement::changeHook>(this);
     applyRange();
     UDACCEL step{1, static_cast<UINT>(increment)};
     SendMessageW(window->handle, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
@@ -39,8 +39,8 @@ void UpDownElement::setPosition(void* target, DataValue* value, std::uint16_t) {
     SendMessageW(self(target)->window->handle, UDM_SETPOS, 0, value->asInteger());
 }
 
-void UpDownElement::changeHook(void* element, HookArgument argument) {
+void UpDownElement::changeHook(HookArgument argument) {
     // The report carries 16 bits; 0xFFFF is -1.
     auto position = static_cast<std::int16_t>(static_cast<std::uint16_t>(argument));
-    fireInteger(self(element)->onChange, position);
+    fireInteger(onChange, position);
 }

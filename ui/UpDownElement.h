@@ -24,5 +24,5 @@ class UpDownElement final : public VisualElement {
 
   private:
     void applyRange();
-    static void changeHook(void* element, HookArgument argument);
+    void changeHook(HookArgument argument);
 };

@@ -7,10 +7,6 @@
 
 namespace {
 
-VisualElement* self(void* element) {
-    return static_cast<VisualElement*>(element);
-}
-
 const MouseInfo& mouseOf(HookArgument argument) {
     return *reinterpret_cast<const MouseInfo*>(argument);
 }
@@ -39,14 +35,14 @@ void VisualElement::init() {
 }
 
 void VisualElement::installHooks() {
-    window->mouseUpHook = newHook(&VisualElement::mouseUpHook, this);
-    window->mouseDownHook = newHook(&VisualElement::mouseDownHook, this);
-    window->mouseMoveHook = newHook(&VisualElement::mouseMoveHook, this);
-    window->doubleClickHook = newHook(&VisualElement::doubleClickHook, this);
-    window->keyDownHook = newHook(&VisualElement::keyDownHook, this);
-    window->keyUpHook = newHook(&VisualElement::keyUpHook, this);
-    window->focusHook = newHook(&VisualElement::focusHook, this);
-    window->focusLostHook = newHook(&VisualElement::focusLostHook, this);
+    window->mouseUpHook = newHook<&VisualElement::mouseUpHook>(this);
+    window->mouseDownHook = newHook<&VisualElement::mouseDownHook>(this);
+    window->mouseMoveHook = newHook<&VisualElement::mouseMoveHook>(this);
+    window->doubleClickHook = newHook<&VisualElement::doubleClickHook>(this);
+    window->keyDownHook = newHook<&VisualElement::keyDownHook>(this);
+    window->keyUpHook = newHook<&VisualElement::keyUpHook>(this);
+    window->focusHook = newHook<&VisualElement::focusHook>(this);
+    window->focusLostHook = newHook<&VisualElement::focusLostHook>(this);
 }
 
 void VisualElement::storeMouse(HookArgument argument) {
@@ -54,37 +50,37 @@ void VisualElement::storeMouse(HookArgument argument) {
     mouseY = mouseOf(argument).y;
 }
 
-void VisualElement::mouseUpHook(void* element, HookArgument argument) {
-    self(element)->storeMouse(argument);
-    fireInteger(self(element)->onMouseUp, mouseOf(argument).button);
+void VisualElement::mouseUpHook(HookArgument argument) {
+    storeMouse(argument);
+    fireInteger(onMouseUp, mouseOf(argument).button);
 }
 
-void VisualElement::mouseDownHook(void* element, HookArgument argument) {
-    self(element)->storeMouse(argument);
-    fireInteger(self(element)->onMouseDown, mouseOf(argument).button);
+void VisualElement::mouseDownHook(HookArgument argument) {
+    storeMouse(argument);
+    fireInteger(onMouseDown, mouseOf(argument).button);
 }
 
-void VisualElement::mouseMoveHook(void* element, HookArgument argument) {
-    self(element)->storeMouse(argument);
-    fireInteger(self(element)->onMouseMove, mouseOf(argument).button);
+void VisualElement::mouseMoveHook(HookArgument argument) {
+    storeMouse(argument);
+    fireInteger(onMouseMove, mouseOf(argument).button);
 }
 
-void VisualElement::doubleClickHook(void* element, HookArgument) {
-    fireEmpty(self(element)->onDoubleClick);
+void VisualElement::doubleClickHook(HookArgument) {
+    fireEmpty(onDoubleClick);
 }
 
-void VisualElement::keyDownHook(void* element, HookArgument argument) {
-    fireInteger(self(element)->onKeyDown, static_cast<std::int32_t>(argument));
+void VisualElement::keyDownHook(HookArgument argument) {
+    fireInteger(onKeyDown, static_cast<std::int32_t>(argument));
 }
 
-void VisualElement::keyUpHook(void* element, HookArgument argument) {
-    fireInteger(self(element)->onKeyUp, static_cast<std::int32_t>(argument));
+void VisualElement::keyUpHook(HookArgument argument) {
+    fireInteger(onKeyUp, static_cast<std::int32_t>(argument));
 }
 
-void VisualElement::focusHook(void* element, HookArgument) {
-    fireEmpty(self(element)->onFocus);
+void VisualElement::focusHook(HookArgument) {
+    fireEmpty(onFocus);
 }
 
-void VisualElement::focusLostHook(void* element, HookArgument) {
-    fireEmpty(self(element)->onFocusLost);
+void VisualElement::focusLostHook(HookArgument) {
+    fireEmpty(onFocusLost);
 }

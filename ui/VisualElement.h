@@ -49,12 +49,12 @@ class VisualElement {
   private:
     void installHooks();
     void storeMouse(HookArgument argument);
-    static void mouseUpHook(void* element, HookArgument argument);
-    static void mouseDownHook(void* element, HookArgument argument);
-    static void mouseMoveHook(void* element, HookArgument argument);
-    static void doubleClickHook(void* element, HookArgument argument);
-    static void keyDownHook(void* element, HookArgument argument);
-    static void keyUpHook(void* element, HookArgument argument);
-    static void focusHook(void* element, HookArgument argument);
-    static void focusLostHook(void* element, HookArgument argument);
+    void mouseUpHook(HookArgument argument);
+    void mouseDownHook(HookArgument argument);
+    void mouseMoveHook(HookArgument argument);
+    void doubleClickHook(HookArgument argument);
+    void keyDownHook(HookArgument argument);
+    void keyUpHook(HookArgument argument);
+    void focusHook(HookArgument argument);
+    void focusLostHook(HookArgument argument);
 };

@@ -5,8 +5,8 @@
 
 #include "ui/ProcessLifetime.h"
 
-WindowHook* newHook(HookCallback callback, void* userData) {
-    auto* hook = new WindowHook{callback, userData};
-    keepForProcess(hook);
-    return hook;
+WindowHook* keepHook(WindowHook hook) {
+    auto* kept = new WindowHook(hook);
+    keepForProcess(kept);
+    return kept;
 }

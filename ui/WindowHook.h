@@ -1,8 +1,11 @@
 // The records through which a window tells its element that something happened: the
-// hook (a callback with the element as its user data) and the mouse record that the
+// hook (a member function of the element, bound to it) and the mouse record that the
 // mouse hooks receive. Hooks are made once by an element and never freed.
 #pragma once
 
+#include "runtime/MemberThunk.h"
+
+#include <concepts>
 #include <cstdint>
 
 // The argument is one pointer-sized value whose meaning depends on the slot: nothing
@@ -30,5 +33,18 @@ inline void callHook(const WindowHook* hook, HookArgument argument) {
     }
 }
 
-// A hook made once and kept for the rest of the process.
-WindowHook* newHook(HookCallback callback, void* userData);
+// The record kept for the rest of the process; newHook below is the way to make one.
+WindowHook* keepHook(WindowHook hook);
+
+// The handler is a member function of Element (or of a base of it) that takes the
+// slot's argument: void changed(HookArgument).
+template <auto Method, class Element>
+concept HookMethodOf =
+    MemberOf<Method, Element> && std::same_as<decltype(&MemberThunk<Method>::call), HookCallback>;
+
+// newHook<&ButtonElement::commandHook>(this). A member function of another class does
+// not compile.
+template <auto Method, class Element>
+requires HookMethodOf<Method, Element> WindowHook* newHook(Element* element) {
+    return keepHook(WindowHook{&MemberThunk<Method>::call, thunkTarget<Method>(element)});
+}

@@ -7,6 +7,7 @@
 #include "bench/net/Figures.h"
 #include "bench/net/PingReference.h"
 #include "bench/net/ProcessTimer.h"
+#include "tests/app/ControlSpots.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,13 +20,13 @@ namespace {
 
 // The steps a person takes, in the main window's client coordinates.
 void writeScript(const std::string& path, int count) {
-    std::ofstream(path) << "click 100 106\n" // the host box, which a tap empties
+    std::ofstream(path) << spot::clickStep(spot::hostX, spot::hostY) // a tap empties it
                         << "type 127.0.0.1\n"
-                        << "click 14 106\n" // the count box
+                        << spot::clickStep(spot::countX, spot::countY)
                         << "key End\nkey BackSpace\nkey BackSpace\n"
                         << "type " << count << "\n"
-                        << "click 195 106\n" // "Ping"
-                        << "click 100 40\n"  // the log, which saves it
+                        << spot::clickStep(spot::pingX, spot::pingY)
+                        << spot::clickStep(spot::logX, spot::logY) // the log saves itself
                         << "close\n";
 }
 

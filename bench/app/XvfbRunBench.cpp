@@ -15,6 +15,7 @@
 #include "bench/net/ProcessTimer.h"
 #include "bench/window/x11/FrameWatch.h"
 #include "bench/window/x11/XTestInput.h"
+#include "tests/app/ControlSpots.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,12 +66,12 @@ struct ToolRun {
             return fail("the window did not settle after start");
         }
         XTestInput input(watch.display(), x, y);
-        input.clickAt(100, 106); // the host box, which a tap empties
+        input.clickAt(spot::hostX, spot::hostY); // the host box, which a tap empties
         bool typed = input.type("127.0.0.1");
-        input.clickAt(14, 106); // the count box
+        input.clickAt(spot::countX, spot::countY);
         typed = typed && input.key("End") && input.key("BackSpace") && input.key("BackSpace") &&
                 input.type(std::to_string(count));
-        input.moveTo(195, 106); // over "Ping"
+        input.moveTo(spot::pingX, spot::pingY); // over "Ping"
         input.sync();
         if (!typed || !settled(monotonicMicros(), frame)) {
             return fail("the host and the count could not be set");
@@ -83,7 +84,7 @@ struct ToolRun {
         }
         out.clickToFinishedMs = static_cast<double>(frame.shownMicros - click) / 1000;
         out.drawings = frame.drawings;
-        input.clickAt(100, 40); // the log, which saves it
+        input.clickAt(spot::logX, spot::logY); // the log, which saves it
         const std::string why = awaitRunLog(log, count, monotonicMicros() + 5'000'000);
         out.peakKib = peakResidentKib(child.pid);
         if (!why.empty()) {

@@ -221,6 +221,11 @@ void charMessage(HWND window, EditState& s, WPARAM code) {
         }
         return;
     case u'\b':
+        // Ctrl+Backspace deleted a word as a key; a display that types 0x08 for it as
+        // well must not take one more character.
+        if (keyDown(VK_CONTROL)) {
+            return;
+        }
         if (!readOnly(window) && s.model.deleteBackward()) {
             textChanged(window, s, true);
         }
@@ -255,6 +260,7 @@ void doubleClickMessage(HWND window, EditState& s, LPARAM lParam) {
     EditView view(window, s);
     s.model.selectWordAt(view.positionAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
     caretMoved(window, s);
+    offerSelectionAsPrimary(window, s);
 }
 
 void mouseMoveMessage(HWND window, EditState& s, LPARAM lParam) {
@@ -508,6 +514,20 @@ void focusMessage(HWND window, EditState& s, bool gained) {
     notify(window, gained ? EN_SETFOCUS : EN_KILLFOCUS);
 }
 
+// What the dialog-style keys leave to the box: characters and arrows always; Tab into a
+// single-line box selects its text, and Enter there presses the default button. A
+// multi-line box keeps Enter, which starts a new line in it.
+LRESULT dialogCode(const EditState& s, LPARAM lParam) {
+    LRESULT code = DLGC_WANTCHARS | DLGC_WANTARROWS;
+    if (!s.model.isMultiline()) {
+        return code | DLGC_HASSETSEL;
+    }
+    const auto* m = reinterpret_cast<const MSG*>(lParam);
+    bool enter = m != nullptr && ((m->message == WM_KEYDOWN && m->wParam == VK_RETURN) ||
+                                  (m->message == WM_CHAR && m->wParam == u'\r'));
+    return enter ? code | DLGC_WANTMESSAGE : code;
+}
+
 LRESULT editMessage(HWND window, EditState& s, UINT message, WPARAM wParam, LPARAM lParam);
 
 LRESULT textMessage(HWND window, EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -674,6 +694,8 @@ LRESULT handle(HWND window, EditState& s, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(s.font);
+    case WM_GETDLGCODE:
+        return dialogCode(s, lParam);
     case WM_SIZE:
     case WM_WINDOWPOSCHANGED: {
         EditView view(window, s);

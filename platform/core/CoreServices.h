@@ -82,12 +82,14 @@ constexpr DWORD ERROR_ACCESS_DENIED = 5;
 constexpr DWORD ERROR_INVALID_HANDLE = 6;
 constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr DWORD ERROR_NOT_SAME_DEVICE = 17;
+constexpr DWORD ERROR_WRITE_PROTECT = 19;
 constexpr DWORD ERROR_GEN_FAILURE = 31;
 constexpr DWORD ERROR_FILE_EXISTS = 80;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_DISK_FULL = 112;
 constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr DWORD ERROR_ALREADY_EXISTS = 183;
+constexpr DWORD ERROR_FILE_TOO_LARGE = 223;
 
 void SetLastError(DWORD code);
 DWORD GetLastError();
@@ -160,7 +162,10 @@ struct SECURITY_ATTRIBUTES;
 // - FILE_FLAG_OPEN_REPARSE_POINT in flags: a symbolic link is not followed, and since
 //   a link is no plain file, the call fails.
 // - templateFile, when it is an open handle of a plain file, gives a file that
-//   CREATE_NEW makes its permission bits; otherwise the new file is 0666 less umask.
+//   CREATE_NEW makes its permission bits. Otherwise a new file is private to the user,
+//   0600 less the umask: the handheld has one user, and a Linux desktop may have more.
+//   A new file is made with those bits and never more open than they are: where the
+//   umask takes some of a template's bits away, they are given back afterwards.
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security,
                    DWORD creation, DWORD flags, HANDLE templateFile);
 // The low 32 bits of the size; the high part goes to *sizeHigh when given.
@@ -171,6 +176,19 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, DWORD* read, void* overl
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, DWORD* written, void* overlapped);
 // Writes what the file holds through to the disk (fsync); FALSE with the last error.
 BOOL FlushFileBuffers(HANDLE file);
+constexpr DWORD FILE_BEGIN = 0;
+constexpr DWORD FILE_CURRENT = 1;
+constexpr DWORD FILE_END = 2;
+constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFF;
+// Moves the handle's file pointer by distance (with the high part in *distanceHigh when
+// given) from the start, the pointer or the end; returns the low 32 bits of where it now
+// stands, or INVALID_SET_FILE_POINTER with the last error set.
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
+// Ends the file where the handle's file pointer stands (a file just opened: at 0, which
+// empties it); FALSE with the last error. A file made longer has the room for its new
+// bytes given to it on the disk then, as the handheld's file system gives the clusters,
+// so a full disk refuses the growth here and not a later write.
+BOOL SetEndOfFile(HANDLE file);
 BOOL CloseHandle(HANDLE handle);
 // INVALID_FILE_ATTRIBUTES when there is no such file; FILE_ATTRIBUTE_DIRECTORY for a
 // folder; FILE_ATTRIBUTE_NORMAL, or FILE_ATTRIBUTE_READONLY, for a file.
@@ -182,6 +200,24 @@ constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
 // fail with ERROR_ALREADY_EXISTS.
 BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
 BOOL DeleteFileW(LPCWSTR path);
+// Makes one folder, private to the user (0700, as a folder for the user's own state
+// is); FALSE with ERROR_ALREADY_EXISTS when the name is taken, by whatever.
+BOOL CreateDirectoryW(LPCWSTR path, SECURITY_ATTRIBUTES* security);
+
+constexpr DWORD MAX_PATH = 260;
+constexpr int CSIDL_LOCAL_APPDATA = 0x001C;
+// The user's folder of the kind asked for, in the handheld's form without a trailing
+// backslash, into a buffer of MAX_PATH characters. CSIDL_LOCAL_APPDATA is where a
+// program keeps what it writes for this user: $XDG_STATE_HOME, or ~/.local/state when
+// that is unset, empty or not an absolute path; FALSE when $HOME is no absolute path
+// either, or the folder does not fit. With create, missing folders on the way are made
+// (0700 each).
+BOOL SHGetSpecialFolderPath(HWND owner, LPWSTR path, int folder, BOOL create);
+
+// This platform's own, since the handheld writes no diagnostics: one line on standard
+// error, "tolvan: WHAT PATH: REASON", with the path in its Linux form and the reason the
+// error code in words.
+void reportPathFailure(const char* what, LPCWSTR path, DWORD error);
 
 // The full path of the running program (backslash separated), terminated; returns its
 // length. When it does not fit, the buffer holds the first size - 1 characters, the

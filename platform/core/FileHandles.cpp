@@ -1,7 +1,8 @@
-// CreateFileW, ReadFile, WriteFile, GetFileSize, FlushFileBuffers and CloseHandle over
-// Linux file descriptors. A handle is a numbered slot in a table of open files, so a
-// stale or made-up handle is recognised and refused instead of being used as a
-// descriptor. Only plain files open, and opening never waits (a FIFO is refused).
+// CreateFileW, ReadFile, WriteFile, GetFileSize, FlushFileBuffers, SetFilePointer, SetEndOfFile and
+// CloseHandle over Linux file descriptors. A handle is a numbered slot in a table of
+// open files, so a stale or made-up handle is recognised and refused instead of being
+// used as a descriptor. Only plain files open, and opening never waits (a FIFO is
+// refused).
 #include "platform/core/CoreServices.h"
 #include "platform/core/PathForms.h"
 #include "platform/core/SystemError.h"
@@ -111,6 +112,19 @@ int templateMode(HANDLE templateFile) {
     return static_cast<int>(info.st_mode & 0777);
 }
 
+// A new file without a template is the user's alone.
+constexpr mode_t privateMode = 0600;
+
+// The umask may have taken some of the wanted bits from a new file; they are given back,
+// which only opens it as far as the bits asked for. True when the file has them all.
+bool giveBackMaskedBits(int fd, mode_t wanted) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        return false;
+    }
+    return (info.st_mode & 0777) == wanted || ::fchmod(fd, wanted) == 0;
+}
+
 // A file for the handheld is a plain file: a folder, a FIFO, a device or (opened with
 // FILE_FLAG_OPEN_REPARSE_POINT) a symbolic link is none.
 bool isPlainFile(int fd) {
@@ -128,7 +142,11 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWOR
         return INVALID_HANDLE_VALUE;
     }
     std::string name = linuxPath(path);
-    int fd = ::open(name.c_str(), flags, 0666);
+    // Only a file this call makes takes the template's bits, and it is made with them,
+    // so that no one may open it who could not open the file it replaces.
+    int fromTemplate = creation == CREATE_NEW ? templateMode(templateFile) : -1;
+    mode_t mode = fromTemplate >= 0 ? static_cast<mode_t>(fromTemplate) : privateMode;
+    int fd = ::open(name.c_str(), flags, mode);
     if (fd < 0) {
         failWithErrno();
         return INVALID_HANDLE_VALUE;
@@ -142,9 +160,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWOR
     if ((flags & O_NONBLOCK) != 0) {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
-    // Only a file this call made takes the template's permission bits.
-    int mode = creation == CREATE_NEW ? templateMode(templateFile) : -1;
-    if (mode >= 0 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+    if (fromTemplate >= 0 && !giveBackMaskedBits(fd, mode)) {
         failWithErrno();
         ::close(fd);
         ::unlink(name.c_str());
@@ -224,6 +240,59 @@ BOOL FlushFileBuffers(HANDLE file) {
         return FALSE;
     }
     return ::fsync(fd) == 0 ? TRUE : failWithErrno();
+}
+
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method) {
+    int fd = descriptorOf(file, false);
+    if (fd < 0) {
+        return INVALID_SET_FILE_POINTER;
+    }
+    if (method > FILE_END) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_SET_FILE_POINTER;
+    }
+    const int whence = method == FILE_BEGIN     ? SEEK_SET
+                       : method == FILE_CURRENT ? SEEK_CUR
+                                                : SEEK_END;
+    // Without a high part the distance is a signed 32-bit number; with one, the two
+    // parts make one signed 64-bit number.
+    std::int64_t by =
+        distanceHigh == nullptr
+            ? distance
+            : static_cast<std::int64_t>(
+                  (static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh)) << 32) |
+                  static_cast<std::uint32_t>(distance));
+    off_t at = ::lseek(fd, static_cast<off_t>(by), whence);
+    if (at < 0) {
+        failWithErrno();
+        return INVALID_SET_FILE_POINTER;
+    }
+    if (distanceHigh != nullptr) {
+        *distanceHigh = static_cast<LONG>(static_cast<std::uint64_t>(at) >> 32);
+    }
+    SetLastError(ERROR_SUCCESS);
+    return static_cast<DWORD>(at);
+}
+
+BOOL SetEndOfFile(HANDLE file) {
+    int fd = descriptorOf(file, false);
+    struct stat info;
+    if (fd < 0) {
+        return FALSE;
+    }
+    off_t at = ::lseek(fd, 0, SEEK_CUR);
+    if (at < 0 || ::fstat(fd, &info) != 0) {
+        return failWithErrno();
+    }
+    if (at > info.st_size) {
+        // A plain ftruncate would leave a hole that a later write may find no room for.
+        int refused = ::posix_fallocate(fd, info.st_size, at - info.st_size);
+        if (refused != 0 && refused != EOPNOTSUPP && refused != EINVAL) {
+            errno = refused;
+            return failWithErrno();
+        }
+    }
+    return ::ftruncate(fd, at) == 0 ? TRUE : failWithErrno();
 }
 
 BOOL CloseHandle(HANDLE handle) {

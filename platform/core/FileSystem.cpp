@@ -1,4 +1,4 @@
-// Questions and changes about files by name: attributes, rename and delete. Paths are
+// Questions and changes about files by name: attributes, rename, delete and new folders. Paths are
 // handheld paths turned into Linux ones. A rename that must not replace its target is
 // refused by the kernel itself, so no other process can slip a file in between.
 #include "platform/core/CoreServices.h"
@@ -58,4 +58,12 @@ BOOL DeleteFileW(LPCWSTR path) {
         return FALSE;
     }
     return ::unlink(linuxPath(path).c_str()) == 0 ? TRUE : failWithErrno();
+}
+
+BOOL CreateDirectoryW(LPCWSTR path, SECURITY_ATTRIBUTES*) {
+    if (path == nullptr || path[0] == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return ::mkdir(linuxPath(path).c_str(), 0700) == 0 ? TRUE : failWithErrno();
 }

@@ -8,3 +8,5 @@
 DWORD errorFromErrno(int err);
 // Sets the last error from errno and returns FALSE, for the common failure path.
 BOOL failWithErrno();
+// The code in words, as Linux says them, for messages on standard error.
+const char* errorText(DWORD code);

@@ -83,10 +83,17 @@ void addSqueeze(FcPattern* pattern, gpointer) {
     }
 }
 
+// The context is let go when the process ends, so that the font map and its caches are
+// freed instead of left unreachable.
+struct KeptContext {
+    PangoContext* context;
+    ~KeptContext() { g_object_unref(context); }
+};
+
 // The one font map, and a context on it with greyscale antialiasing, vertical hinting
 // and whole-pixel advances.
 PangoContext* sharedContext() {
-    static PangoContext* context = [] {
+    static KeptContext kept{[] {
         FcConfig* config = toolFontConfig(); // current before pango's thread looks for one
         PangoFontMap* map = pango_cairo_font_map_new();
         pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
@@ -106,8 +113,8 @@ PangoContext* sharedContext() {
         pango_cairo_context_set_font_options(made, options);
         cairo_font_options_destroy(options);
         return made;
-    }();
-    return context;
+    }()};
+    return kept.context;
 }
 
 // An advance (per em) in whole pixels as pango gives it for a hinted font: the size is

@@ -58,17 +58,14 @@ bool readRound(Wait& w, bool (*read)(IcmpSocket&, const EchoExpectation&, Parsed
     return false;
 }
 
+// Packets first: on loopback the reply is usually there already, and one read finds it.
+// That read also clears the pending error that an ICMP error leaves, even one whose
+// entry the full error queue could not take, so that poll does not report it for ever.
 bool readWaitingEntries(Wait& w) {
-    if (w.socket.kind() == IcmpSocketKind::Datagram) {
-        bool answered = readRound(w, readQueuedError);
-        // An error whose entry the full queue could not take leaves its pending error
-        // alone, and poll would report it for ever.
-        clearPendingError(w.socket);
-        if (answered) {
-            return true;
-        }
+    if (readRound(w, readQueuedPacket)) {
+        return true;
     }
-    return readRound(w, readQueuedPacket);
+    return w.socket.kind() == IcmpSocketKind::Datagram && readRound(w, readQueuedError);
 }
 
 timespec untilDeadline(Clock::time_point now, Clock::time_point deadline) {
@@ -86,25 +83,25 @@ int awaitAnswer(Wait& w) {
         return 0;
     }
     // The thread really waits now: the platform presents what was drawn and keeps its
-    // display answering through the descriptor it hands out.
+    // display answering while the wait polls through its door.
     BlockingWait blocking;
     for (;;) {
+        // The user closed the window: the request fails as a cancelled blocking call does.
+        if (blocking.cancelled()) {
+            return EINTR;
+        }
         Clock::time_point now = Clock::now();
         if (now >= w.deadline) {
             return 0;
         }
         // POLLERR is reported whatever is asked for.
-        pollfd watches[2] = {{w.socket.descriptor(), POLLIN, 0},
-                             {blocking.descriptor(), POLLIN, 0}};
+        pollfd watch{w.socket.descriptor(), POLLIN, 0};
         timespec span = untilDeadline(now, w.deadline);
-        if (ppoll(watches, blocking.descriptor() >= 0 ? 2 : 1, &span, nullptr) < 0) {
+        if (blocking.poll(&watch, 1, &span) < 0) {
             if (errno != EINTR) {
                 return errno;
             }
             continue;
-        }
-        if (watches[1].revents != 0) {
-            blocking.service();
         }
         if (readWaitingEntries(w)) {
             return 0;
@@ -117,14 +114,15 @@ int awaitAnswer(Wait& w) {
 // in between; its entry is then still queued. So a failed send with an error waiting is
 // sent again, a few times at most; one with nothing waiting is the send's own failure
 // (no route to the host, say).
-int sendRequest(Wait& w, const std::uint8_t* payload, std::size_t payloadSize) {
+int sendRequest(Wait& w, std::uint32_t destination, const std::uint8_t* payload,
+                std::size_t payloadSize) {
     std::vector<std::uint8_t>& packet = w.socket.sendBuffer();
     packet.resize(icmpHeaderSize + payloadSize);
     std::size_t length = buildEchoRequest(packet.data(), packet.size(), w.expect.identifier,
                                           w.expect.sequence, payload, payloadSize);
     sockaddr_in to{};
     to.sin_family = AF_INET;
-    to.sin_addr.s_addr = w.expect.destination;
+    to.sin_addr.s_addr = destination;
     for (int attempt = 1;; ++attempt) {
         discardStaleTraffic(w.socket);
         w.sent = Clock::now();
@@ -144,11 +142,14 @@ int sendRequest(Wait& w, const std::uint8_t* payload, std::size_t payloadSize) {
 int exchangeEcho(IcmpSocket& socket, std::uint32_t destination, const std::uint8_t* payload,
                  std::size_t payloadSize, std::uint32_t timeoutMs, EchoOutcome& outcome) {
     outcome = EchoOutcome{};
+    // A run on loopback may never wait; the door still gets its look between requests.
+    if (waitsCancelled()) {
+        return EINTR;
+    }
     bool raw = socket.kind() == IcmpSocketKind::Raw;
-    EchoExpectation expect{destination, socket.identifier(), socket.takeSequence(), raw,
-                           payload,     payloadSize};
+    EchoExpectation expect{socket.identifier(), socket.takeSequence(), raw};
     Wait w{socket, expect, {}, {}, outcome};
-    int error = sendRequest(w, payload, payloadSize);
+    int error = sendRequest(w, destination, payload, payloadSize);
     if (error != 0) {
         return error;
     }

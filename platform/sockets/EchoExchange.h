@@ -16,6 +16,8 @@ struct EchoOutcome {
     std::uint32_t roundTripTime = 0; // whole milliseconds, send to receive
 };
 
-// 0 when the echo was sent (whatever came back), else the errno of the local failure.
+// 0 when the echo was sent (whatever came back), else the errno of the local failure;
+// EINTR when the platform cancelled the wait (the user closed the window), before the
+// request left or while its answer was awaited.
 int exchangeEcho(IcmpSocket& socket, std::uint32_t destination, const std::uint8_t* payload,
                  std::size_t payloadSize, std::uint32_t timeoutMs, EchoOutcome& outcome);

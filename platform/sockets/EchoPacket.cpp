@@ -49,36 +49,24 @@ bool echoHeaderIsOurs(const std::uint8_t* icmp, const EchoExpectation& e) {
     return read16(icmp + 4) == e.identifier && read16(icmp + 6) == e.sequence;
 }
 
-// Our reply: from the address pinged, with our identifier and sequence, echoing exactly
-// the bytes we sent, no fewer and no more.
-bool replyIsOurs(const std::uint8_t* icmp, std::size_t length, std::uint32_t source,
-                 const EchoExpectation& e) {
-    if (!answersDestination(source, e.destination) || !echoHeaderIsOurs(icmp, e)) {
-        return false;
-    }
-    std::size_t dataSize = length - icmpHeaderSize;
-    if (dataSize != e.payloadSize) {
-        return false;
-    }
-    return dataSize == 0 ||
-           (e.payload != nullptr && std::memcmp(icmp + icmpHeaderSize, e.payload, dataSize) == 0);
-}
-
 // The request quoted in an ICMP error: its IP header (as it left us) and the first 8
-// bytes of our echo request.
+// bytes of our echo request. Where it went does not matter: the identifier and the
+// sequence in flight name our request, and a ping of 0.0.0.0 left for a loopback address.
 bool quotesOurRequest(const std::uint8_t* inner, std::size_t length, const EchoExpectation& e) {
     std::size_t headerSize = checkedIpHeader(inner, length);
-    if (headerSize == 0 || !answersDestination(readAddress(inner + 16), e.destination)) {
+    if (headerSize == 0) {
         return false;
     }
     const std::uint8_t* icmp = inner + headerSize;
     return icmp[0] == echoRequestType && echoHeaderIsOurs(icmp, e);
 }
 
+// Whoever sent it and whatever data it carries: the caller reports the replying node
+// and the bytes it echoed, as many as there are.
 ParsedPacket readReply(const std::uint8_t* icmp, std::size_t length, std::uint32_t source,
                        const EchoExpectation& e) {
     ParsedPacket parsed;
-    if (!replyIsOurs(icmp, length, source, e)) {
+    if (!echoHeaderIsOurs(icmp, e)) {
         return parsed;
     }
     parsed.verdict = PacketVerdict::Reply;
@@ -135,14 +123,6 @@ std::uint32_t unreachableStatus(std::uint8_t code) {
 }
 
 } // namespace
-
-bool answersDestination(std::uint32_t source, std::uint32_t destination) {
-    if (destination != 0) {
-        return source == destination;
-    }
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&source);
-    return bytes[0] == 127;
-}
 
 std::uint16_t internetChecksum(const std::uint8_t* bytes, std::size_t length) {
     std::uint32_t sum = 0;
@@ -218,15 +198,14 @@ ParsedPacket parseEchoPacket(const std::uint8_t* packet, std::size_t length, std
 }
 
 ParsedPacket parseQueuedError(std::uint8_t type, std::uint8_t code, std::uint32_t offender,
-                              std::uint32_t quotedDestination, const std::uint8_t* quoted,
-                              std::size_t length, const EchoExpectation& expect) {
+                              const std::uint8_t* quoted, std::size_t length,
+                              const EchoExpectation& expect) {
     ParsedPacket parsed;
     std::uint32_t status = statusFromIcmpError(type, code);
     if (status == 0 || quoted == nullptr || length < icmpHeaderSize) {
         return parsed;
     }
-    if (!answersDestination(quotedDestination, expect.destination) ||
-        quoted[0] != echoRequestType || !echoHeaderIsOurs(quoted, expect)) {
+    if (quoted[0] != echoRequestType || !echoHeaderIsOurs(quoted, expect)) {
         return parsed;
     }
     parsed.verdict = PacketVerdict::Error;

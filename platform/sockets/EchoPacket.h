@@ -8,24 +8,18 @@
 #include <cstdint>
 
 // What one outstanding echo waits for. Both kinds of socket take an answer by one rule:
-// it comes from the address pinged (for 0.0.0.0, from this host: a loopback address),
-// carries our identifier and the sequence in flight, and a reply echoes exactly the
-// payload we sent. On a datagram socket the identifier is the one the kernel gave it.
+// an echo reply, or an ICMP error quoting an echo request, that carries our identifier
+// and the sequence in flight, whoever sent it. A reply from another node (a broadcast
+// answered by a neighbour), one that echoes fewer bytes than we sent, or one whose data
+// changed on the way is still the answer to our request. On a datagram socket the
+// identifier is the one the kernel gave it.
 struct EchoExpectation {
-    std::uint32_t destination; // network byte order
     std::uint16_t identifier;
     std::uint16_t sequence;
     // A raw socket delivers every packet with its IP header, and nobody checked the
     // ICMP checksum yet. A datagram socket delivers the ICMP message alone, checked.
     bool withIpHeader;
-    const std::uint8_t* payload = nullptr; // what the request carried
-    std::size_t payloadSize = 0;
 };
-
-// Whether a packet from source can answer an echo to destination. A ping of 0.0.0.0 is
-// answered by this host over loopback; the kernel drops loopback sources that arrive
-// from outside, so any address of 127.0.0.0/8 is this host.
-bool answersDestination(std::uint32_t source, std::uint32_t destination);
 
 enum class PacketVerdict { Ignore, Reply, Error };
 
@@ -33,8 +27,8 @@ struct ParsedPacket {
     PacketVerdict verdict = PacketVerdict::Ignore;
     std::uint32_t source = 0;           // the replying node, or the node that reported the error
     std::uint32_t status = 0;           // IP_SUCCESS for a reply, the error's IP_ status otherwise
-    const std::uint8_t* data = nullptr; // the echoed payload, inside the packet
-    std::size_t dataSize = 0;
+    const std::uint8_t* data = nullptr; // the echoed data, inside the packet
+    std::size_t dataSize = 0;           // as many bytes as the reply carried
     std::uint8_t ttl = 0;
     std::uint8_t tos = 0;
     std::uint8_t flags = 0;                // the IP header's flag bits, DF as IP_FLAG_DF
@@ -60,10 +54,10 @@ ParsedPacket parseEchoPacket(const std::uint8_t* packet, std::size_t length, std
                              const EchoExpectation& expect);
 
 // Reads one error from a datagram socket's error queue: the ICMP type and code, the node
-// that sent it, and the queued copy of the message we sent with its destination.
+// that sent it, and the queued copy of the message we sent.
 ParsedPacket parseQueuedError(std::uint8_t type, std::uint8_t code, std::uint32_t offender,
-                              std::uint32_t quotedDestination, const std::uint8_t* quoted,
-                              std::size_t length, const EchoExpectation& expect);
+                              const std::uint8_t* quoted, std::size_t length,
+                              const EchoExpectation& expect);
 
 // The stack status for an ICMP error type and code; 0 for a type that reports nothing
 // about our request (a redirect, say).

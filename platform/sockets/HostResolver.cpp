@@ -1,8 +1,11 @@
 // Resolves names with getaddrinfo, IPv4 only. Texts that cannot be host names (empty,
 // with spaces or other stray characters, longer than DNS allows) and names under the
 // reserved ".invalid" domain fail at once, without asking a name server and waiting for
-// its answer.
+// its answer. Dotted addresses need no lookup and are read on this thread; every other
+// name is looked up on a worker while this thread waits behind the door.
 #include "platform/sockets/HostResolver.h"
+
+#include "platform/sockets/LookupWorker.h"
 
 #include <cstring>
 #include <netdb.h>
@@ -45,6 +48,26 @@ bool underInvalid(const char* name, std::size_t length) {
     return length == suffixLength || name[length - suffixLength - 1] == '.';
 }
 
+// getaddrinfo for IPv4; numericOnly reads a dotted address and never asks anyone.
+bool firstIpv4(const char* name, bool numericOnly, std::uint32_t* address) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_RAW;
+    hints.ai_flags = numericOnly ? AI_NUMERICHOST : 0;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr) {
+        return false;
+    }
+    const auto* first = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+    *address = first->sin_addr.s_addr;
+    freeaddrinfo(found);
+    return true;
+}
+
+bool lookUpName(const char* name, std::uint32_t* address) {
+    return firstIpv4(name, false, address);
+}
+
 } // namespace
 
 bool resolveIpv4(const char* name, std::uint32_t* address) {
@@ -55,15 +78,5 @@ bool resolveIpv4(const char* name, std::uint32_t* address) {
     if (!plausibleHostName(name, length) || underInvalid(name, length)) {
         return false;
     }
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_RAW;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr) {
-        return false;
-    }
-    const auto* first = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    *address = first->sin_addr.s_addr;
-    freeaddrinfo(found);
-    return true;
+    return firstIpv4(name, true, address) || lookUpBehindDoor(lookUpName, name, address);
 }

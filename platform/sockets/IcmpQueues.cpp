@@ -1,6 +1,6 @@
 // The receive calls behind EchoExchange: non-blocking reads of the packet queue and of
-// the error queue (IP_RECVERR), with the error record turned back into the offender,
-// the quoted destination and the quoted request. Waiting and deadlines are not here.
+// the error queue (IP_RECVERR), with the error record turned back into the offender and
+// the quoted request. Waiting and deadlines are not here.
 #include "platform/sockets/IcmpQueues.h"
 
 #include <cerrno>
@@ -20,7 +20,6 @@ constexpr int staleEntriesRead = 4096;
 
 struct ErrorRead {
     ssize_t got = -1;
-    sockaddr_in destination{};
     iovec data{};
     alignas(cmsghdr) unsigned char control[512];
     msghdr message{};
@@ -28,8 +27,6 @@ struct ErrorRead {
 
 void receiveError(IcmpSocket& socket, ErrorRead& read) {
     read.data = iovec{socket.receiveBuffer(), socket.receiveBufferSize()};
-    read.message.msg_name = &read.destination;
-    read.message.msg_namelen = sizeof read.destination;
     read.message.msg_iov = &read.data;
     read.message.msg_iovlen = 1;
     read.message.msg_control = read.control;
@@ -51,8 +48,7 @@ ParsedPacket parseError(IcmpSocket& socket, ErrorRead& read, const EchoExpectati
         sockaddr_in offender{};
         std::memcpy(&offender, CMSG_DATA(c) + sizeof error, sizeof offender);
         return parseQueuedError(error.ee_type, error.ee_code, offender.sin_addr.s_addr,
-                                read.destination.sin_addr.s_addr, socket.receiveBuffer(),
-                                static_cast<std::size_t>(read.got), expect);
+                                socket.receiveBuffer(), static_cast<std::size_t>(read.got), expect);
     }
     return {};
 }
@@ -91,21 +87,14 @@ bool errorPending(const IcmpSocket& socket) {
     return poll(&watch, 1, 0) == 1 && (watch.revents & POLLERR) != 0;
 }
 
-void clearPendingError(const IcmpSocket& socket) {
-    int pending = 0;
-    socklen_t length = sizeof pending;
-    (void)getsockopt(socket.descriptor(), SOL_SOCKET, SO_ERROR, &pending, &length);
-}
-
 void discardStaleTraffic(IcmpSocket& socket) {
-    for (int i = 0; i < staleEntriesRead; ++i) {
-        ssize_t got = recv(socket.descriptor(), socket.receiveBuffer(), socket.receiveBufferSize(),
-                           MSG_DONTWAIT);
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            break;
-        }
+    // One look says whether anything waits in either queue or an error is pending; before
+    // nearly every request nothing does, and that look is all it costs.
+    pollfd watch{socket.descriptor(), POLLIN, 0};
+    if (poll(&watch, 1, 0) != 1) {
+        return;
     }
-    if (socket.kind() == IcmpSocketKind::Datagram) {
+    if ((watch.revents & POLLERR) != 0 && socket.kind() == IcmpSocketKind::Datagram) {
         for (int i = 0; i < staleEntriesRead; ++i) {
             ErrorRead read;
             receiveError(socket, read);
@@ -114,5 +103,13 @@ void discardStaleTraffic(IcmpSocket& socket) {
             }
         }
     }
-    clearPendingError(socket);
+    // Until a read finds the queue empty. A pending error is returned (and cleared) by
+    // the first read before any packet, so that read also leaves none pending.
+    for (int i = 0; i < staleEntriesRead; ++i) {
+        ssize_t got = recv(socket.descriptor(), socket.receiveBuffer(), socket.receiveBufferSize(),
+                           MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        }
+    }
 }

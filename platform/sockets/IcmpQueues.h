@@ -18,11 +18,7 @@ bool readQueuedError(IcmpSocket& socket, const EchoExpectation& expect, ParsedPa
 // True when an ICMP error is queued or its socket error pending; nothing is taken.
 bool errorPending(const IcmpSocket& socket);
 
-// Clears the socket error that an ICMP error leaves pending, which the next send or
-// receive would otherwise return in place of its own result.
-void clearPendingError(const IcmpSocket& socket);
-
 // Throws away the packets and queued errors that arrived before this point, at most a
 // few thousand of each, and clears the pending error: nothing from before a request can
-// answer it, and a full queue would drop its reply.
+// answer it, a full queue would drop its reply, and a pending error would fail the send.
 void discardStaleTraffic(IcmpSocket& socket);

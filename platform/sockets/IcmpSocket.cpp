@@ -5,9 +5,11 @@
 
 #include "platform/sockets/RawSocketFilter.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -46,6 +48,20 @@ int boundIdentifier(int fd, std::uint16_t& identifier) {
     return 0;
 }
 
+// Counts the forks this process came out of, so that a socket can tell it was inherited
+// without asking the kernel for the process id before every echo.
+std::atomic<unsigned> forkGeneration{0};
+
+void countFork() {
+    forkGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned currentForkGeneration() {
+    static const bool counting = pthread_atfork(nullptr, nullptr, countFork) == 0;
+    (void)counting;
+    return forkGeneration.load(std::memory_order_relaxed);
+}
+
 } // namespace
 
 IcmpSocket::IcmpSocket() : nextSequence(randomWord()) {}
@@ -62,8 +78,8 @@ IcmpSocket& IcmpSocket::forThisThread() {
 }
 
 int IcmpSocket::ensureOpen() {
-    int process = static_cast<int>(getpid());
-    if (fd >= 0 && ownerProcess == process) {
+    unsigned generation = currentForkGeneration();
+    if (fd >= 0 && openedInGeneration == generation) {
         return 0;
     }
     // A socket inherited across fork belongs to the parent's echoes (and perhaps to
@@ -87,7 +103,7 @@ int IcmpSocket::ensureOpen() {
         return error;
     }
     if (error == 0) {
-        ownerProcess = process;
+        openedInGeneration = generation;
         buffer.resize(receiveBufferBytes);
     }
     return error;

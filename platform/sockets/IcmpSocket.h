@@ -52,7 +52,7 @@ class IcmpSocket {
 
     int fd = -1;
     IcmpSocketKind socketKind = IcmpSocketKind::None;
-    int ownerProcess = 0;
+    unsigned openedInGeneration = 0; // the fork count when it was opened
     std::uint16_t echoIdentifier = 0;
     std::uint16_t nextSequence;
     bool optionsApplied = false;

@@ -30,13 +30,18 @@ class DisplayBackend {
     // (-1: no timeout, 0: only poll). Called only when the window manager is idle.
     // A backend that will never deliver input again says so with inputEnded().
     virtual void waitForInput(int timeoutMs) = 0;
-    // The thread is about to wait outside the loop (an echo on the network); everything
-    // drawn has just been presented. Returns a descriptor for the waiter to poll, or -1.
+    // The thread is about to wait outside the loop (a lookup or an echo on the network);
+    // everything drawn has just been presented. Returns a descriptor for the waiter to
+    // poll, or -1.
     virtual int blockingBegan() { return -1; }
-    // The descriptor is readable while the thread waits: keep the windows alive (what the
-    // display asks to be shown again, its liveness checks) without delivering input;
-    // input stays queued until the loop waits for it again.
-    virtual void serviceWhileBlocked() {}
+    // The descriptor is readable while the thread waits, or the thread is busy between
+    // two waits: keep the windows alive (what the display asks to be shown again, its
+    // liveness checks, other programs' requests for our selections) without delivering
+    // input, except that a close request or a window destroyed from outside is passed on
+    // at once (inputCloseRequest, inputDestroyed): it cancels the wait. Other input stays
+    // queued until the loop waits for it again. True when something is left to serve
+    // that will not stir the descriptor again.
+    virtual bool serviceWhileBlocked() { return false; }
     // A display with a clipboard of its own answers true; false: use the process clipboard.
     virtual bool setClipboardText(const std::u16string&) { return false; }
     virtual bool getClipboardText(std::u16string&) { return false; }

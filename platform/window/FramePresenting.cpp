@@ -1,6 +1,7 @@
 // The pace of presents, on the monotonic clock, and the window manager's side of the
-// about-to-block door: present everything, then let the display serve exposes and the
-// desktop's pings through its descriptor while the thread waits.
+// about-to-block door: present everything, then let the display serve exposes, the
+// desktop's pings and other programs' selection requests through its descriptor while
+// the thread waits, and cancel waits once the user has asked to close.
 #include "platform/window/FramePresenting.h"
 
 #include "platform/core/BlockingWait.h"
@@ -59,14 +60,36 @@ void presentEach(Wanted wanted) {
     }
 }
 
+// Waits are cancelled while a close request (or a window destroyed from outside) waits
+// in the input for the loop: the run it interrupts then ends as a failure, the click
+// handling returns, and the loop takes the request as it takes any other input.
 class WindowManagerDoor : public BlockingWaitHandler {
   public:
-    int waitBegins() override {
+    void waitBegins(std::vector<int>& descriptors) override {
         paintAndPresentAll();
-        return windowSystem().backend().blockingBegan();
+        const int display = windowSystem().backend().blockingBegan();
+        if (display >= 0) {
+            descriptors.push_back(display);
+        }
+        lastLook_ = Clock::now();
     }
-    void serviceWait() override { windowSystem().backend().serviceWhileBlocked(); }
+    bool serviceWait() override {
+        lastLook_ = Clock::now();
+        return windowSystem().backend().serviceWhileBlocked();
+    }
     void waitEnds() override {}
+    bool waitsCancelled() override { return windowSystem().queue().closeWaiting(); }
+    // Once a frame at most, so that a run of quick answers is not slowed by the looks.
+    void busyBetweenWaits() override {
+        const Clock::time_point now = Clock::now();
+        if (now - lastLook_ >= frameInterval) {
+            lastLook_ = now;
+            windowSystem().backend().serviceWhileBlocked();
+        }
+    }
+
+  private:
+    Clock::time_point lastLook_{};
 };
 
 } // namespace

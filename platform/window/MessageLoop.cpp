@@ -2,10 +2,13 @@
 // input (cooked now), the quit request, expired timers, and WM_PAINT for the first
 // window in painter's order that needs it; only then does it present what was drawn
 // and wait for the display. A display with no more input ends the loop through its
-// input (inputEnded), as any quit request does.
+// input (inputEnded), as any quit request does. Dispatching a key or a character lets
+// the dialog-style keys (DialogKeys.h) go first.
+#include "platform/window/DialogKeys.h"
 #include "platform/window/FramePresenting.h"
 #include "platform/window/InputRouter.h"
 #include "platform/window/KeyTranslation.h"
+#include "platform/window/MessageObserver.h"
 #include "platform/window/Painting.h"
 #include "platform/window/WindowSystem.h"
 
@@ -98,6 +101,7 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ++sendDepth;
     LRESULT result = proc(window, message, wParam, lParam);
     --sendDepth;
+    noteMessageHandled(window, message, wParam, lParam, result);
     return result;
 }
 
@@ -162,6 +166,10 @@ LRESULT DispatchMessageW(const MSG* message) {
         }
         auto proc = reinterpret_cast<TIMERPROC>(message->lParam);
         proc(message->hwnd, WM_TIMER, message->wParam, message->time);
+        return 0;
+    }
+    if (message->message >= WM_KEYDOWN && message->message <= WM_CHAR &&
+        dialogkeys::handled(*message)) {
         return 0;
     }
     if (message->message != WM_PAINT) {

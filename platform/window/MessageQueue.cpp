@@ -1,9 +1,23 @@
 // Bounded posted, ready and raw-input queues. A full posted queue refuses the message;
-// a full input queue first gives up its oldest mouse move, then the new event, because
-// a lost move is harmless and the buttons and keys before it keep their order.
+// the input queues give up mouse moves first, because a lost move is harmless and the
+// buttons and keys around it keep their order, and hold keys, characters and buttons up
+// to a size that typed input does not reach.
 #include "platform/window/MessageQueue.h"
 
 #include <algorithm>
+#include <cstdio>
+
+namespace {
+
+bool isMove(const RawInput& event) {
+    return event.kind == RawInput::Kind::Move;
+}
+
+bool isMove(const MSG& message) {
+    return message.message == WM_MOUSEMOVE || message.message == WM_NCMOUSEMOVE;
+}
+
+} // namespace
 
 bool MessageFilter::wants(UINT message) const {
     if (first == 0 && last == 0) {
@@ -46,25 +60,35 @@ bool MessageQueue::takePosted(MSG& out, const MessageFilter& filter, bool remove
     return take(posted, out, filter, remove);
 }
 
-void MessageQueue::pushReady(const MSG& message) {
-    if (ready.size() >= inputLimit) {
-        ready.pop_front();
+template <class Event>
+bool MessageQueue::makeRoom(std::deque<Event>& queue, bool move) {
+    if (move && queue.size() >= moveLimit) {
+        return false;
     }
-    ready.push_back(message);
+    if (queue.size() < inputBytes / sizeof(Event)) {
+        return true;
+    }
+    auto oldestMove =
+        std::find_if(queue.begin(), queue.end(), [](const Event& e) { return isMove(e); });
+    if (oldestMove != queue.end()) {
+        queue.erase(oldestMove);
+        return true;
+    }
+    if (!refusalReported) {
+        refusalReported = true;
+        std::fputs("tolvan: input came faster than it was handled; some was dropped\n", stderr);
+    }
+    return false;
+}
+
+void MessageQueue::pushReady(const MSG& message) {
+    if (makeRoom(ready, isMove(message))) {
+        ready.push_back(message);
+    }
 }
 
 bool MessageQueue::takeReady(MSG& out, const MessageFilter& filter, bool remove) {
     return take(ready, out, filter, remove);
-}
-
-bool MessageQueue::dropOldestMove() {
-    auto it = std::find_if(input.begin(), input.end(),
-                           [](const RawInput& i) { return i.kind == RawInput::Kind::Move; });
-    if (it == input.end()) {
-        return false;
-    }
-    input.erase(it);
-    return true;
 }
 
 void MessageQueue::pushInput(const RawInput& event) {
@@ -75,12 +99,9 @@ void MessageQueue::pushInput(const RawInput& event) {
             return;
         }
     }
-    if (input.size() >= inputLimit) {
-        if (event.kind == RawInput::Kind::Move || !dropOldestMove()) {
-            return;
-        }
+    if (makeRoom(input, isMove(event))) {
+        input.push_back(event);
     }
-    input.push_back(event);
 }
 
 bool MessageQueue::popInput(RawInput& out) {
@@ -90,6 +111,12 @@ bool MessageQueue::popInput(RawInput& out) {
     out = input.front();
     input.pop_front();
     return true;
+}
+
+bool MessageQueue::closeWaiting() const {
+    return std::any_of(input.begin(), input.end(), [](const RawInput& r) {
+        return r.kind == RawInput::Kind::Close || r.kind == RawInput::Kind::Destroyed;
+    });
 }
 
 void MessageQueue::forget(HWND window) {
@@ -104,4 +131,5 @@ void MessageQueue::clear() {
     input.clear();
     quitPending = false;
     quitCode = 0;
+    refusalReported = false;
 }

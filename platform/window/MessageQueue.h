@@ -1,7 +1,8 @@
 // The thread's queues: posted messages, raw input from the display and input already
 // turned into messages, plus the quit request. Every queue is bounded, and mouse moves
-// coalesce, so no burst of input can grow memory without limit. It does not decide
-// what a piece of input means: InputRouter does that when the program takes it.
+// coalesce, so no burst of input can grow memory without limit; typed input is kept far
+// beyond what can arrive between two turns of the loop. It does not decide what a piece
+// of input means: InputRouter does that when the program takes it.
 #pragma once
 
 #include "platform/window/WindowServices.h"
@@ -47,7 +48,14 @@ struct MessageFilter {
 class MessageQueue {
   public:
     static constexpr std::size_t postedLimit = 10000;
-    static constexpr std::size_t inputLimit = 512;
+    // Past this many waiting events a new mouse move is given up: a lost move is harmless.
+    static constexpr std::size_t moveLimit = 512;
+    // The bytes that each input queue may hold: room for a whole line of a headless
+    // script (at most 1 MiB, so at most 1,048,576 characters typed in one step). The X
+    // display hands over at most a batch of 256 events per turn of the loop, and a person
+    // types a few keys a second, so typed input never comes near it. Past it the oldest
+    // move goes first, and only then is an event refused, said once on standard error.
+    static constexpr std::size_t inputBytes = 64 * 1024 * 1024;
 
     bool post(const MSG& message);
     bool takePosted(MSG& out, const MessageFilter& filter, bool remove);
@@ -56,6 +64,9 @@ class MessageQueue {
     void pushInput(const RawInput& input);
     bool popInput(RawInput& out);
     bool hasInput() const { return !input.empty(); }
+    // Whether the input holds a close request or a window destroyed from outside, which
+    // the loop has not taken yet.
+    bool closeWaiting() const;
     bool hasPostedOrReady() const { return !posted.empty() || !ready.empty(); }
     // Drops every message addressed to a window that is going away.
     void forget(HWND window);
@@ -71,11 +82,15 @@ class MessageQueue {
 
   private:
     static bool take(std::deque<MSG>& queue, MSG& out, const MessageFilter& filter, bool remove);
-    bool dropOldestMove();
+    // Whether the event may join a queue that holds waiting events; may give up the
+    // oldest move to make room.
+    template <class Event>
+    bool makeRoom(std::deque<Event>& queue, bool isMove);
 
     std::deque<MSG> posted;
     std::deque<MSG> ready;
     std::deque<RawInput> input;
     bool quitPending = false;
     int quitCode = 0;
+    bool refusalReported = false;
 };

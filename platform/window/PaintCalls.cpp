@@ -193,30 +193,32 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
     return TRUE;
 }
 
+namespace {
+
+// The window's own context for one part, made on first use and kept for its life.
+HDC ownDeviceContext(HWND window, WindowDrawingTarget::Part part, HDC& dc,
+                     std::unique_ptr<WindowDrawingTarget>& target) {
+    if (dc == nullptr) {
+        target = std::make_unique<WindowDrawingTarget>(window, part);
+        dc = createDeviceContext(target.get());
+    }
+    return dc;
+}
+
+} // namespace
+
 HDC GetDC(HWND window) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr) {
-        return nullptr;
-    }
-    if (w->clientDc == nullptr) {
-        w->clientTarget =
-            std::make_unique<WindowDrawingTarget>(window, WindowDrawingTarget::Part::Client);
-        w->clientDc = createDeviceContext(w->clientTarget.get());
-    }
-    return w->clientDc;
+    return w == nullptr ? nullptr
+                        : ownDeviceContext(window, WindowDrawingTarget::Part::Client, w->clientDc,
+                                           w->clientTarget);
 }
 
 HDC GetWindowDC(HWND window) {
     WindowRecord* w = findWindow(window);
-    if (w == nullptr) {
-        return nullptr;
-    }
-    if (w->windowDc == nullptr) {
-        w->windowTarget =
-            std::make_unique<WindowDrawingTarget>(window, WindowDrawingTarget::Part::WholeWindow);
-        w->windowDc = createDeviceContext(w->windowTarget.get());
-    }
-    return w->windowDc;
+    return w == nullptr ? nullptr
+                        : ownDeviceContext(window, WindowDrawingTarget::Part::WholeWindow,
+                                           w->windowDc, w->windowTarget);
 }
 
 int ReleaseDC(HWND, HDC dc) {

@@ -14,79 +14,39 @@ namespace scrollbars {
 
 namespace {
 
-constexpr int minimumThumb = 8;
-
-int maxReachable(const ScrollBarState& s) {
-    int page = static_cast<int>(std::min<UINT>(s.page, 0x7FFFFFFF));
-    return std::max(s.minPos, s.maxPos - std::max(page - 1, 0));
-}
-
-void clampPosition(ScrollBarState& s) {
-    s.pos = std::clamp(s.pos, s.minPos, maxReachable(s));
-}
-
 int along(const Layout& l, POINT windowPoint) {
     return l.vertical ? windowPoint.y - l.bar.top : windowPoint.x - l.bar.left;
 }
 
+const ScrollBarModel& model(const WindowRecord& w, int bar) {
+    return bar == SB_HORZ ? w.horizontal : w.vertical;
+}
+
 } // namespace
 
-ScrollBarState& state(WindowRecord& w, int bar) {
+ScrollBarModel& state(WindowRecord& w, int bar) {
     return bar == SB_HORZ ? w.horizontal : w.vertical;
 }
 
 Layout layout(const WindowRecord& w, int bar) {
-    Layout l{};
+    Layout l;
     l.bar = geometry::scrollBarInWindow(w, bar);
     l.vertical = bar == SB_VERT;
     if (rectEmpty(l.bar)) {
         return l;
     }
-    l.length = l.vertical ? rectHeight(l.bar) : rectWidth(l.bar);
+    int length = l.vertical ? rectHeight(l.bar) : rectWidth(l.bar);
     int thickness = l.vertical ? rectWidth(l.bar) : rectHeight(l.bar);
-    l.arrow = std::min(thickness, l.length / 2);
-    int track = l.length - 2 * l.arrow;
-    const ScrollBarState& s = bar == SB_HORZ ? w.horizontal : w.vertical;
-    long long range = static_cast<long long>(s.maxPos) - s.minPos + 1;
-    if (track < minimumThumb || s.maxPos <= s.minPos || (s.page > 0 && range <= s.page)) {
-        return l;
-    }
-    int thumb = thickness;
-    if (s.page > 0) {
-        thumb = static_cast<int>(track * static_cast<long long>(s.page) / range);
-    }
-    thumb = std::clamp(thumb, minimumThumb, track);
-    int span = maxReachable(s) - s.minPos;
-    int offset =
-        span > 0
-            ? static_cast<int>(static_cast<long long>(s.pos - s.minPos) * (track - thumb) / span)
-            : 0;
-    l.thumbStart = l.arrow + std::clamp(offset, 0, track - thumb);
-    l.thumbLength = thumb;
+    const ScrollBarModel& s = model(w, bar);
+    static_cast<ScrollBarLayout&>(l) = s.layout(length, thickness, s.position);
     return l;
 }
 
-Part partAt(const Layout& l, POINT p) {
+ScrollBarPart partAt(const Layout& l, POINT p) {
     if (!rectContains(l.bar, p.x, p.y)) {
-        return None;
+        return ScrollBarPart::None;
     }
-    int a = along(l, p);
-    if (a < l.arrow) {
-        return LineUp;
-    }
-    if (a >= l.length - l.arrow) {
-        return LineDown;
-    }
-    if (l.thumbLength == 0) {
-        return None;
-    }
-    if (a < l.thumbStart) {
-        return PageUp;
-    }
-    if (a >= l.thumbStart + l.thumbLength) {
-        return PageDown;
-    }
-    return Thumb;
+    return scrollBarPartAt(l, along(l, p));
 }
 
 namespace {
@@ -101,9 +61,14 @@ POINT windowPoint(HWND window, POINT screen) {
     return POINT{screen.x - o.x, screen.y - o.y};
 }
 
-int grabOffset = 0;
+constexpr int heldThumb = static_cast<int>(ScrollBarPart::Thumb);
 
 } // namespace
+
+bool thumbHeld(HWND window, int bar) {
+    const InputState::ScrollDrag& drag = windowSystem().input().scrollDrag();
+    return drag.window == window && drag.bar == bar && drag.part == heldThumb;
+}
 
 void beginTracking(HWND window, int bar, POINT screen) {
     WindowRecord* w = findWindow(window);
@@ -112,45 +77,32 @@ void beginTracking(HWND window, int bar, POINT screen) {
     }
     Layout l = layout(*w, bar);
     POINT p = windowPoint(window, screen);
-    Part part = partAt(l, p);
-    if (part == None) {
+    ScrollBarPart part = partAt(l, p);
+    if (part == ScrollBarPart::None) {
         return;
     }
-    windowSystem().input().beginScrollDrag(InputState::ScrollDrag{window, bar, part});
-    ScrollBarState& s = state(*w, bar);
-    s.trackPos = s.pos;
+    windowSystem().input().beginScrollDrag(
+        InputState::ScrollDrag{window, bar, static_cast<int>(part)});
+    ScrollBarModel& s = state(*w, bar);
     static constexpr WORD codes[] = {0, SB_LINEUP, SB_PAGEUP, 0, SB_PAGEDOWN, SB_LINEDOWN};
-    if (part == Thumb) {
-        grabOffset = along(l, p) - l.thumbStart;
+    if (part == ScrollBarPart::Thumb) {
+        s.beginDrag(l, along(l, p));
     } else {
-        sendScroll(window, bar, codes[part], s.pos);
+        sendScroll(window, bar, codes[static_cast<int>(part)], s.position);
     }
 }
 
 void track(POINT screen) {
     const InputState::ScrollDrag& drag = windowSystem().input().scrollDrag();
     WindowRecord* w = findWindow(drag.window);
-    if (w == nullptr || drag.part != Thumb) {
+    if (w == nullptr || drag.part != heldThumb) {
         return;
     }
     Layout l = layout(*w, drag.bar);
-    if (l.thumbLength == 0) {
-        return;
+    ScrollBarModel& s = state(*w, drag.bar);
+    if (s.dragTo(l, along(l, windowPoint(w->handle, screen)))) {
+        sendScroll(w->handle, drag.bar, SB_THUMBTRACK, s.trackPosition);
     }
-    ScrollBarState& s = state(*w, drag.bar);
-    int travel = l.length - 2 * l.arrow - l.thumbLength;
-    int start = std::clamp(along(l, windowPoint(w->handle, screen)) - grabOffset, l.arrow,
-                           l.arrow + travel);
-    int span = maxReachable(s) - s.minPos;
-    int pos =
-        s.minPos + (travel > 0
-                        ? static_cast<int>(static_cast<long long>(start - l.arrow) * span / travel)
-                        : 0);
-    if (pos == s.trackPos) {
-        return;
-    }
-    s.trackPos = pos;
-    sendScroll(w->handle, drag.bar, SB_THUMBTRACK, pos);
 }
 
 void endTracking() {
@@ -158,13 +110,12 @@ void endTracking() {
     windowSystem().input().endScrollDrag();
     HWND window = drag.window;
     int bar = drag.bar;
-    int part = drag.part;
     WindowRecord* w = findWindow(window);
     if (w == nullptr) {
         return;
     }
-    if (part == Thumb) {
-        sendScroll(window, bar, SB_THUMBPOSITION, state(*w, bar).trackPos);
+    if (drag.part == heldThumb) {
+        sendScroll(window, bar, SB_THUMBPOSITION, state(*w, bar).trackPosition);
     }
     if (findWindow(window) != nullptr) {
         sendScroll(window, bar, SB_ENDSCROLL, 0);
@@ -199,21 +150,9 @@ int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
     if (!standardBar(bar)) {
         return 0;
     }
-    ScrollBarState& s = scrollbars::state(*w, bar);
-    if (info->fMask & SIF_RANGE) {
-        s.minPos = info->nMin;
-        s.maxPos = std::max(info->nMin, info->nMax);
-    }
-    if (info->fMask & SIF_PAGE) {
-        long long range = static_cast<long long>(s.maxPos) - s.minPos + 1;
-        s.page = static_cast<UINT>(std::min<long long>(info->nPage, range));
-    }
-    if (info->fMask & SIF_POS) {
-        s.pos = info->nPos;
-    }
-    scrollbars::clampPosition(s);
+    int position = scrollbars::state(*w, bar).setInfo(*info);
     redrawBar(*w, redraw);
-    return s.pos;
+    return position;
 }
 
 BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info) {
@@ -228,20 +167,7 @@ BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info) {
     if (!standardBar(bar)) {
         return FALSE;
     }
-    const ScrollBarState& s = scrollbars::state(*w, bar);
-    if (info->fMask & SIF_RANGE) {
-        info->nMin = s.minPos;
-        info->nMax = s.maxPos;
-    }
-    if (info->fMask & SIF_PAGE) {
-        info->nPage = s.page;
-    }
-    if (info->fMask & SIF_POS) {
-        info->nPos = s.pos;
-    }
-    if (info->fMask & SIF_TRACKPOS) {
-        info->nTrackPos = windowSystem().input().scrollDrag().window == window ? s.trackPos : s.pos;
-    }
+    scrollbars::state(*w, bar).getInfo(*info, scrollbars::thumbHeld(window, bar));
     return TRUE;
 }
 
@@ -256,10 +182,7 @@ int SetScrollPos(HWND window, int bar, int pos, BOOL redraw) {
     if (!standardBar(bar)) {
         return 0;
     }
-    ScrollBarState& s = scrollbars::state(*w, bar);
-    int old = s.pos;
-    s.pos = pos;
-    scrollbars::clampPosition(s);
+    int old = scrollbars::state(*w, bar).setPosition(pos);
     redrawBar(*w, redraw);
     return old;
 }
@@ -272,7 +195,7 @@ int GetScrollPos(HWND window, int bar) {
     if (bar == SB_CTL) {
         return static_cast<int>(SendMessageW(window, SBM_GETPOS, 0, 0));
     }
-    return standardBar(bar) ? scrollbars::state(*w, bar).pos : 0;
+    return standardBar(bar) ? scrollbars::state(*w, bar).position : 0;
 }
 
 BOOL SetScrollRange(HWND window, int bar, int minPos, int maxPos, BOOL redraw) {
@@ -306,8 +229,8 @@ BOOL GetScrollRange(HWND window, int bar, int* minPos, int* maxPos) {
     if (!standardBar(bar)) {
         return FALSE;
     }
-    *minPos = scrollbars::state(*w, bar).minPos;
-    *maxPos = scrollbars::state(*w, bar).maxPos;
+    *minPos = scrollbars::state(*w, bar).minimum;
+    *maxPos = scrollbars::state(*w, bar).maximum;
     return TRUE;
 }
 

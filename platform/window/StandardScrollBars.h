@@ -4,28 +4,25 @@
 // scroll-bar calls of the public API live in StandardScrollBars.cpp as well.
 #pragma once
 
+#include "platform/window/ScrollBarModel.h"
 #include "platform/window/WindowRecord.h"
 
 namespace scrollbars {
 
-enum Part { None, LineUp, PageUp, Thumb, PageDown, LineDown };
-
-// Positions along the bar, counted from its start, in pixels.
-struct Layout {
-    RECT bar; // in window coordinates; empty when the window has no such bar
-    bool vertical;
-    int length;      // along the bar
-    int arrow;       // length of each arrow button
-    int thumbStart;  // 0 when there is no thumb
-    int thumbLength; // 0 when the bar cannot scroll
+// The bar's model laid out, and where the bar lies in the window.
+struct Layout : ScrollBarLayout {
+    RECT bar{}; // in window coordinates; empty when the window has no such bar
+    bool vertical = false;
 };
 
 Layout layout(const WindowRecord& w, int bar);
-Part partAt(const Layout& l, POINT windowPoint);
-ScrollBarState& state(WindowRecord& w, int bar);
+ScrollBarPart partAt(const Layout& l, POINT windowPoint);
+ScrollBarModel& state(WindowRecord& w, int bar);
 
 void beginTracking(HWND window, int bar, POINT screen);
 void track(POINT screen);
 void endTracking();
+// Whether the pointer holds this bar's thumb (SIF_TRACKPOS then reports where it is).
+bool thumbHeld(HWND window, int bar);
 
 } // namespace scrollbars

@@ -9,6 +9,7 @@
 #include "platform/window/DeferredMove.h"
 #include "platform/window/FrameDamage.h"
 #include "platform/window/PresentedPicture.h"
+#include "platform/window/ScrollBarModel.h"
 
 #include <cairo.h>
 
@@ -22,15 +23,6 @@ struct WindowClass {
     std::u16string name;
     WNDCLASSW info;
     ATOM atom;
-};
-
-// One standard scroll bar of a window (the default range is 0 to 100, as the handheld's).
-struct ScrollBarState {
-    int minPos = 0;
-    int maxPos = 100;
-    UINT page = 0;
-    int pos = 0;
-    int trackPos = 0;
 };
 
 struct WindowRecord {
@@ -68,8 +60,9 @@ struct WindowRecord {
     std::unique_ptr<WindowDrawingTarget> clientTarget;
     std::unique_ptr<WindowDrawingTarget> windowTarget;
 
-    ScrollBarState vertical;
-    ScrollBarState horizontal;
+    // The standard scroll bars (WS_VSCROLL, WS_HSCROLL).
+    ScrollBarModel vertical;
+    ScrollBarModel horizontal;
 
     // Top-level windows only: the backing image, a scroll's move of its pixels not yet
     // made, what of it awaits presenting, what the display was last given, and when it

@@ -14,9 +14,7 @@
 
 namespace {
 
-constexpr int countX = 14, countY = 106;
-constexpr int hostX = 100, hostY = 106;
-constexpr int pingX = 195, pingY = 106;
+using namespace spot;
 
 std::vector<std::string> traceLines(const std::string& errors) {
     std::vector<std::string> lines;

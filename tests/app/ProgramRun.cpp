@@ -41,6 +41,8 @@ struct FoundChildren {
     HWND progress = nullptr;
     HWND countBox = nullptr;
     HWND hostBox = nullptr;
+    HWND button = nullptr;
+    HWND arrows = nullptr;
 };
 
 // The memo's style word is replaced after creation, so the three edit boxes are told
@@ -62,6 +64,10 @@ BOOL collectChild(HWND child, LPARAM context) {
         }
     } else if (className == u"msctls_progress32") {
         found->progress = child;
+    } else if (className == u"BUTTON") {
+        found->button = child;
+    } else if (className == u"msctls_updown32") {
+        found->arrows = child;
     }
     return TRUE;
 }
@@ -113,6 +119,34 @@ void describeWait(std::ostream& out, const HeadlessDisplay& display) {
         << "," << (anyInvalid(main) ? 1 : 0) << "\n";
 }
 
+// The main window's procedure under the one that notes the log when a close is asked.
+WNDPROC formProcedure = nullptr;
+std::vector<std::string> logAtClose;
+bool closeAsked = false;
+
+std::vector<std::string> currentLog(HWND main) {
+    FoundChildren found;
+    EnumChildWindows(main, collectChild, reinterpret_cast<LPARAM>(&found));
+    return found.memo ? splitLines(windowText(found.memo)) : std::vector<std::string>{};
+}
+
+LRESULT noteLogOnClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE && !closeAsked) {
+        closeAsked = true;
+        logAtClose = currentLog(window);
+    }
+    return CallWindowProcW(formProcedure, window, message, wParam, lParam);
+}
+
+// Once the main window shows its first frame, its closing is watched.
+void watchClosing(HWND top) {
+    if (formProcedure != nullptr || top != FindWindowW(u"kvWindow", nullptr)) {
+        return;
+    }
+    formProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongW(top, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&noteLogOnClose)));
+}
+
 // After the run: is the last frame the image, and does a full repaint without pacing
 // (every window, frames included) change nothing that was shown?
 void describeLastFrame(std::ostream& out, HeadlessDisplay& display) {
@@ -127,6 +161,21 @@ void describeLastFrame(std::ostream& out, HeadlessDisplay& display) {
     out << "unpacedMatches=" << (display.showsCurrentImage(main) ? 1 : 0) << "\n";
 }
 
+// The control that holds the focus, by its role.
+std::string focusRole(HWND main, const FoundChildren& found) {
+    HWND focus = GetFocus();
+    const std::pair<HWND, const char*> roles[] = {
+        {found.memo, "log"},     {found.countBox, "count"}, {found.arrows, "arrows"},
+        {found.hostBox, "host"}, {found.button, "ping"},    {found.progress, "progress"},
+        {main, "window"}};
+    for (const auto& [window, role] : roles) {
+        if (focus != nullptr && focus == window) {
+            return role;
+        }
+    }
+    return focus == nullptr ? "none" : "other";
+}
+
 // Runs in the child: the program, then a look at what its windows show.
 std::string runAndDescribe(const std::function<void(HeadlessDisplay&)>& script) {
     registerSystemControls();
@@ -134,6 +183,7 @@ std::string runAndDescribe(const std::function<void(HeadlessDisplay&)>& script) 
     HeadlessDisplay& shown = *display;
     std::ostringstream out;
     display->onBlockingWait = [&] { describeWait(out, shown); };
+    display->onPresent = [](HWND top, const PresentedFrame&) { watchClosing(top); };
     script(*display);
     setDisplayBackend(std::move(display));
     static char16_t commandLine[] = u"";
@@ -141,12 +191,19 @@ std::string runAndDescribe(const std::function<void(HeadlessDisplay&)>& script) 
     describeLastFrame(out, shown);
 
     out << "exit=" << exitCode << "\n";
+    if (closeAsked) {
+        out << "closeAsked=1\n";
+        for (const std::string& line : logAtClose) {
+            out << "logAtClose=" << line << "\n";
+        }
+    }
     out << "inert=" << (DispatchHook == noDispatch ? 1 : 0) << "\n";
     HWND main = FindWindowW(u"kvWindow", nullptr);
     FoundChildren found;
     if (main != nullptr) {
         EnumChildWindows(main, collectChild, reinterpret_cast<LPARAM>(&found));
     }
+    out << "focus=" << focusRole(main, found) << "\n";
     if (found.memo != nullptr) {
         for (const std::string& line : splitLines(windowText(found.memo))) {
             out << "log=" << line << "\n";
@@ -198,6 +255,10 @@ void parseReport(const std::string& text, ProgramReport& report) {
             report.deliveryInertAfterwards = value == "1";
         } else if (key == "log") {
             report.logLines.push_back(value);
+        } else if (key == "closeAsked") {
+            report.closeAsked = true;
+        } else if (key == "logAtClose") {
+            report.logAtClose.push_back(value);
         } else if (key == "position") {
             report.progressPosition = std::stoi(value);
         } else if (key == "maximum") {
@@ -206,6 +267,8 @@ void parseReport(const std::string& text, ProgramReport& report) {
             report.countText = value;
         } else if (key == "host") {
             report.hostText = value;
+        } else if (key == "focus") {
+            report.focus = value;
         } else if (key == "sipCalls") {
             report.sipPreferenceCalls = std::stoi(value);
         } else if (key == "sipUp") {

@@ -7,6 +7,7 @@
 
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/window/WindowServices.h"
+#include "tests/app/ControlSpots.h"
 
 #include <functional>
 #include <string>
@@ -25,10 +26,15 @@ struct ProgramReport {
     int exitCode = -1;     // what WinMain returned
     bool deliveryInertAfterwards = false;
     std::vector<std::string> logLines; // top to bottom, UTF-8, without line ends
+    // The log as it stood when the main window was first asked to close (WM_CLOSE): a
+    // window that closes takes its log with it, so logLines is empty then.
+    bool closeAsked = false;
+    std::vector<std::string> logAtClose;
     int progressPosition = -1;
     int progressMaximum = -1;
     std::string countText;
     std::string hostText;
+    std::string focus; // log, count, arrows, host, ping, progress, window, none or other
     int sipPreferenceCalls = 0;
     bool sipUp = false;
     bool sipButtonShown = false;
@@ -54,32 +60,31 @@ ProgramReport runProgram(const std::function<void(HeadlessDisplay&)>& script,
 // Where the child's program folder puts "PingLog.txt": the test binary's folder.
 std::string programFolderPath();
 
-// The steps the program tests script, by the controls they reach.
+// The steps the program tests script, by the controls they reach (tests/app/ControlSpots.h).
 namespace scripted {
 
-// Points inside the controls, in the main window's client coordinates.
-constexpr int logX = 100, logY = 40;
-constexpr int countX = 14, countY = 106;
-constexpr int upArrowX = 30, upArrowY = 99;
-constexpr int hostX = 100, hostY = 106;
-constexpr int pingX = 195, pingY = 106;
+using namespace spot;
 
+// Types the host into the host box, which the tap empties, in one step.
 inline void typeHost(HeadlessDisplay& display, const std::u16string& host) {
     display.click(hostX, hostY);
     display.type(host);
 }
 
-// Selects the count box's text from its end and types count over it.
+// Selects the count box's text from its end and types count over it (nothing for an
+// empty count, which leaves the box empty).
 inline void replaceCount(HeadlessDisplay& display, const std::u16string& count) {
     display.click(countX, countY);
     display.key(VK_END);
     display.key(VK_BACK);
     display.key(VK_BACK);
-    display.type(count);
+    if (!count.empty()) {
+        display.type(count);
+    }
 }
 
-// Without permission for ICMP sockets the tool logs code 1; such a machine cannot run
-// the echo cases.
+// Without permission for ICMP sockets the tool logs code 1 as its first line; such a
+// machine cannot run the echo cases.
 inline bool icmpUnavailable(const ProgramReport& report) {
     return !report.logLines.empty() && report.logLines.front().find("code#1") != std::string::npos;
 }

@@ -2,7 +2,9 @@
 // log, the progress bar, the boxes, the shell calls and "PingLog.txt" are checked.
 // Echoes go to 127.0.0.1 only; the failure cases run in a network namespace of their own.
 #include "tests/app/ProgramRun.h"
+#include "tests/support/ReadFile.h"
 
+#include "platform/window/WindowInput.h"
 #include "platform/window/WindowServices.h"
 
 #include <gtest/gtest.h>
@@ -33,13 +35,6 @@ bool enterPrivateNetwork(bool loopbackUp, bool ignoreEchoes) {
         std::ofstream("/proc/sys/net/ipv4/icmp_echo_ignore_all") << "1\n";
     }
     return true;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void expectCompleteRunOfFour(const ProgramReport& report, const std::string& sent) {
@@ -156,10 +151,43 @@ TEST(ProgramRun, AnUnansweredEchoTimesOutAfterFiveSeconds) {
     EXPECT_LT(seconds.count(), 30.0);
 }
 
+// The close is asked for as the first wait begins: the wait ends at once, the request
+// fails as an unanswered one does, the run stops without statistics and the program
+// ends with code 0, long before the echo's 5 s.
+TEST(ProgramRun, ACloseDuringAnEchoWaitEndsTheRunWithItsErrorLineThenTheProgram) {
+    auto started = std::chrono::steady_clock::now();
+    ProgramReport report = runProgram([](HeadlessDisplay& display) {
+        if (!enterPrivateNetwork(true, true)) {
+            std::fprintf(stderr, "no-namespace\n");
+        }
+        replaceCount(display, u"4");
+        typeHost(display, u"127.0.0.1");
+        display.click(pingX, pingY);
+        display.onBlockingWait = [describe = display.onBlockingWait] {
+            describe();
+            inputCloseRequest(FindWindowW(u"kvWindow", nullptr));
+        };
+    });
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started);
+    if (report.childErrors.find("no-namespace") != std::string::npos) {
+        GTEST_SKIP() << "cannot create a network namespace here (needs root)";
+    }
+    ASSERT_TRUE(report.finished) << report.childErrors;
+    ASSERT_TRUE(report.closeAsked);
+    if (!report.logAtClose.empty() && report.logAtClose[0].find("code#1") != std::string::npos) {
+        GTEST_SKIP() << "no permission for ICMP sockets here";
+    }
+    EXPECT_EQ(report.exitCode, 0);
+    EXPECT_EQ(report.waits.size(), 1u);
+    EXPECT_EQ(report.logAtClose,
+              std::vector<std::string>{" Destination Host Unreachable (code#3)"});
+    EXPECT_LT(seconds.count(), 2.0);
+}
+
 TEST(ProgramRun, SpinningTheUpDownToSevenSetsTheCountAndTheBarMaximum) {
     ProgramReport report = runProgram([](HeadlessDisplay& display) {
         for (int i = 0; i < 3; ++i) {
-            display.click(upArrowX, upArrowY);
+            display.click(upX, upY);
         }
     });
     ASSERT_TRUE(report.finished) << report.childErrors;

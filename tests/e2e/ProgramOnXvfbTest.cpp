@@ -4,116 +4,17 @@
 // desktop's conventions (a middle click pastes PRIMARY, the wheel scrolls what is under
 // the pointer, the program ends when its window or its X server goes), the window while
 // the program waits on a silent network, and its first frame.
+#include "tests/app/ControlSpots.h"
+#include "tests/e2e/ProgramOnXvfb.h"
 #include "tests/e2e/WindowShot.h"
-#include "tests/platform/display/ChildProcess.h"
-#include "tests/platform/display/X11Probe.h"
-#include "tests/platform/display/XvfbServer.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <functional>
 #include <regex>
-#include <sstream>
 #include <thread>
-#include <unistd.h>
 
 namespace {
-
-const std::string title = " Tolvan v1.9 [vYTE]";
-
-bool eventually(const std::function<bool()>& condition, int timeoutMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        result.push_back(line);
-    }
-    return result;
-}
-
-class ProgramOnXvfb : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!XvfbServer::installed()) {
-            GTEST_SKIP() << "Xvfb is not installed, so there is no X server to test against";
-        }
-        ASSERT_TRUE(programOnPath("xdotool")) << "xdotool is needed to drive the X server";
-        // A folder of its own, so the log the program writes beside itself is this test's.
-        folder_ =
-            std::filesystem::temp_directory_path() / ("tolvan-x11-run-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_);
-        std::filesystem::copy_file(TOLVAN_PROGRAM_PATH, folder_ / "tolvan",
-                                   std::filesystem::copy_options::overwrite_existing);
-        server_ = std::make_unique<XvfbServer>();
-        ASSERT_TRUE(server_->running()) << "Xvfb did not start";
-        std::vector<std::string> environment{"DISPLAY=" + server_->display(), "TOLVAN_DISPLAY="};
-        for (const std::string& extra : extraEnvironment()) {
-            environment.push_back(extra);
-        }
-        program_ = std::make_unique<ChildProcess>(command((folder_ / "tolvan").string()),
-                                                  environment, (folder_ / "out.txt").string(),
-                                                  (folder_ / "err.txt").string());
-        ASSERT_TRUE(program_->started());
-        probe_ = std::make_unique<X11Probe>(server_->display());
-        ASSERT_TRUE(probe_->connected());
-        ASSERT_TRUE(eventually([&] { return (window_ = probe_->findWindow(title)) != 0; }, 10000))
-            << readFile((folder_ / "err.txt").string());
-        ASSERT_TRUE(eventually([&] { return probe_->viewable(window_); }, 5000));
-    }
-
-    // How the program is started, and what it finds in its environment besides the display.
-    virtual std::vector<std::string> command(const std::string& program) { return {program}; }
-    virtual std::vector<std::string> extraEnvironment() { return {}; }
-
-    void TearDown() override {
-        probe_.reset();
-        program_.reset();
-        server_.reset();
-        if (!folder_.empty()) {
-            std::filesystem::remove_all(folder_);
-        }
-    }
-
-    void clickAt(int x, int y, int button = 1) {
-        xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x),
-                 std::to_string(y)});
-        xdotool({"click", std::to_string(button)});
-    }
-
-    std::string errors() { return readFile((folder_ / "err.txt").string()); }
-    std::string shot(const std::string& name) {
-        const std::string path = (folder_ / name).string();
-        return saveWindowShot(server_->display(), window_, path) ? readFile(path) : "";
-    }
-
-    void xdotool(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "xdotool");
-        std::string ignored;
-        ASSERT_EQ(runProgram(arguments, {"DISPLAY=" + server_->display()}, 10000, ignored), 0)
-            << arguments[1];
-    }
-
-    std::filesystem::path folder_;
-    std::unique_ptr<XvfbServer> server_;
-    std::unique_ptr<ChildProcess> program_;
-    std::unique_ptr<X11Probe> probe_;
-    unsigned long window_ = 0;
-};
 
 TEST_F(ProgramOnXvfb, APersonPingsLoopbackAndTapsTheLogToSaveIt) {
     int x = 0, y = 0, width = 0, height = 0;
@@ -121,15 +22,15 @@ TEST_F(ProgramOnXvfb, APersonPingsLoopbackAndTapsTheLogToSaveIt) {
     EXPECT_LE(width, 220);
     EXPECT_LE(height, 150);
 
-    clickAt(100, 106); // the host box
+    clickAt(spot::hostX, spot::hostY); // the host box
     xdotool({"type", "--delay", "20", "127.0.0.1"});
-    clickAt(195, 106); // "Ping"
+    clickAt(spot::pingX, spot::pingY); // "Ping"
     const std::string logPath = (folder_ / "PingLog.txt").string();
     std::vector<std::string> saved;
     // The run blocks the program for as long as it takes; tap the log until it is saved.
     bool complete = eventually(
         [&] {
-            clickAt(100, 40);
+            clickAt(spot::logX, spot::logY);
             saved = lines(readFile(logPath));
             return saved.size() == 6 || (saved.size() == 1 && saved[0].find("code#1") != 0);
         },
@@ -166,9 +67,9 @@ TEST_F(ProgramOnXvfb, AMiddleClickPastesPrimaryAndTheWheelScrollsTheLogUnderTheP
     ASSERT_EQ(runProgram({"xclip", "-selection", "primary", "-i", given},
                          {"DISPLAY=" + server_->display()}, 5000, ignored),
               0);
-    clickAt(100, 40, 2); // into the log, at the click
-    clickAt(100, 106);   // the host box takes the focus ...
-    clickAt(100, 40);    // ... and the log, tapped, saves itself
+    clickAt(spot::logX, spot::logY, 2); // into the log, at the click
+    clickAt(spot::hostX, spot::hostY);  // the host box takes the focus ...
+    clickAt(spot::logX, spot::logY);    // ... and the log, tapped, saves itself
     const std::string logPath = (folder_ / "PingLog.txt").string();
     std::vector<std::string> saved;
     ASSERT_TRUE(eventually([&] { return (saved = lines(readFile(logPath))).size() >= 30; }, 5000))
@@ -176,7 +77,7 @@ TEST_F(ProgramOnXvfb, AMiddleClickPastesPrimaryAndTheWheelScrollsTheLogUnderTheP
     EXPECT_EQ(saved[0], "line 0");
     EXPECT_EQ(saved[29], "line 29");
 
-    clickAt(100, 106);
+    clickAt(spot::hostX, spot::hostY);
     std::filesystem::remove(logPath);
     const std::string before = shot("before-wheel.png");
     ASSERT_FALSE(before.empty());
@@ -205,31 +106,10 @@ TEST_F(ProgramOnXvfb, TheXServerGoingAwayEndsTheProgramWithOneLineAndCodeOne) {
     EXPECT_EQ(errors(), "tolvan: the connection to the X display was lost\n");
 }
 
-// The program inside a network namespace of its own whose loopback answers no echo, so
-// each request waits the whole 5 s with the interface thread blocked.
-class BlockedOnXvfb : public ProgramOnXvfb {
-  protected:
-    void SetUp() override {
-        if (geteuid() != 0) {
-            GTEST_SKIP() << "a network namespace of its own needs root";
-        }
-        ProgramOnXvfb::SetUp();
-    }
-    std::vector<std::string> command(const std::string& program) override {
-        return {"unshare",
-                "-n",
-                "sh",
-                "-c",
-                "ip link set lo up && echo 1 > /proc/sys/net/ipv4/icmp_echo_ignore_all && "
-                "exec \"$0\"",
-                program};
-    }
-};
-
 TEST_F(BlockedOnXvfb, DuringAnEchoWaitTheWindowRepaintsAnswersPingsAndKeepsTheClick) {
-    clickAt(100, 106); // the host box
+    clickAt(spot::hostX, spot::hostY); // the host box
     xdotool({"type", "--delay", "20", "127.0.0.1"});
-    clickAt(195, 106); // "Ping": the first request waits 5 s for nothing
+    clickAt(spot::pingX, spot::pingY); // "Ping": the first request waits 5 s for nothing
     auto started = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     const std::vector<unsigned long> during = probe_->capture(window_);
@@ -249,7 +129,7 @@ TEST_F(BlockedOnXvfb, DuringAnEchoWaitTheWindowRepaintsAnswersPingsAndKeepsTheCl
     EXPECT_TRUE(probe_->pingAnswered(window_, 1000));
 
     const std::string logPath = (folder_ / "PingLog.txt").string();
-    clickAt(100, 40); // the log: its save must wait for the loop
+    clickAt(spot::logX, spot::logY); // the log: its save must wait for the loop
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(4500))
         << "the steps took too long to fall inside the wait";
@@ -295,14 +175,14 @@ TEST_F(ScaledOnXvfb, TheWindowIsTwiceTheSizeAndClicksReachTheSameControls) {
     EXPECT_EQ(width, 440);
     EXPECT_EQ(height, 256);
 
-    clickAt(200, 212); // the host box, at (100, 106) in the program's own pixels
+    clickAt(2 * spot::hostX, 2 * spot::hostY); // the host box, in the program's own pixels
     xdotool({"type", "--delay", "20", "127.0.0.1"});
-    clickAt(390, 212); // "Ping"
+    clickAt(2 * spot::pingX, 2 * spot::pingY); // "Ping"
     const std::string logPath = (folder_ / "PingLog.txt").string();
     std::vector<std::string> saved;
     bool complete = eventually(
         [&] {
-            clickAt(200, 80); // the log
+            clickAt(2 * spot::logX, 2 * spot::logY); // the log
             saved = lines(readFile(logPath));
             return saved.size() == 6 || (saved.size() == 1 && saved[0].find("code#1") != 0);
         },

@@ -11,6 +11,8 @@ namespace {
 
 class HubTest : public LiveDispatch {};
 
+const std::string cutChainLine = "tolvan: a chain of events nested deeper than 1000 was cut\n";
+
 TEST_F(HubTest, NewOutputsAreUnconnectedAndTheCountFitsOneByte) {
     Hub hub;
     hub.setOutputCount(3);
@@ -124,7 +126,10 @@ TEST_F(HubTest, AHubWiredIntoItselfStopsAtTheNestingBoundAndTheProcessGoesOn) {
     hub.outputs[1] = after.link();
     for (int round = 1; round <= 2; ++round) {
         DataValue v = integerValue(round);
+        ::testing::internal::CaptureStderr();
         dispatch(newLink(&hub, Hub::fireOutputs, 0), &v);
+        // The cut is said once per outermost firing, not once per dropped firing.
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), cutChainLine);
         // Every hub but the deepest one reaches its second output.
         ASSERT_EQ(after.seen.size(), static_cast<std::size_t>(round * (maxFiringNesting - 1)));
         EXPECT_EQ(after.seen.back(), Seen::ofInteger(round));
@@ -145,7 +150,9 @@ TEST_F(HubTest, AHubThatFansOutIntoItselfUnwindsInBoundedWork) {
     for (int round = 1; round <= 2; ++round) {
         std::size_t before = after.seen.size();
         DataValue v = integerValue(round);
+        ::testing::internal::CaptureStderr();
         dispatch(newLink(&hub, Hub::fireOutputs, 0), &v);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), cutChainLine);
         std::size_t reached = after.seen.size() - before;
         EXPECT_GT(reached, 0u);
         EXPECT_LE(reached, static_cast<std::size_t>(maxFiringNesting));

@@ -131,43 +131,76 @@ TEST_F(TextFormatterTest, EachPlaceholderAsksItsSourceWhenReached) {
     EXPECT_EQ(onText.seen, std::vector<Seen>{Seen::ofString(u"1-2-3")});
 }
 
-// With re-scanning, an argument that yields its own placeholder would expand forever;
-// the expansion is bounded per call and leaves the rest of the text as it stands.
-TEST_F(TextFormatterTest, SelfReferringArgumentsEndWithinTheBounds) {
-    struct Case {
-        std::u16string answer;
-        bool hitsLengthCap;
-    };
-    const Case cases[] = {
-        {u"%1", false},
-        {u"x%1", false},
-        {u"%1%1", false},
-        {u"%1" + std::u16string(100, u'x'), true}, // grows by 100 per insertion
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.answer.substr(0, 8)));
-        ValueProvider source(stringValue(c.answer.c_str()));
+// One format call in re-scanning mode with a single argument source.
+struct Rescanned {
+    ValueProvider source;
+    std::u16string text;
+
+    Rescanned(const std::u16string& pattern, const std::u16string& answer)
+        : source(stringValue(answer.c_str())) {
         LinkRecorder onText;
         TextFormatter f;
         f.setArgumentCount(1);
         f.argumentSources[0] = source.link();
-        f.pattern.assign(u"%1");
+        f.pattern.assign(pattern.c_str());
         f.skipInserted = 0;
         f.onText = onText.link();
         DataValue v;
         callThroughLoop(&f, TextFormatter::format, &v);
-        ASSERT_EQ(onText.seen.size(), 1u);
-        const std::u16string& text = onText.seen[0].text;
-        EXPECT_LE(static_cast<std::int32_t>(text.size()), TextFormatter::maxRescannedLength);
-        EXPECT_LE(source.requests, TextFormatter::maxRescannedInsertions + 1);
-        EXPECT_NE(text.find(u"%1"), std::u16string::npos) << "the unexpanded rest stands";
-        if (c.hitsLengthCap) {
-            EXPECT_GT(text.size(), TextFormatter::maxRescannedLength - 110u);
-            EXPECT_LT(source.requests, TextFormatter::maxRescannedInsertions);
-        } else {
-            EXPECT_EQ(source.requests, TextFormatter::maxRescannedInsertions + 1);
-        }
+        EXPECT_EQ(onText.seen.size(), 1u);
+        text = onText.seen.empty() ? u"" : onText.seen[0].text;
     }
+};
+
+// Only nesting is bounded: a long pattern, a long argument and many placeholders of the
+// pattern itself are filled whole.
+TEST_F(TextFormatterTest, RescanningFillsLargeTextsThatDoNotNest) {
+    const std::u16string wide(16384 - 2, u'w');
+    const std::u16string insertion(40000, u'i');
+    Rescanned onePlaceholder(wide.substr(0, 8000) + u"%1" + wide.substr(8000), insertion);
+    EXPECT_EQ(onePlaceholder.text, wide.substr(0, 8000) + insertion + wide.substr(8000));
+
+    std::u16string placeholders;
+    std::u16string filled;
+    for (int i = 0; i < 1200; ++i) {
+        placeholders += u"%1 ";
+        filled += u"ab ";
+    }
+    Rescanned many(placeholders, u"ab");
+    EXPECT_EQ(many.source.requests, 1200);
+    EXPECT_EQ(many.text, filled);
+}
+
+// With re-scanning, an argument that yields its own placeholder would nest for ever; the
+// text that nested insertions add is bounded per call, and the rest of the text stands.
+TEST_F(TextFormatterTest, SelfReferringArgumentsEndWithinTheByteBound) {
+    const std::u16string answers[] = {u"%1", u"x%1", u"%1%1", u"%1" + std::u16string(100, u'x')};
+    for (const std::u16string& answer : answers) {
+        SCOPED_TRACE(::testing::PrintToString(answer.substr(0, 8)));
+        Rescanned r(u"<%1>", answer);
+        const auto answerBytes = static_cast<std::int64_t>(answer.size() * sizeof(char16_t));
+        // The pattern's own placeholder, every nested insertion that fits, and the one
+        // that would not.
+        EXPECT_EQ(r.source.requests, 2 + TextFormatter::maxNestedInsertionBytes / answerBytes);
+        EXPECT_NE(r.text.find(u"%1"), std::u16string::npos) << "the unexpanded rest stands";
+        EXPECT_EQ(r.text.front(), u'<');
+        EXPECT_EQ(r.text.back(), u'>');
+    }
+    // Two arguments that yield each other's placeholder nest the same way.
+    LinkRecorder onText;
+    TextFormatter f;
+    f.setArgumentCount(2);
+    ValueProvider first(stringValue(u"%2"));
+    ValueProvider second(stringValue(u"%1"));
+    f.argumentSources[0] = first.link();
+    f.argumentSources[1] = second.link();
+    f.pattern.assign(u"%1");
+    f.skipInserted = 0;
+    f.onText = onText.link();
+    DataValue v;
+    callThroughLoop(&f, TextFormatter::format, &v);
+    ASSERT_EQ(onText.seen.size(), 1u);
+    EXPECT_EQ(first.requests + second.requests, 2 + TextFormatter::maxNestedInsertionBytes / 4);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
-// The built program started the way the README allows it ICMP without root: a copy of
-// the binary carrying the file capability CAP_NET_RAW, run by an unprivileged user in a
+// The built program started with privilege for its raw socket: a copy of the binary
+// carrying the file capability CAP_NET_RAW (the README's way) run by an unprivileged
+// user, root running it on behalf of sudo's caller, and a setuid-root copy, each in a
 // network namespace where only a raw socket can be opened. Once it is up, its status
-// file must show no capability left in any set, and its echoes must still work.
+// file must show no capability left in any set, no_new_privs set and, where a user
+// started it, that user's ids; and its echoes must still work.
 #include "tests/faults/FaultHarness.h"
 #include "tests/net/NamespaceChild.h"
 
@@ -14,6 +16,8 @@
 #include <fstream>
 #include <grp.h>
 #include <linux/capability.h>
+#include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <thread>
@@ -32,11 +36,9 @@ constexpr bool exitCodeMeaningful = false;
 constexpr bool exitCodeMeaningful = true;
 #endif
 
-const std::string pingThenSave = "click 100 106\n"
-                                 "type 127.0.0.1\n"
-                                 "click 195 106\n"
-                                 "click 100 40\n"
-                                 "wait 3000\n"
+const std::string pingThenSave = spot::clickStep(spot::hostX, spot::hostY) + "type 127.0.0.1\n" +
+                                 spot::clickStep(spot::pingX, spot::pingY) +
+                                 spot::clickStep(spot::logX, spot::logY) + "wait 3000\n" +
                                  "close\n";
 
 // What setcap cap_net_raw+ep writes: permitted CAP_NET_RAW, raised to effective at exec.
@@ -47,16 +49,27 @@ bool grantRawSockets(const std::string& program) {
     return setxattr(program.c_str(), "security.capability", &capability, XATTR_CAPS_SZ_2, 0) == 0;
 }
 
-// In the child: a namespace without ping sockets, then nobody's identity, then the
-// program. Exits 126 when the namespace cannot be made, 127 when exec fails.
-[[noreturn]] void startAsNobody(const ScratchFolder& folder) {
+enum class Start { AsNobody, AsRoot, AsRootThroughSudo };
+
+// In the child: a namespace without ping sockets, then nobody's identity (or root's with
+// sudo's note of its caller), then the program. Exits 126 when the namespace cannot be
+// made, 127 when exec fails.
+[[noreturn]] void startProgram(const ScratchFolder& folder, Start start) {
     NamespaceSetup setup;
     std::string whyNot;
     if (!enterNamespace(setup, &whyNot)) {
         _exit(126);
     }
-    if (setgroups(0, nullptr) != 0 || setresgid(nobodyId, nobodyId, nobodyId) != 0 ||
-        setresuid(nobodyId, nobodyId, nobodyId) != 0) {
+    // A test run through sudo itself must not pass its own caller on.
+    unsetenv("SUDO_UID");
+    unsetenv("SUDO_GID");
+    if (start == Start::AsRootThroughSudo) {
+        setenv("SUDO_UID", std::to_string(nobodyId).c_str(), 1);
+        setenv("SUDO_GID", std::to_string(nobodyId).c_str(), 1);
+    }
+    if (start == Start::AsNobody &&
+        (setgroups(0, nullptr) != 0 || setresgid(nobodyId, nobodyId, nobodyId) != 0 ||
+         setresuid(nobodyId, nobodyId, nobodyId) != 0)) {
         _exit(126);
     }
     setenv("TOLVAN_DISPLAY", "headless", 1);
@@ -69,16 +82,46 @@ bool grantRawSockets(const std::string& program) {
     _exit(127);
 }
 
-// The capability lines of a running process's status file.
-std::vector<std::string> capabilityLines(pid_t pid) {
+// The privilege lines of a running process's status file: ids, groups, no_new_privs and
+// every capability set, the bounding set included.
+std::vector<std::string> privilegeLines(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::vector<std::string> lines;
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("Cap", 0) == 0 && line.rfind("CapBnd", 0) != 0) {
-            lines.push_back(line);
+        for (const char* field : {"Uid:", "Gid:", "Groups:", "NoNewPrivs:", "Cap"}) {
+            if (line.rfind(field, 0) == 0) {
+                lines.push_back(line);
+            }
         }
     }
     return lines;
+}
+
+// In the order of the status file.
+const std::vector<std::string> nobodyWithNothing = {
+    "Uid:\t65534\t65534\t65534\t65534", "Gid:\t65534\t65534\t65534\t65534",
+    "CapInh:\t0000000000000000",        "CapPrm:\t0000000000000000",
+    "CapEff:\t0000000000000000",        "CapBnd:\t0000000000000000",
+    "CapAmb:\t0000000000000000",        "NoNewPrivs:\t1"};
+
+// The lines without the one that starts with field.
+std::vector<std::string> without(std::vector<std::string> lines, const std::string& field) {
+    std::erase_if(lines, [&](const std::string& line) { return line.rfind(field, 0) == 0; });
+    return lines;
+}
+
+// The group ids of the Groups line.
+std::vector<std::string> groupIds(const std::vector<std::string>& lines) {
+    std::vector<std::string> ids;
+    for (const std::string& line : lines) {
+        if (line.rfind("Groups:", 0) == 0) {
+            std::istringstream in(line.substr(7));
+            for (std::string id; in >> id;) {
+                ids.push_back(id);
+            }
+        }
+    }
+    return ids;
 }
 
 bool waitForFile(const std::string& path, std::chrono::seconds limit) {
@@ -92,6 +135,46 @@ bool waitForFile(const std::string& path, std::chrono::seconds limit) {
     return true;
 }
 
+struct StartedRun {
+    bool saved = false;
+    int status = 0;
+    std::vector<std::string> privileges;
+    std::string log;
+};
+
+// Starts the program in the child, reads its status file once the log is saved (its run
+// of four is over and it waits before it closes), and reaps it.
+StartedRun runStarted(const ScratchFolder& folder, Start start) {
+    StartedRun run;
+    pid_t child = fork();
+    if (child == 0) {
+        startProgram(folder, start);
+    }
+    if (child < 0) {
+        return run;
+    }
+    run.saved = waitForFile(folder / "PingLog.txt", std::chrono::seconds(30));
+    run.privileges = privilegeLines(child);
+    if (!run.saved) {
+        kill(child, SIGKILL);
+    }
+    waitpid(child, &run.status, 0);
+    if (run.saved) {
+        run.log = readWholeFile(folder / "PingLog.txt");
+    }
+    return run;
+}
+
+bool exitedWith(const StartedRun& run, int code) {
+    return WIFEXITED(run.status) && WEXITSTATUS(run.status) == code;
+}
+
+void preparedFolder(const ScratchFolder& folder) {
+    ASSERT_TRUE(placeProgram(folder.path()));
+    writeWholeFile(folder / "script", pingThenSave);
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+}
+
 } // namespace
 
 TEST(CapabilityDrop, AProgramGivenCapNetRawHoldsNoCapabilityOnceStarted) {
@@ -99,36 +182,78 @@ TEST(CapabilityDrop, AProgramGivenCapNetRawHoldsNoCapabilityOnceStarted) {
         GTEST_SKIP() << "needs root to set a file capability and to become another user";
     }
     ScratchFolder folder("capabilities");
-    ASSERT_TRUE(placeProgram(folder.path()));
-    writeWholeFile(folder / "script", pingThenSave);
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    preparedFolder(folder);
     if (!grantRawSockets(folder / "tolvan")) {
         GTEST_SKIP() << "this file system keeps no file capabilities";
     }
-    pid_t child = fork();
-    if (child == 0) {
-        startAsNobody(folder);
-    }
-    ASSERT_GT(child, 0);
-    bool saved = waitForFile(folder / "PingLog.txt", std::chrono::seconds(30));
-    std::vector<std::string> capabilities = capabilityLines(child);
-    int status = 0;
-    if (!saved) {
-        kill(child, SIGKILL);
-    }
-    waitpid(child, &status, 0);
-    ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 126)
-        << "cannot make the namespace or become nobody here";
-    ASSERT_TRUE(saved) << "the program saved no log";
-    std::string log = readWholeFile(folder / "PingLog.txt");
-    if (log.find("code#1") != std::string::npos) {
+    StartedRun run = runStarted(folder, Start::AsNobody);
+    ASSERT_FALSE(exitedWith(run, 126)) << "cannot make the namespace or become nobody here";
+    ASSERT_TRUE(run.saved) << "the program saved no log";
+    if (run.log.find("code#1") != std::string::npos) {
         GTEST_SKIP() << "file capabilities are not honoured here";
     }
-    EXPECT_NE(log.find(" Packs: sent[4] recieved[4] lost[0]\n"), std::string::npos) << log;
-    const std::vector<std::string> none = {"CapInh:\t0000000000000000", "CapPrm:\t0000000000000000",
-                                           "CapEff:\t0000000000000000",
-                                           "CapAmb:\t0000000000000000"};
-    EXPECT_EQ(capabilities, none);
-    EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || !exitCodeMeaningful))
-        << status << ": " << readWholeFile(folder / "errors");
+    EXPECT_NE(run.log.find(" Packs: sent[4] recieved[4] lost[0]\n"), std::string::npos) << run.log;
+    // Without CAP_SETPCAP the bounding set cannot be emptied; no_new_privs makes it moot.
+    EXPECT_EQ(without(without(run.privileges, "Groups:"), "CapBnd:"),
+              without(nobodyWithNothing, "CapBnd:"));
+    EXPECT_TRUE(groupIds(run.privileges).empty());
+    EXPECT_TRUE(exitedWith(run, 0) || !exitCodeMeaningful)
+        << run.status << ": " << readWholeFile(folder / "errors");
+}
+
+TEST(CapabilityDrop, RootRunningForSudosCallerBecomesThatUserOnceTheSocketIsOpen) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root";
+    }
+    ScratchFolder folder("sudo");
+    preparedFolder(folder);
+    StartedRun run = runStarted(folder, Start::AsRootThroughSudo);
+    ASSERT_FALSE(exitedWith(run, 126)) << "cannot make the namespace here";
+    ASSERT_TRUE(run.saved) << "the program saved no log: " << readWholeFile(folder / "errors");
+    EXPECT_NE(run.log.find(" Packs: sent[4] recieved[4] lost[0]\n"), std::string::npos) << run.log;
+    EXPECT_EQ(without(run.privileges, "Groups:"), nobodyWithNothing);
+    // nobody's own groups, not root's.
+    for (const std::string& id : groupIds(run.privileges)) {
+        EXPECT_NE(id, "0");
+    }
+    EXPECT_TRUE(exitedWith(run, 0)) << run.status << ": " << readWholeFile(folder / "errors");
+}
+
+TEST(CapabilityDrop, RootOnItsOwnStaysUidZeroWithNothingToExecIntoPrivilege) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root";
+    }
+    ScratchFolder folder("root");
+    preparedFolder(folder);
+    StartedRun run = runStarted(folder, Start::AsRoot);
+    ASSERT_FALSE(exitedWith(run, 126)) << "cannot make the namespace here";
+    ASSERT_TRUE(run.saved) << "the program saved no log: " << readWholeFile(folder / "errors");
+    EXPECT_NE(run.log.find(" Packs: sent[4] recieved[4] lost[0]\n"), std::string::npos) << run.log;
+    std::vector<std::string> expected = nobodyWithNothing;
+    expected[0] = "Uid:\t0\t0\t0\t0";
+    expected[1] = "Gid:\t0\t0\t0\t0";
+    EXPECT_EQ(without(run.privileges, "Groups:"), expected);
+    EXPECT_TRUE(exitedWith(run, 0)) << run.status << ": " << readWholeFile(folder / "errors");
+}
+
+TEST(CapabilityDrop, ASetuidRootCopyBecomesTheUserWhoStartedIt) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to make a setuid copy";
+    }
+    ScratchFolder folder("setuid");
+    preparedFolder(folder);
+    std::string program = folder / "tolvan";
+    ASSERT_EQ(chown(program.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(program.c_str(), 04755), 0);
+    StartedRun run = runStarted(folder, Start::AsNobody);
+    ASSERT_FALSE(exitedWith(run, 126)) << "cannot make the namespace or become nobody here";
+    ASSERT_TRUE(run.saved) << "the program saved no log: " << readWholeFile(folder / "errors");
+    if (run.log.find("code#1") != std::string::npos) {
+        GTEST_SKIP() << "this file system ignores the setuid bit";
+    }
+    EXPECT_NE(run.log.find(" Packs: sent[4] recieved[4] lost[0]\n"), std::string::npos) << run.log;
+    EXPECT_EQ(without(run.privileges, "Groups:"), nobodyWithNothing);
+    EXPECT_TRUE(groupIds(run.privileges).empty()); // the caller's, which it had none of
+    EXPECT_TRUE(exitedWith(run, 0) || !exitCodeMeaningful)
+        << run.status << ": " << readWholeFile(folder / "errors");
 }

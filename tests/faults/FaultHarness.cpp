@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <sched.h>
 #include <sstream>
 #include <sys/mount.h>
@@ -28,15 +29,6 @@ namespace {
 const std::string skipMarker = "FAULT-TEST-SKIP: ";
 
 } // namespace
-
-void typeHost(HeadlessDisplay& display, const std::u16string& host) {
-    display.click(spot::hostX, spot::hostY);
-    // The window manager keeps at most 512 input events queued and drops the rest of a
-    // burst, so a long text goes in as steps that each fit, as a person would type it.
-    for (std::size_t at = 0; at < host.size(); at += 200) {
-        display.type(host.substr(at, 200));
-    }
-}
 
 void pasteHost(HeadlessDisplay& display, const std::u16string& host) {
     auto* block =
@@ -52,16 +44,6 @@ void pasteHost(HeadlessDisplay& display, const std::u16string& host) {
     display.type(u"\x16");
 }
 
-void replaceCount(HeadlessDisplay& display, const std::u16string& count) {
-    display.click(spot::countX, spot::countY);
-    display.key(VK_END);
-    display.key(VK_BACK);
-    display.key(VK_BACK);
-    if (!count.empty()) {
-        display.type(count);
-    }
-}
-
 void refuseInChild(HeadlessDisplay& display, const std::string& reason) {
     std::fprintf(stderr, "%s%s\n", skipMarker.c_str(), reason.c_str());
     std::fflush(stderr);
@@ -75,10 +57,6 @@ std::string skipReason(const ProgramReport& report) {
     }
     std::size_t start = at + skipMarker.size();
     return report.childErrors.substr(start, report.childErrors.find('\n', start) - start);
-}
-
-bool icmpUnavailable(const ProgramReport& report) {
-    return !report.logLines.empty() && report.logLines.front().find("code#1") != std::string::npos;
 }
 
 bool enterNetworkWithoutLoopback(std::string* whyNot) {
@@ -138,13 +116,31 @@ BinaryRun runBinary(const std::string& programPath, const std::string& script,
     bool written =
         write(scriptFile, script.data(), script.size()) == static_cast<ssize_t>(script.size());
     close(scriptFile);
+    if (options.user != 0 && chown(scriptPath, options.user, options.user) != 0) {
+        written = false;
+    }
     if (!written) {
         return run;
+    }
+    std::string stateHome = options.stateHome;
+    char ownState[] = "/tmp/tolvan-fault-state-XXXXXX";
+    if (stateHome.empty()) {
+        if (mkdtemp(ownState) == nullptr) {
+            return run;
+        }
+        stateHome = ownState;
+        chown(ownState, options.user, options.user);
     }
     std::fflush(nullptr);
     pid_t child = fork();
     if (child == 0) {
         dup2(errorFile, STDERR_FILENO);
+        if (options.user != 0 && (setgroups(0, nullptr) != 0 ||
+                                  setresgid(options.user, options.user, options.user) != 0 ||
+                                  setresuid(options.user, options.user, options.user) != 0)) {
+            _exit(126);
+        }
+        setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
         int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDOUT_FILENO);
         if (options.fileSizeLimit > 0) {
@@ -177,18 +173,15 @@ BinaryRun runBinary(const std::string& programPath, const std::string& script,
         }
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
+    if (options.stateHome.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(ownState, ignored);
+    }
     run.errors = readWholeFile(errorPath);
     close(errorFile);
     unlink(errorPath);
     unlink(scriptPath);
     return run;
-}
-
-std::string readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void writeWholeFile(const std::string& path, const std::string& text) {

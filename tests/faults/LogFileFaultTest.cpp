@@ -1,7 +1,9 @@
-// Saving the log where the save cannot succeed: a read-only program folder, a folder
-// named "PingLog.txt", a file-size limit and a full disk. The built program runs from a
-// folder of its own; it must keep running, end normally, leave the previous log whole
-// and leave no half-written file behind.
+// Saving the log where the save cannot succeed beside the program: a read-only program
+// folder (the state folder takes the log), every place read-only (said on standard
+// error), a root-owned install run by another user, a folder named "PingLog.txt", a
+// file-size limit and a full disk. The built program runs from a folder of its own; it
+// must keep running, end normally, leave the previous log whole and leave no
+// half-written file behind.
 #include "tests/faults/FaultHarness.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +18,10 @@ namespace {
 
 // Two runs, each followed by a tap on the log, then the window is closed. The second
 // run shows that the program still works after a failed save.
-const std::string pingAndSaveTwice = "click 100 106\n"
-                                     "type 127.0.0.1\n"
-                                     "click 195 106\n"
-                                     "click 100 40\n"
-                                     "click 100 106\n"
-                                     "type 127.0.0.1\n"
-                                     "click 195 106\n"
-                                     "click 100 40\n"
-                                     "close\n";
+const std::string pingAndSave = spot::clickStep(spot::hostX, spot::hostY) + "type 127.0.0.1\n" +
+                                spot::clickStep(spot::pingX, spot::pingY) +
+                                spot::clickStep(spot::logX, spot::logY);
+const std::string pingAndSaveTwice = pingAndSave + pingAndSave + "close\n";
 
 const std::string previousLog = " an earlier log line\n another earlier line\n";
 
@@ -60,24 +57,53 @@ TEST(LogFileFaults, AFolderNamedLikeTheLogStaysAndTheProgramCarriesOn) {
     EXPECT_EQ(otherEntries(folder.path(), {"tolvan", "PingLog.txt"}), std::vector<std::string>{});
 }
 
-TEST(LogFileFaults, AReadOnlyFolderKeepsThePreviousLog) {
+// A read-only bind mount holds even for root, which file modes would not.
+void mountReadOnly(const std::string& folder) {
+    ASSERT_EQ(mount(folder.c_str(), folder.c_str(), "none", MS_BIND, nullptr), 0)
+        << std::strerror(errno);
+    ASSERT_EQ(mount("none", folder.c_str(), "none", MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+}
+
+TEST(LogFileFaults, AReadOnlyFolderKeepsThePreviousLogAndTheStateFolderGetsTheNewOne) {
     std::string whyNot;
     if (!enterPrivateMounts(&whyNot)) {
         GTEST_SKIP() << whyNot;
     }
     ScratchFolder folder("read-only");
+    ScratchFolder state("read-only-state");
     ASSERT_TRUE(placeProgram(folder.path()));
     writeWholeFile(folder / "PingLog.txt", previousLog);
-    // A read-only bind mount holds even for root, which file modes would not.
-    ASSERT_EQ(mount(folder.path().c_str(), folder.path().c_str(), "none", MS_BIND, nullptr), 0)
-        << std::strerror(errno);
-    ASSERT_EQ(
-        mount("none", folder.path().c_str(), "none", MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
-        << std::strerror(errno);
-    BinaryRun run = runBinary(folder / "tolvan", pingAndSaveTwice);
+    mountReadOnly(folder.path());
+    BinaryOptions options;
+    options.stateHome = state / "deeper";
+    BinaryRun run = runBinary(folder / "tolvan", pingAndSaveTwice, options);
     expectRanAndEnded(run);
     EXPECT_EQ(readWholeFile(folder / "PingLog.txt"), previousLog);
     EXPECT_EQ(otherEntries(folder.path(), {"tolvan", "PingLog.txt"}), std::vector<std::string>{});
+    std::string saved = readWholeFile(state / "deeper/tolvan/PingLog.txt");
+    EXPECT_NE(saved.find("127.0.0.1"), std::string::npos) << saved;
+    EXPECT_EQ(run.errors, "");
+}
+
+TEST(LogFileFaults, WhenEveryPlaceRefusesTheProgramSaysSoOncePerPlace) {
+    std::string whyNot;
+    if (!enterPrivateMounts(&whyNot)) {
+        GTEST_SKIP() << whyNot;
+    }
+    ScratchFolder folder("all-refuse");
+    ASSERT_TRUE(placeProgram(folder.path()));
+    writeWholeFile(folder / "PingLog.txt", previousLog);
+    mountReadOnly(folder.path());
+    BinaryOptions options;
+    options.stateHome = folder / "state"; // on the read-only mount too
+    BinaryRun run = runBinary(folder / "tolvan", pingAndSaveTwice, options);
+    expectRanAndEnded(run);
+    EXPECT_EQ(readWholeFile(folder / "PingLog.txt"), previousLog);
+    const std::string prefix = "tolvan: the log could not be saved to ";
+    EXPECT_EQ(run.errors, prefix + folder.path() + "/PingLog.txt: Read-only file system\n" +
+                              prefix + folder.path() +
+                              "/state/tolvan/PingLog.txt: Read-only file system\n");
 }
 
 TEST(LogFileFaults, AFileSizeLimitBelowTheLogKeepsThePreviousLog) {
@@ -119,6 +145,10 @@ TEST(LogFileFaults, AFullDiskKeepsThePreviousLog) {
     EXPECT_EQ(readWholeFile(folder / "PingLog.txt"), previousLog);
     EXPECT_EQ(otherEntries(folder.path(), {"tolvan", "PingLog.txt", "filler"}),
               std::vector<std::string>{});
+    // A full disk refuses nothing: the log stays beside the program, and two failed
+    // saves say so once.
+    EXPECT_EQ(run.errors, "tolvan: the log could not be saved to " + folder.path() +
+                              "/PingLog.txt: No space left on device\n");
     umount2((folder / "tolvan").c_str(), MNT_DETACH);
     umount2(folder.path().c_str(), MNT_DETACH);
 }
@@ -139,6 +169,28 @@ std::vector<std::string> logsUnder(const std::string& folder) {
         }
     }
     return found;
+}
+
+TEST(LogFileFaults, ASystemWideInstallSavesAnotherUsersLogInTheirStateFolder) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to make a root-owned program folder and run as nobody";
+    }
+    constexpr uid_t nobody = 65534;
+    ScratchFolder folder("system-wide");
+    ScratchFolder home("system-wide-home");
+    ASSERT_TRUE(placeProgram(folder.path()));
+    std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
+    std::filesystem::permissions(home.path(), std::filesystem::perms(0755));
+    ASSERT_EQ(chown(home.path().c_str(), nobody, nobody), 0);
+    BinaryOptions options;
+    options.user = nobody;
+    options.stateHome = home / ".local/state";
+    BinaryRun run = runBinary(folder / "tolvan", typeIntoLogAndSave, options);
+    ASSERT_NE(run.exitCode, 126) << "cannot become nobody here";
+    expectRanAndEnded(run);
+    EXPECT_EQ(readWholeFile(home / ".local/state/tolvan/PingLog.txt"), "typed into the log\n");
+    EXPECT_EQ(otherEntries(folder.path(), {"tolvan"}), std::vector<std::string>{});
+    EXPECT_EQ(run.errors, "");
 }
 
 TEST(LogFileFaults, TheLogGoesBesideTheProgramWhateverBytesItsFolderNameHolds) {
@@ -179,6 +231,8 @@ TEST(LogFileFaults, AProgramPathTooLongForTheBufferSavesNothingRatherThanElsewhe
     BinaryRun run = runBinary(folder + "/tolvan", typeIntoLogAndSave);
     expectRanAndEnded(run);
     EXPECT_EQ(logsUnder(scratch.path()), std::vector<std::string>{});
+    EXPECT_EQ(run.errors, "tolvan: the log could not be saved to PingLog.txt: No such folder, "
+                          "or the name is too long\n");
 }
 
 } // namespace

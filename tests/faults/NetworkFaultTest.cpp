@@ -1,11 +1,13 @@
 // The network failing under the whole program: no permission for ICMP sockets, a
-// resolver with nowhere to ask, a route that answers with ICMP errors, and a peer that
-// floods the loopback with forged replies and errors while a run is in progress. Each
-// case runs in a network namespace of the test's own; every echo stays inside it.
+// resolver with nowhere to ask, a name server that never answers, a route that answers
+// with ICMP errors, and a peer that floods the loopback with forged replies and errors
+// while a run is in progress. Each case runs in a network namespace of the test's own;
+// every echo stays inside it.
 #include "tests/faults/FaultHarness.h"
 #include "tests/net/NamespaceChild.h"
 
 #include "platform/sockets/StackHooks.h"
+#include "platform/window/WindowInput.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <netinet/ip_icmp.h>
 #include <random>
 #include <regex>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -104,6 +107,69 @@ TEST(NetworkFaults, NoResolverAndNoRouteGiveCodeTwoAndCodeThreeAtOnce) {
         // Nothing can be waited for in a namespace without interfaces: no timeout.
         EXPECT_LT(seconds, 4.0) << std::string(c.host.begin(), c.host.end());
     }
+}
+
+// In the child: a network of its own whose one name server, 10.53.0.1, lies behind a
+// link where nothing answers, seen through a resolver configuration of its own; a lookup
+// there waits out the resolver's 5 s.
+// The two files are written into folder first.
+bool enterNetworkWithSilentNameServer(const std::string& folder, std::string* whyNot) {
+    const char* link = "ip link set lo up && ip link add v0 type veth peer name v1 && "
+                       "ip link set v1 address 02:00:00:00:53:01 && ip link set v0 up && "
+                       "ip link set v1 up && ip addr add 10.53.0.2/24 dev v0 && "
+                       "ip neigh add 10.53.0.1 lladdr 02:00:00:00:53:01 dev v0 nud permanent";
+    if (unshare(CLONE_NEWNET) != 0 || std::system(link) != 0) {
+        *whyNot = "cannot make a network namespace with a veth pair (needs root)";
+        return false;
+    }
+    if (!enterPrivateMounts(whyNot)) {
+        return false;
+    }
+    for (const char* name : {"resolv.conf", "nsswitch.conf"}) {
+        const std::string mine = folder + "/" + name;
+        const std::string system = std::string("/etc/") + name;
+        if (mount(mine.c_str(), system.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            *whyNot = "cannot mount over " + system;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The close is asked for as soon as the lookup's wait begins: the lookup is left to run
+// out on its worker, the request fails as an unknown host does, and the program ends.
+TEST(NetworkFaults, ACloseDuringAHungLookupEndsTheRunWithCodeTwoAtOnce) {
+    ScratchFolder folder("silent-name-server");
+    writeWholeFile(folder / "resolv.conf", "nameserver 10.53.0.1\noptions attempts:1 timeout:5\n");
+    writeWholeFile(folder / "nsswitch.conf", "hosts: files dns\n");
+    auto started = std::chrono::steady_clock::now();
+    ProgramReport report = runProgram([&](HeadlessDisplay& display) {
+        std::string whyNot;
+        if (!enterNetworkWithSilentNameServer(folder.path(), &whyNot)) {
+            refuseInChild(display, whyNot);
+            return;
+        }
+        replaceCount(display, u"3");
+        pingOnce(display, u"tolvan-fault.test");
+        display.onBlockingWait = [describe = display.onBlockingWait] {
+            describe();
+            inputCloseRequest(FindWindowW(u"kvWindow", nullptr));
+        };
+    });
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!skipReason(report).empty()) {
+        GTEST_SKIP() << skipReason(report);
+    }
+    ASSERT_TRUE(report.finished) << report.childErrors;
+    if (!report.logAtClose.empty() && report.logAtClose[0].find("code#1") != std::string::npos) {
+        GTEST_SKIP() << "no permission for ICMP sockets here";
+    }
+    EXPECT_EQ(report.waits.size(), 1u) << "the lookup did not wait behind the door";
+    EXPECT_TRUE(report.closeAsked);
+    EXPECT_EQ(report.logAtClose, unknownHost);
+    EXPECT_EQ(report.exitCode, 0);
+    EXPECT_LT(seconds, 2.0);
 }
 
 TEST(NetworkFaults, AnUnreachableRouteEndsTheRunWithCodeThreeBeforeTheTimeout) {

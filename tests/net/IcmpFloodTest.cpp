@@ -4,7 +4,6 @@
 // and forged replies to the request in flight. Every packet goes to 127.0.0.1.
 #include "net/EchoRoutine.h"
 #include "platform/core/CoreServices.h"
-#include "platform/sockets/IcmpSocket.h"
 #include "platform/sockets/StackHooks.h"
 #include "platform/sockets/Winsock.h"
 #include "tests/net/IcmpForger.h"
@@ -60,35 +59,40 @@ EchoResult taggedEcho(int call, std::uint32_t timeoutMs) {
     return result;
 }
 
-// What the requests of this thread's socket carry: our own identifier on a raw socket,
-// the kernel's on a datagram one (known once the socket has sent).
-std::uint16_t socketIdentifier() {
-    IcmpSocket& socket = IcmpSocket::forThisThread();
-    if (socket.kind() == IcmpSocketKind::Raw) {
-        return socket.identifier();
-    }
-    sockaddr_in local{};
-    socklen_t length = sizeof local;
-    getsockname(socket.descriptor(), reinterpret_cast<sockaddr*>(&local), &length);
-    return ntohs(local.sin_port);
-}
-
 // Data no request of ours ever carries.
 const Bytes forgedData(32, 0xEE);
 
-// Replies with foreign identifiers, replies with ours but no sequence in flight, and
-// errors about other programs' requests; the datagram socket sees only the second kind.
-void forgeMixed(IcmpForger& forger, std::uint16_t ours, int i) {
-    auto sequence = static_cast<std::uint16_t>(i);
+// The first echo of a run, with the identifier and sequence its request carried: our own
+// identifier on a raw socket, the kernel's on a datagram one.
+struct FirstEcho {
+    EchoResult result;
+    SniffedRequest request;
+};
+
+FirstEcho firstEcho() {
+    RequestSniffer sniffer;
+    FirstEcho first;
+    first.result = taggedEcho(0, 1000);
+    first.request = sniffer.next(taggedData(0), 1000);
+    return first;
+}
+
+// Replies with foreign identifiers, late replies with ours to requests before the first
+// (so never to one in flight), and errors about other programs' requests; the datagram
+// socket sees only the second kind.
+void forgeMixed(IcmpForger& forger, const SniffedRequest& first, int i) {
+    std::uint16_t ours = first.identifier;
     switch (i % 3) {
     case 0:
-        forger.reply(static_cast<std::uint16_t>(ours ^ 0x5A5A), sequence, forgedData);
+        forger.reply(static_cast<std::uint16_t>(ours ^ 0x5A5A), static_cast<std::uint16_t>(i),
+                     forgedData);
         break;
     case 1:
-        forger.reply(ours, sequence, forgedData);
+        forger.reply(ours, static_cast<std::uint16_t>(first.sequence - 1 - i % 30000), forgedData);
         break;
     default:
-        forger.unreachable(static_cast<std::uint16_t>(ours ^ 0x0101), sequence);
+        forger.unreachable(static_cast<std::uint16_t>(ours ^ 0x0101),
+                           static_cast<std::uint16_t>(i));
         break;
     }
 }
@@ -118,13 +122,13 @@ FloodRun idleFloodThenEchoes() {
     if (run.startup != 0) {
         return run;
     }
-    count(run, taggedEcho(0, 1000));
-    std::uint16_t ours = socketIdentifier();
+    FirstEcho first = firstEcho();
+    count(run, first.result);
     {
         IcmpForger forger;
-        run.forgerReady = forger.ready();
+        run.forgerReady = forger.ready() && first.request.seen;
         for (int i = 0; i < 1800 && run.forgerReady; ++i) {
-            forgeMixed(forger, ours, i);
+            forgeMixed(forger, first.request, i);
         }
     }
     run.floodLasted = true;
@@ -142,15 +146,16 @@ FloodRun floodDuringARun() {
     if (run.startup != 0) {
         return run;
     }
-    count(run, taggedEcho(0, 1000));
-    std::uint16_t ours = socketIdentifier();
-    ForgerProcess flood([ours](IcmpForger& forger) {
+    FirstEcho first = firstEcho();
+    count(run, first.result);
+    SniffedRequest request = first.request;
+    ForgerProcess flood([request](IcmpForger& forger) {
         auto end = Clock::now() + std::chrono::seconds(4);
         for (int i = 0; Clock::now() < end; ++i) {
-            forgeMixed(forger, ours, i);
+            forgeMixed(forger, request, i);
         }
     });
-    run.forgerReady = flood.started();
+    run.forgerReady = flood.started() && request.seen;
     usleep(20000);
     for (int call = 1; call <= 99; ++call) {
         count(run, taggedEcho(call, 1000));
@@ -216,8 +221,9 @@ struct DeadlineRun {
 // Enough forgers that their errors arrive faster than one reader takes them.
 constexpr int errorForgers = 8;
 
-// Once our request is out, errors about requests that carry our identifier but went to
-// another address. (A flood already running before the send would only test the send.)
+// Once our request is out, errors quoting requests that carry our identifier but another
+// sequence, all the others in turn. (A flood already running before the send would only
+// test the send.)
 void floodErrorsOnceSent(IcmpForger& forger, int ready, std::atomic<long>* sent) {
     RequestSniffer sniffer;
     char byte = sniffer.ready() ? 1 : 0;
@@ -225,7 +231,8 @@ void floodErrorsOnceSent(IcmpForger& forger, int ready, std::atomic<long>* sent)
     SniffedRequest request = sniffer.next(taggedData(1), 3000);
     auto end = Clock::now() + std::chrono::seconds(4);
     for (int i = 0; request.seen && Clock::now() < end; ++i) {
-        forger.unreachable(request.identifier, static_cast<std::uint16_t>(i), 0x0300007F);
+        forger.unreachable(request.identifier,
+                           static_cast<std::uint16_t>(request.sequence + 1 + i % 65535));
         sent->fetch_add(1, std::memory_order_relaxed);
     }
 }
@@ -336,28 +343,27 @@ struct ForgedReplyRun {
 };
 
 // Answers our request, once the sniffer has seen it, with every near miss and then,
-// later, with the right reply.
+// later, with the right reply. Another source, fewer bytes or other data would still be
+// the reply (ReplyKindsTest); what misses is the identifier, the sequence, the type, a
+// checksum that fails (the kernel drops it for a datagram socket) and an error that
+// quotes another request.
 void forgeNearMisses(IcmpForger& forger, int ready) {
     RequestSniffer sniffer;
-    IcmpForger otherAddress(secondLoopback);
-    char byte = sniffer.ready() && otherAddress.ready() ? 1 : 0;
+    char byte = sniffer.ready() ? 1 : 0;
     (void)!write(ready, &byte, 1);
     SniffedRequest r = sniffer.next(taggedData(5), 3000);
     if (!r.seen) {
         return;
     }
-    Bytes longer = r.data;
-    longer.resize(1200, 0xAA);
-    Bytes shorter(r.data.begin(), r.data.end() - 1);
-    Bytes changed = r.data;
-    changed[0] ^= 1;
-    otherAddress.reply(r.identifier, r.sequence, r.data);
-    forger.reply(r.identifier, r.sequence, {});
-    forger.reply(r.identifier, r.sequence, longer);
-    forger.reply(r.identifier, r.sequence, shorter);
-    forger.reply(r.identifier, r.sequence, changed);
+    auto next = static_cast<std::uint16_t>(r.sequence + 1);
+    auto previous = static_cast<std::uint16_t>(r.sequence - 1);
     forger.reply(static_cast<std::uint16_t>(r.identifier + 1), r.sequence, r.data);
-    forger.reply(r.identifier, static_cast<std::uint16_t>(r.sequence + 1), r.data);
+    forger.reply(r.identifier, next, r.data);
+    forger.reply(r.identifier, previous, r.data);
+    forger.send(icmpMessage({14, 0, r.identifier, r.sequence, r.data})); // a timestamp reply
+    forger.send(icmpMessage({0, 0, r.identifier, r.sequence, r.data}), false);
+    forger.unreachable(r.identifier, next);
+    forger.unreachable(static_cast<std::uint16_t>(r.identifier ^ 0x8000), r.sequence);
     usleep(200000);
     forger.reply(r.identifier, r.sequence, r.data);
 }

@@ -49,9 +49,12 @@ IcmpForger::~IcmpForger() {
     }
 }
 
-void IcmpForger::send(Bytes message) {
+void IcmpForger::send(Bytes message, bool goodChecksum) {
     message[2] = message[3] = 0;
     std::uint16_t sum = internetChecksum(message.data(), message.size());
+    if (!goodChecksum) {
+        sum = static_cast<std::uint16_t>(sum ^ 0x0101);
+    }
     message[2] = static_cast<std::uint8_t>(sum >> 8);
     message[3] = static_cast<std::uint8_t>(sum);
     sockaddr_in to = address(loopbackAddress);
@@ -83,6 +86,14 @@ RequestSniffer::~RequestSniffer() {
 }
 
 SniffedRequest RequestSniffer::next(const Bytes& data, int timeoutMs) {
+    return nextMatching(&data, timeoutMs);
+}
+
+SniffedRequest RequestSniffer::next(int timeoutMs) {
+    return nextMatching(nullptr, timeoutMs);
+}
+
+SniffedRequest RequestSniffer::nextMatching(const Bytes* data, int timeoutMs) {
     SniffedRequest found;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::uint8_t packet[2048];
@@ -96,15 +107,19 @@ SniffedRequest RequestSniffer::next(const Bytes& data, int timeoutMs) {
             continue;
         }
         std::size_t header = static_cast<std::size_t>(packet[0] & 0x0F) * 4;
+        if (header + 8 > static_cast<std::size_t>(got)) {
+            continue;
+        }
         const std::uint8_t* icmp = packet + header;
         std::size_t size = static_cast<std::size_t>(got) - header;
-        if (size < 8 || icmp[0] != 8 || Bytes(icmp + 8, icmp + size) != data) {
+        if (size < 8 || icmp[0] != 8 ||
+            (data != nullptr && Bytes(icmp + 8, icmp + size) != *data)) {
             continue;
         }
         found.seen = true;
         found.identifier = read16(icmp + 4);
         found.sequence = read16(icmp + 6);
-        found.data = data;
+        found.data = Bytes(icmp + 8, icmp + size);
         break;
     }
     return found;

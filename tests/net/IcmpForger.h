@@ -30,8 +30,8 @@ class IcmpForger {
     void unreachable(std::uint16_t identifier, std::uint16_t sequence,
                      std::uint32_t quotedDestination = loopbackAddress,
                      std::uint8_t quotedWords = 5);
-    // Any ICMP message (its checksum is filled in).
-    void send(Bytes message);
+    // Any ICMP message; its checksum is filled in, or made wrong on purpose.
+    void send(Bytes message, bool goodChecksum = true);
 
   private:
     int fd = -1;
@@ -54,8 +54,11 @@ class RequestSniffer {
     bool ready() const { return fd >= 0; }
     // The next echo request whose data is data, within timeoutMs.
     SniffedRequest next(const Bytes& data, int timeoutMs);
+    // The next echo request whatever it carries, within timeoutMs.
+    SniffedRequest next(int timeoutMs);
 
   private:
+    SniffedRequest nextMatching(const Bytes* data, int timeoutMs);
     int fd = -1;
 };
 

@@ -79,7 +79,7 @@ parse_exec "$exec_value"
 run_and_expect_log "${exec_argv[0]}" "$prefix/lib/tolvan/PingLog.txt"
 
 # The saved log is the user's, not the install's: it stays, and so does its folder.
-cmake -DMANIFEST="$manifest" -P "$uninstall_script" > "$scratch/uninstall.log" ||
+cmake -DMANIFEST="$manifest" -DPREFIX="$prefix" -P "$uninstall_script" > "$scratch/uninstall.log" ||
     fail "the uninstall failed: $(cat "$scratch/uninstall.log")"
 [ "$(list_tree "$prefix")" = "$(expected_list "${others[@]}" lib/tolvan/PingLog.txt)" ] ||
     fail "left after the uninstall: $(list_tree "$prefix")"
@@ -88,9 +88,48 @@ cmake -DMANIFEST="$manifest" -P "$uninstall_script" > "$scratch/uninstall.log" |
 
 # Once the log is gone, a second uninstall finds nothing to remove but the empty folder.
 rm "$prefix/lib/tolvan/PingLog.txt"
-cmake -DMANIFEST="$manifest" -P "$uninstall_script" > "$scratch/uninstall.log" ||
+cmake -DMANIFEST="$manifest" -DPREFIX="$prefix" -P "$uninstall_script" > "$scratch/uninstall.log" ||
     fail "the second uninstall failed: $(cat "$scratch/uninstall.log")"
 [ ! -e "$prefix/lib/tolvan" ] || fail "lib/tolvan stays though it is empty"
 [ "$(list_tree "$prefix")" = "$(expected_list "${others[@]}")" ] ||
     fail "left after the second uninstall: $(list_tree "$prefix")"
-echo "installed, started from the desktop entry and uninstalled under $prefix"
+
+# make install and make uninstall themselves, under a folder whose name the shell would
+# otherwise act on. The build's own record of a real make install is put back after.
+root="$(dirname "$0")/../.."
+for kept in install_manifest_tolvan.txt install_prefix_tolvan.txt; do
+    [ -e "$build/$kept" ] && cp -p "$build/$kept" "$scratch/$kept.real"
+done
+restore_records() {
+    for kept in install_manifest_tolvan.txt install_prefix_tolvan.txt; do
+        rm -f "$build/$kept"
+        [ -e "$scratch/$kept.real" ] && cp -p "$scratch/$kept.real" "$build/$kept"
+    done
+    rm -rf "$scratch"
+}
+trap restore_records EXIT
+odd="$scratch/a \"quote\" \`touch $scratch/ran\` \$HOME it's"
+make -C "$root" -o configure -o deps install BUILD="$build" PREFIX="$odd" JOBS=2 \
+    > "$scratch/make-install.log" 2>&1 || fail "make install failed: $(cat "$scratch/make-install.log")"
+[ ! -e "$scratch/ran" ] || fail "make install ran a command from PREFIX"
+[ "$(list_tree "$odd")" = "$(expected_list "${installed_files[@]}")" ] ||
+    fail "make install put: $(list_tree "$odd")"
+make -C "$root" -o configure -o deps install BUILD="$build" PREFIX="$scratch/semi;colon" \
+    > "$scratch/make-install.log" 2>&1 && fail "make install took a PREFIX with a semicolon"
+[ ! -e "$scratch/semi;colon" ] || fail "the refused install wrote files"
+
+# The uninstall keeps what lies outside the prefix, even when the manifest names it, and
+# what lies behind a folder below the prefix that became a link.
+outside="$scratch/outside"
+mkdir -p "$outside"
+echo "not the install's" > "$outside/README.md"
+echo "not the install's" > "$outside/other"
+rm -r "$odd/share/doc/tolvan"
+ln -s "$outside" "$odd/share/doc/tolvan"
+printf '\n%s\n%s\n' "$outside/other" "$odd/../outside/other" >> "$build/install_manifest_tolvan.txt"
+make -C "$root" -o deps uninstall BUILD="$build" > "$scratch/make-uninstall.log" 2>&1 ||
+    fail "make uninstall failed: $(cat "$scratch/make-uninstall.log")"
+[ "$(list_tree "$outside")" = "$(expected_list README.md other)" ] ||
+    fail "the uninstall removed files outside the prefix: $(list_tree "$outside")"
+[ "$(list_tree "$odd")" = "share/doc/tolvan" ] || fail "left after make uninstall: $(list_tree "$odd")"
+echo "installed, started from the desktop entry and uninstalled under $prefix and $odd"

@@ -19,9 +19,10 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
 [ "$(field Section)" = net ] || fail "Section: $(field Section)"
 [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no Maintainer or Description"
+[ "$(field Recommends)" = at-spi2-core ] || fail "Recommends: $(field Recommends)"
 depends=$(field Depends)
 depended=$(tr ',' '\n' <<< "$depends" | awk '{ print $1 }')
-for needed in libc6 libcairo2 libpango-1.0-0 libx11-6 fonts-liberation2; do
+for needed in libc6 libcairo2 libpango-1.0-0 libx11-6 fonts-liberation2 libatk-bridge2.0-0; do
     grep -qxF "$needed" <<< "$depended" || fail "Depends lacks $needed: $depends"
 done
 # libstdc++6 is not asked for: the program links the C++ library in (app/CMakeLists.txt),
@@ -46,6 +47,18 @@ if grep -En '^[[:space:]]*(sudo[[:space:]]+)?(setcap|chmod|chown|chgrp)\b' \
 fi
 note=$(sh "$scratch/control/postinst" configure) || fail "postinst configure failed"
 grep -q 'net.ipv4.ping_group_range' <<< "$note" || fail "the post-install note says: $note"
+grep -q '\.local/state/tolvan/PingLog.txt' <<< "$note" ||
+    fail "the post-install note does not say where other users' logs go: $note"
+
+# The purge takes the log and every temporary name a save may leave beside it, and
+# nothing else; tried on a folder of its own in place of /usr/lib/tolvan.
+purged="$scratch/purged"
+mkdir "$purged"
+touch "$purged/PingLog.txt" "$purged/PingLog.txt.tmp" "$purged/PingLog.txt.0123456789abcdef.tmp" \
+    "$purged/PingLog.txt.fedcba9876543210.tmp" "$purged/kept"
+sed "s|/usr/lib/tolvan|$purged|g" "$scratch/control/postrm" > "$scratch/postrm-here"
+sh "$scratch/postrm-here" purge || fail "postrm purge failed"
+[ "$(ls -A "$purged")" = kept ] || fail "after the purge the folder holds: $(ls -A "$purged")"
 [ -z "$(sh "$scratch/control/postinst" abort-upgrade)" ] || fail "postinst speaks outside configure"
 
 root="$scratch/root"

@@ -15,6 +15,7 @@ trap 'rm -rf "$scratch"' EXIT
 installed_files=(
     bin/tolvan
     lib/tolvan/tolvan
+    lib/tolvan/tolvan-access.so
     share/applications/tolvan.desktop
     share/doc/tolvan/README.md
     share/icons/hicolor/16x16/apps/tolvan.png

@@ -26,15 +26,19 @@ struct Calls {
     // Whether the window was still waiting to be repainted when the hook ran.
     std::vector<bool> invalidAtCall;
     HWND watched = nullptr;
+
+    void count(HookArgument argument) {
+        arguments.push_back(argument);
+        if (watched != nullptr) {
+            invalidAtCall.push_back(GetUpdateRect(watched, nullptr, FALSE) != 0);
+        }
+    }
 };
 
-void countCall(void* user, HookArgument argument) {
-    auto* calls = static_cast<Calls*>(user);
-    calls->arguments.push_back(argument);
-    if (calls->watched != nullptr) {
-        calls->invalidAtCall.push_back(GetUpdateRect(calls->watched, nullptr, FALSE) != 0);
-    }
-}
+struct ProbeLog {
+    std::vector<ProbeMessage> seen;
+    void take(HookArgument a) { seen.push_back(*reinterpret_cast<const ProbeMessage*>(a)); }
+};
 
 std::u16string classOf(HWND window) {
     char16_t name[64] = {};
@@ -99,7 +103,7 @@ TEST_F(ControlClassesTest, EachClassCreatesItsControlWithItsStyleAndText) {
 TEST_F(ControlClassesTest, AClickCallsTheCommandHookOnceAndOtherButtonCodesNothing) {
     ButtonWindow& button = *keep<ButtonWindow>(main, WString(u"Go"));
     Calls calls;
-    button.commandHook = newHook(&countCall, &calls);
+    button.commandHook = newHook<&Calls::count>(&calls);
     notify(button, BN_CLICKED);
     EXPECT_EQ(calls.arguments, std::vector<HookArgument>{0});
     notify(button, BN_SETFOCUS);
@@ -111,7 +115,7 @@ TEST_F(ControlClassesTest, ARealClickOnTheButtonReachesTheCommandHookThroughTheM
     ButtonWindow& button = *keep<ButtonWindow>(main, WString(u"Go"));
     place(button);
     Calls calls;
-    button.commandHook = newHook(&countCall, &calls);
+    button.commandHook = newHook<&Calls::count>(&calls);
     SendMessageW(button.handle, BM_CLICK, 0, 0);
     EXPECT_EQ(calls.arguments.size(), 1u);
 }
@@ -124,9 +128,9 @@ TEST_F(ControlClassesTest, RadioAndCheckButtonsReportClicksAsPushButtonsDo) {
     EXPECT_EQ(check.getStyle() & BS_TYPEMASK, BS_AUTOCHECKBOX);
     EXPECT_EQ(group.getStyle() & BS_TYPEMASK, BS_GROUPBOX);
     Calls calls;
-    radio.commandHook = newHook(&countCall, &calls);
-    check.commandHook = newHook(&countCall, &calls);
-    group.commandHook = newHook(&countCall, &calls);
+    radio.commandHook = newHook<&Calls::count>(&calls);
+    check.commandHook = newHook<&Calls::count>(&calls);
+    group.commandHook = newHook<&Calls::count>(&calls);
     notify(radio, BN_CLICKED);
     notify(check, BN_CLICKED);
     notify(group, BN_CLICKED);
@@ -136,7 +140,7 @@ TEST_F(ControlClassesTest, RadioAndCheckButtonsReportClicksAsPushButtonsDo) {
 TEST_F(ControlClassesTest, AnEditCallsItsChangeHookOnlyForEnChange) {
     EditWindow& edit = *keep<EditWindow>(main, WString(u""));
     Calls calls;
-    edit.changeHook = newHook(&countCall, &calls);
+    edit.changeHook = newHook<&Calls::count>(&calls);
     notify(edit, EN_SETFOCUS);
     notify(edit, EN_KILLFOCUS);
     EXPECT_TRUE(calls.arguments.empty());
@@ -155,7 +159,7 @@ TEST_F(ControlClassesTest, AMemoChangeRepaintsTheMemoBeforeItsHookRuns) {
     ASSERT_EQ(GetUpdateRect(memo.handle, nullptr, FALSE), 0);
     Calls calls;
     calls.watched = memo.handle;
-    memo.changeHook = newHook(&countCall, &calls);
+    memo.changeHook = newHook<&Calls::count>(&calls);
     notify(memo, EN_SETFOCUS);
     EXPECT_TRUE(calls.arguments.empty());
     notify(memo, EN_CHANGE);
@@ -167,7 +171,7 @@ TEST_F(ControlClassesTest, TypingIntoTheMemoReportsAChange) {
     MemoWindow& memo = *keep<MemoWindow>(main, 0);
     place(memo);
     Calls calls;
-    memo.changeHook = newHook(&countCall, &calls);
+    memo.changeHook = newHook<&Calls::count>(&calls);
     SetFocus(memo.handle);
     SendMessageW(memo.handle, WM_CHAR, 'z', 0);
     EXPECT_EQ(text(memo.getText()), u"z");
@@ -177,7 +181,7 @@ TEST_F(ControlClassesTest, TypingIntoTheMemoReportsAChange) {
 TEST_F(ControlClassesTest, EveryUpDownScrollReportCallsTheChangeHookWithItsPosition) {
     UpDownWindow& arrows = *keep<UpDownWindow>(main, 0);
     Calls calls;
-    arrows.changeHook = newHook(&countCall, &calls);
+    arrows.changeHook = newHook<&Calls::count>(&calls);
     struct Row {
         UINT msg;
         WORD code;
@@ -202,7 +206,7 @@ TEST_F(ControlClassesTest, AVerticalUpDownReportsItsOwnChangesThroughTheMainWind
     SendMessageW(arrows.handle, UDM_SETRANGE32, 0, 10);
     SendMessageW(arrows.handle, UDM_SETPOS, 0, 3);
     Calls calls;
-    arrows.changeHook = newHook(&countCall, &calls);
+    arrows.changeHook = newHook<&Calls::count>(&calls);
     // A click on the upper arrow steps up by one.
     RECT bounds{};
     GetClientRect(arrows.handle, &bounds);
@@ -215,8 +219,8 @@ TEST_F(ControlClassesTest, AVerticalUpDownReportsItsOwnChangesThroughTheMainWind
 TEST_F(ControlClassesTest, ProgressAndGroupBoxHaveOnlyTheBaseHandling) {
     ProgressWindow& progress = *keep<ProgressWindow>(main, 0);
     Calls calls;
-    progress.commandHook = newHook(&countCall, &calls);
-    progress.mouseDownHook = newHook(&countCall, &calls);
+    progress.commandHook = newHook<&Calls::count>(&calls);
+    progress.mouseDownHook = newHook<&Calls::count>(&calls);
     notify(progress, 0);
     EXPECT_TRUE(calls.arguments.empty());
     SendMessageW(progress.handle, WM_LBUTTONDOWN, 0, 0);
@@ -231,13 +235,9 @@ TEST_F(ControlClassesTest, AStaticSwallowsCommandsAndAProbeSeesEveryMessage) {
 
     ProbeWindow& probe = *keep<ProbeWindow>(main);
     EXPECT_EQ(text(probe.getText()), u"none");
-    std::vector<ProbeMessage> seen;
-    probe.messageHook = newHook(
-        [](void* user, HookArgument a) {
-            static_cast<std::vector<ProbeMessage>*>(user)->push_back(
-                *reinterpret_cast<const ProbeMessage*>(a));
-        },
-        &seen);
+    ProbeLog log;
+    const std::vector<ProbeMessage>& seen = log.seen;
+    probe.messageHook = newHook<&ProbeLog::take>(&log);
     SendMessageW(probe.handle, WM_USER + 5, 6, 7);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back().msg, WM_USER + 5);
@@ -252,7 +252,7 @@ TEST_F(ControlClassesTest, AListBoxReportsSelectionChangesAndHoldsItsLines) {
     EXPECT_EQ(classOf(list.handle), u"LISTBOX");
     EXPECT_EQ(list.getStyle() & 0x00200101u, 0x00200101u);
     Calls calls;
-    list.commandHook = newHook(&countCall, &calls);
+    list.commandHook = newHook<&Calls::count>(&calls);
     notify(list, LBN_SELCHANGE);
     notify(list, LBN_DBLCLK);
     EXPECT_EQ(calls.arguments.size(), 1u);
@@ -267,8 +267,8 @@ TEST_F(ControlClassesTest, AScrollBarMovesByLinesPagesAndThumbWithinItsRange) {
     bar.setRange(10, 110);
     Calls changes;
     Calls ends;
-    bar.changeHook = newHook(&countCall, &changes);
-    bar.scrollEndHook = newHook(&countCall, &ends);
+    bar.changeHook = newHook<&Calls::count>(&changes);
+    bar.scrollEndHook = newHook<&Calls::count>(&ends);
     auto scroll = [&](WORD code, WORD position) {
         SendMessageW(main->handle, WM_HSCROLL, MAKEWPARAM(code, position),
                      reinterpret_cast<LPARAM>(bar.handle));

@@ -52,29 +52,28 @@ struct Wrapped {
 struct HookLog {
     std::vector<std::pair<int, HookArgument>> calls;
     std::vector<MouseInfo> mice;
-};
 
-template <int Slot>
-void logHook(void* user, HookArgument argument) {
-    auto* log = static_cast<HookLog*>(user);
-    log->calls.push_back({Slot, argument});
-    if (Slot < 3) {
-        log->mice.push_back(*reinterpret_cast<const MouseInfo*>(argument));
+    template <int Slot>
+    void take(HookArgument argument) {
+        calls.push_back({Slot, argument});
+        if (Slot < 3) {
+            mice.push_back(*reinterpret_cast<const MouseInfo*>(argument));
+        }
     }
-}
+};
 
 enum Slot { Down = 0, Move = 1, Up = 2, KeyDown, KeyUp, Focus, FocusLost, Size, DoubleClick };
 
 void installAll(ControlWindow& w, HookLog& log) {
-    w.mouseDownHook = newHook(&logHook<Down>, &log);
-    w.mouseMoveHook = newHook(&logHook<Move>, &log);
-    w.mouseUpHook = newHook(&logHook<Up>, &log);
-    w.keyDownHook = newHook(&logHook<KeyDown>, &log);
-    w.keyUpHook = newHook(&logHook<KeyUp>, &log);
-    w.focusHook = newHook(&logHook<Focus>, &log);
-    w.focusLostHook = newHook(&logHook<FocusLost>, &log);
-    w.sizeHook = newHook(&logHook<Size>, &log);
-    w.doubleClickHook = newHook(&logHook<DoubleClick>, &log);
+    w.mouseDownHook = newHook<&HookLog::take<Down>>(&log);
+    w.mouseMoveHook = newHook<&HookLog::take<Move>>(&log);
+    w.mouseUpHook = newHook<&HookLog::take<Up>>(&log);
+    w.keyDownHook = newHook<&HookLog::take<KeyDown>>(&log);
+    w.keyUpHook = newHook<&HookLog::take<KeyUp>>(&log);
+    w.focusHook = newHook<&HookLog::take<Focus>>(&log);
+    w.focusLostHook = newHook<&HookLog::take<FocusLost>>(&log);
+    w.sizeHook = newHook<&HookLog::take<Size>>(&log);
+    w.doubleClickHook = newHook<&HookLog::take<DoubleClick>>(&log);
 }
 
 class ControlWindowTest : public UiTest {
@@ -346,14 +345,12 @@ TEST_F(ControlWindowTest, CloseIsRefusedOnlyWhenTheHookSetsTheFlag) {
     struct Answer {
         std::uint8_t refuse;
         int asked = 0;
+        void give(HookArgument flag) {
+            ++asked;
+            *reinterpret_cast<std::uint8_t*>(flag) = refuse;
+        }
     } answer{1};
-    main->closeHook = newHook(
-        [](void* user, HookArgument flag) {
-            auto* a = static_cast<Answer*>(user);
-            ++a->asked;
-            *reinterpret_cast<std::uint8_t*>(flag) = a->refuse;
-        },
-        &answer);
+    main->closeHook = newHook<&Answer::give>(&answer);
     SendMessageW(main->handle, WM_CLOSE, 0, 0);
     EXPECT_EQ(answer.asked, 1);
     EXPECT_TRUE(IsWindow(main->handle));
@@ -374,11 +371,12 @@ TEST_F(ControlWindowTest, CloseWithoutAHookDestroysTheWindow) {
 }
 
 TEST_F(ControlWindowTest, ActivationReportsZeroForActiveAndOneForInactive) {
-    std::vector<HookArgument> seen;
-    main->activateHook =
-        newHook([](void* user,
-                   HookArgument a) { static_cast<std::vector<HookArgument>*>(user)->push_back(a); },
-                &seen);
+    struct Activations {
+        std::vector<HookArgument> seen;
+        void take(HookArgument a) { seen.push_back(a); }
+    } activations;
+    std::vector<HookArgument>& seen = activations.seen;
+    main->activateHook = newHook<&Activations::take>(&activations);
     LRESULT result = 0;
     for (WPARAM how : {WPARAM(WA_ACTIVE), WPARAM(WA_INACTIVE), WPARAM(WA_CLICKACTIVE)}) {
         EXPECT_FALSE(main->handleMessage(result, WM_ACTIVATE, how, 0)) << how;

@@ -81,15 +81,7 @@ TEST_F(FormScenarioTest, ScriptedInputThroughTheRealLoopReachesEveryElement) {
     makeForm(4);
     form->onStart = events.link(0);
 
-    auto* memo = keep<MemoElement>(form->window);
-    memo->left = 3;
-    memo->top = 2;
-    memo->width = 212;
-    memo->height = 92;
-    memo->visible = 1;
-    memo->border = 1;
-    memo->insertAtTop = 1;
-    memo->scrollBars = 2;
+    MemoElement* memo = makeLogMemo();
     std::string name = "UiScenario-" + std::to_string(getpid()) + ".txt";
     logPath = fs::canonical("/proc/self/exe").parent_path() / name;
     memo->fileName.assign(std::u16string(name.begin(), name.end()).c_str());

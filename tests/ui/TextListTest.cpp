@@ -376,10 +376,10 @@ TEST_F(TextListTest, ALinkInTheLogsPlaceIsReplacedAndWhatItNamesIsLeftAlone) {
     EXPECT_FALSE(fs::is_symlink(target));
     EXPECT_EQ(readBytes(target), "new\n");
     EXPECT_EQ(readBytes(victim), "victim\n");
-    // The link gives no permission bits: the new log is made as any new file is.
+    // The link gives no permission bits: the new log is made as any new log is.
     struct stat info;
     ASSERT_EQ(stat(target.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0666u & ~currentUmask());
+    EXPECT_EQ(info.st_mode & 0777, 0600u & ~currentUmask());
 }
 
 TEST_F(TextListTest, ASavedLogKeepsTheOldLogsPermissionBits) {
@@ -389,7 +389,7 @@ TEST_F(TextListTest, ASavedLogKeepsTheOldLogsPermissionBits) {
         mode_t after;
     };
     for (Row row :
-         {Row{0600, 0600}, Row{0640, 0640}, Row{0666, 0666}, Row{0400, 0400}, Row{-1, 0644}}) {
+         {Row{0600, 0600}, Row{0640, 0640}, Row{0666, 0666}, Row{0400, 0400}, Row{-1, 0600}}) {
         std::string name = uniqueName("mode");
         fs::path target = inFolder(name);
         fs::remove(target);

@@ -80,27 +80,35 @@ bool X11Clipboard::ask(Atom selection, Atom target, Time time, int timeoutMs, XE
     return waitForAnswer(answer, timeoutMs);
 }
 
-bool X11Clipboard::handleEvent(const XEvent& event) {
+bool X11Clipboard::addressedToUs(const XEvent& event) const {
     switch (event.type) {
     case SelectionRequest:
-        if (event.xselectionrequest.owner != window_) {
-            return false;
-        }
+        return event.xselectionrequest.owner == window_;
+    case SelectionClear:
+        return event.xselectionclear.window == window_;
+    case SelectionNotify:
+        return event.xselection.requestor == window_;
+    default:
+        return false;
+    }
+}
+
+bool X11Clipboard::handleEvent(const XEvent& event) {
+    if (!addressedToUs(event)) {
+        return false;
+    }
+    switch (event.type) {
+    case SelectionRequest:
         answerRequest(event.xselectionrequest);
         return true;
     case SelectionClear:
-        if (event.xselectionclear.window != window_) {
-            return false;
-        }
         if (Held* held = heldFor(event.xselectionclear.selection)) {
             *held = Held{};
         }
         return true;
-    case SelectionNotify:
-        // A late answer to a request that timed out: nobody waits for it any more.
-        return event.xselection.requestor == window_;
     default:
-        return false;
+        // A late answer to a request that timed out: nobody waits for it any more.
+        return true;
     }
 }
 

@@ -25,6 +25,9 @@ class X11Clipboard {
     // False when there is no owner or the owner did not answer in time; true with an
     // empty text when the owner holds no text.
     bool get(Selection selection, std::u16string& text, Time time, int timeoutMs);
+    // Whether the event is a selection event addressed to us. Answering one needs
+    // nothing of the program, so it is served even while the program is busy.
+    bool addressedToUs(const XEvent& event) const;
     // Handles the selection events addressed to us; false for any other.
     bool handleEvent(const XEvent& event);
 

@@ -1,8 +1,12 @@
 // The event loop waits on the X connection's descriptor with poll(), so an idle program
-// sleeps until the server has something or the window manager's timeout passes. Queued
-// events are handled in bounded batches, so a stream of input cannot starve the caller.
+// sleeps until the server has something or the window manager's timeout passes; events
+// that Xlib has already read never stir the descriptor, so its queue is emptied before
+// any poll. Queued events are handled in bounded batches, so a stream of input cannot
+// starve the caller. Exposes only mark what is to be shown again; it is shown once the
+// burst has been read, or once a frame at most while it lasts.
 #include "platform/display/x11/X11Display.h"
 
+#include "platform/core/PollSources.h"
 #include "platform/display/x11/X11Backend.h"
 #include "platform/window/DisplayBackend.h"
 #include "platform/window/WindowInput.h"
@@ -23,7 +27,12 @@
 namespace {
 
 constexpr int eventsPerBatch = 256;
+// While the program waits, the events it serves are a few kinds that need no program,
+// so one service takes a larger share of a burst before it lets the waiter look again.
+constexpr int servedPerBatch = 4096;
 constexpr int clipboardTimeoutMs = 1000;
+// During a long burst of exposes, what they uncovered is shown at most this often.
+constexpr std::chrono::milliseconds exposeInterval{8};
 
 // A window that went away between a request and its error (a clipboard requestor, a
 // desktop's frame) is no fault of ours; Xlib's default would end the process.
@@ -166,6 +175,7 @@ void X11Display::topLevelDestroyed(HWND top) {
     // Events still queued for the X window find no owner and are dropped.
     byWindow_.erase(found->second->window());
     topLevels_.erase(found);
+    exposed_.erase(top);
 }
 
 void X11Display::present(HWND top, const PresentedFrame& frame) {
@@ -178,13 +188,15 @@ void X11Display::present(HWND top, const PresentedFrame& frame) {
         image_.copy(found->second->window(), {r.left, r.top, r.right - r.left, r.bottom - r.top},
                     c.dx, c.dy);
     }
+    std::vector<PixelRect> areas;
     for (const RECT& r : frame.rects) {
-        presentArea(top, {r.left, r.top, r.right - r.left, r.bottom - r.top});
+        areas.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
     }
+    presentAreas(top, areas);
     XFlush(display_);
 }
 
-void X11Display::presentArea(HWND top, PixelRect area) {
+void X11Display::presentAreas(HWND top, const std::vector<PixelRect>& areas) {
     auto found = topLevels_.find(top);
     cairo_surface_t* surface = backingImage(top);
     if (found == topLevels_.end() || surface == nullptr ||
@@ -198,17 +210,38 @@ void X11Display::presentArea(HWND top, PixelRect area) {
     cairo_surface_flush(surface);
     image_.put(found->second->window(), cairo_image_surface_get_data(surface),
                cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
-               cairo_image_surface_get_stride(surface), area);
+               cairo_image_surface_get_stride(surface), areas);
+}
+
+void X11Display::noteExposed(HWND top, int x, int y, int width, int height) {
+    exposed_[top].add(RECT{x, y, x + width, y + height});
+}
+
+void X11Display::presentExposed(bool burstOver) {
+    const auto now = std::chrono::steady_clock::now();
+    if (exposed_.empty() || (!burstOver && now - lastExposedShown_ < exposeInterval)) {
+        return;
+    }
+    lastExposedShown_ = now;
+    for (auto& [top, damage] : exposed_) {
+        std::vector<PixelRect> areas;
+        for (const RECT& r : damage.take().rects) {
+            areas.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
+        }
+        presentAreas(top, areas);
+    }
+    exposed_.clear();
 }
 
 int X11Display::blockingBegan() {
     showBusy(true);
-    serviceWhileBlocked();
     return ConnectionNumber(display_);
 }
 
 // Only what needs nothing of the program is taken out of the queue: exposes, which the
-// backing image answers, and the desktop's pings. Everything else stays in order.
+// backing image answers, the desktop's pings, other programs' selection requests, which
+// the text we hold answers, and a close request or a window destroyed from outside,
+// which are passed on at once to cancel the wait. Everything else stays in order.
 Bool X11Display::servedWhileBlocked(Display*, XEvent* event, XPointer self) {
     auto* display = reinterpret_cast<X11Display*>(self);
     switch (event->type) {
@@ -217,24 +250,43 @@ Bool X11Display::servedWhileBlocked(Display*, XEvent* event, XPointer self) {
     case NoExpose:
         return True;
     case ClientMessage:
-        return display->input_.answerPing(*event) ? True : False;
+        return display->isPing(*event) || display->isCloseRequest(*event) ? True : False;
+    case DestroyNotify:
+        return display->topLevelOf(event->xany.window) != nullptr ? True : False;
     default:
-        return False;
+        return display->clipboard_.addressedToUs(*event) ? True : False;
     }
 }
 
-void X11Display::serviceWhileBlocked() {
+bool X11Display::isPing(const XEvent& event) const {
+    return event.xclient.message_type == atoms_.wmProtocols && event.xclient.format == 32 &&
+           static_cast<Atom>(event.xclient.data.l[0]) == atoms_.netWmPing;
+}
+
+bool X11Display::isCloseRequest(const XEvent& event) const {
+    return event.xclient.message_type == atoms_.wmProtocols && event.xclient.format == 32 &&
+           static_cast<Atom>(event.xclient.data.l[0]) == atoms_.wmDeleteWindow &&
+           topLevelOf(event.xany.window) != nullptr;
+}
+
+bool X11Display::serviceWhileBlocked() {
     // Reads what arrived; a broken connection ends in Xlib's I/O error handler.
     XEventsQueued(display_, QueuedAfterReading);
     XEvent event;
-    for (int i = 0; i < eventsPerBatch && XCheckIfEvent(display_, &event, servedWhileBlocked,
-                                                        reinterpret_cast<XPointer>(this));
-         ++i) {
-        if (event.type == Expose || event.type == GraphicsExpose) {
+    int served = 0;
+    while (served < servedPerBatch &&
+           XCheckIfEvent(display_, &event, servedWhileBlocked, reinterpret_cast<XPointer>(this))) {
+        ++served;
+        if (event.type == ClientMessage && isPing(event)) {
+            input_.answerPing(event);
+        } else {
             dispatch(event);
         }
     }
+    const bool more = served == servedPerBatch;
+    presentExposed(!more);
     XFlush(display_);
+    return more;
 }
 
 void X11Display::showBusy(bool busy) {
@@ -268,9 +320,18 @@ void X11Display::waitForInput(int timeoutMs) {
                 return;
             }
         }
+        // Already read, so the descriptor will not stir for them: no poll until they are
+        // handled.
+        if (XQLength(display_) > 0) {
+            continue;
+        }
         XFlush(display_);
         pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-        poll(&connection, 1, wait);
+        bool sourcesRan = false;
+        pollWithSources(&connection, 1, wait, sourcesRan);
+        if (sourcesRan) {
+            return; // what they posted waits in the queue
+        }
         // Reads what arrived; a broken connection ends in Xlib's I/O error handler.
         XEventsQueued(display_, QueuedAfterReading);
     }
@@ -283,6 +344,8 @@ bool X11Display::dispatchQueued() {
         XNextEvent(display_, &event);
         delivered = dispatch(event) || delivered;
     }
+    // The window manager takes the input next, and may paint: show what was uncovered.
+    presentExposed(delivered || XQLength(display_) == 0);
     return delivered;
 }
 
@@ -297,12 +360,12 @@ bool X11Display::dispatch(XEvent& event) {
     noteTime(event);
     switch (event.type) {
     case Expose:
-        presentArea(top,
-                    {event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
+        noteExposed(top, event.xexpose.x, event.xexpose.y, event.xexpose.width,
+                    event.xexpose.height);
         return false;
     case GraphicsExpose: // a copied area whose source the screen did not have
-        presentArea(top, {event.xgraphicsexpose.x, event.xgraphicsexpose.y,
-                          event.xgraphicsexpose.width, event.xgraphicsexpose.height});
+        noteExposed(top, event.xgraphicsexpose.x, event.xgraphicsexpose.y,
+                    event.xgraphicsexpose.width, event.xgraphicsexpose.height);
         return false;
     case NoExpose:
         return false;
@@ -322,6 +385,7 @@ bool X11Display::destroyedOutside(HWND top) {
     found->second->forgetWindow();
     byWindow_.erase(found->second->window());
     topLevels_.erase(found);
+    exposed_.erase(top);
     inputDestroyed(top);
     return true;
 }

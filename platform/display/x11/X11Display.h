@@ -5,8 +5,9 @@
 // close button, desktop moves, the window destroyed by another client (the window is
 // destroyed), the connection lost (the process ends with code 1), and the CLIPBOARD and
 // PRIMARY selections for text. While the program waits on the network it still repaints
-// exposes, answers _NET_WM_PING and shows a busy cursor; input waits in Xlib's queue until
-// the loop runs again.
+// exposes, answers _NET_WM_PING and other programs' requests for its selections, and
+// shows a busy cursor; a close request or the window destroyed is passed on at once, and
+// other input waits in Xlib's queue until the loop runs again.
 // Not implemented: resizing by the desktop (the window keeps the size the program set).
 #pragma once
 
@@ -20,10 +21,12 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 class X11Display : public DisplayBackend {
   public:
@@ -39,7 +42,7 @@ class X11Display : public DisplayBackend {
     void present(HWND top, const PresentedFrame& frame) override;
     void waitForInput(int timeoutMs) override;
     int blockingBegan() override;
-    void serviceWhileBlocked() override;
+    bool serviceWhileBlocked() override;
     bool setClipboardText(const std::u16string& text) override;
     bool getClipboardText(std::u16string& text) override;
     bool setPrimaryText(const std::u16string& text) override;
@@ -54,8 +57,13 @@ class X11Display : public DisplayBackend {
     explicit X11Display(Display* display);
     bool dispatchQueued();
     bool dispatch(XEvent& event);
-    void presentArea(HWND top, PixelRect area);
+    void presentAreas(HWND top, const std::vector<PixelRect>& areas);
+    void noteExposed(HWND top, int x, int y, int width, int height);
+    // Shows what exposes uncovered: when the burst is over, else once a frame at most.
+    void presentExposed(bool burstOver);
     static Bool servedWhileBlocked(Display*, XEvent* event, XPointer self);
+    bool isPing(const XEvent& event) const;
+    bool isCloseRequest(const XEvent& event) const;
     void showBusy(bool busy);
     bool moved(HWND top, const XConfigureEvent& event);
     bool destroyedOutside(HWND top);
@@ -83,6 +91,9 @@ class X11Display : public DisplayBackend {
     X11Input input_;
     std::unordered_map<HWND, std::unique_ptr<X11TopLevel>> topLevels_;
     std::unordered_map<Window, HWND> byWindow_;
+    // What exposes uncovered and has not been shown again yet, per top-level window.
+    std::unordered_map<HWND, FrameDamage> exposed_;
+    std::chrono::steady_clock::time_point lastExposedShown_{};
     Time lastTime_ = CurrentTime;
     Cursor busyCursor_ = None;
     bool busy_ = false;

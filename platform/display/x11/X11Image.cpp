@@ -7,8 +7,10 @@
 // - XShmPutImage: one copy of the damaged rows into a segment shared with the server;
 //   the request carries only the rectangle, and the server reads the segment directly.
 //   The price is one segment per display and a round trip (XSync) before the segment
-//   is written again, so the server never reads a half-written frame. Only a server on
-//   this machine can attach the segment; elsewhere the attach fails and XPutImage stays.
+//   is written again, so the server never reads a half-written frame. The areas of one
+//   frame come from the same image, so they share that one round trip: where two of
+//   them overlap, the second writes the same pixels again. Only a server on this
+//   machine can attach the segment; elsewhere the attach fails and XPutImage stays.
 #include "platform/display/x11/X11Image.h"
 
 #include <X11/Xutil.h>
@@ -145,10 +147,6 @@ void X11Image::closeShared() {
 }
 
 void X11Image::putShared(Window window, const unsigned char* pixels, int stride, PixelRect area) {
-    if (sharedInFlight_) {
-        XSync(display_, False);
-        sharedInFlight_ = false;
-    }
     XImage* image = shared_.image;
     const std::size_t bytes = static_cast<std::size_t>(area.width) * 4;
     for (int row = area.y; row < area.y + area.height; ++row) {
@@ -170,20 +168,29 @@ void X11Image::copy(Window window, PixelRect area, int dx, int dy) {
 }
 
 void X11Image::put(Window window, const unsigned char* pixels, int width, int height, int stride,
-                   PixelRect area) {
-    if (!usable_ || pixels == nullptr || !clip(area, width, height)) {
+                   std::span<const PixelRect> areas) {
+    if (!usable_ || pixels == nullptr || areas.empty()) {
         return;
     }
     if (shmOffered_ && (shared_.image == nullptr || shared_.image->width < width ||
                         shared_.image->height < height)) {
         openShared(width, height);
     }
-    if (shared_.image != nullptr) {
-        putShared(window, pixels, stride, area);
-    } else if (direct_) {
-        putDirect(window, pixels, width, height, stride, area);
-    } else {
-        putConverted(window, pixels, stride, area);
+    if (shared_.image != nullptr && sharedInFlight_) {
+        XSync(display_, False);
+        sharedInFlight_ = false;
+    }
+    for (PixelRect area : areas) {
+        if (!clip(area, width, height)) {
+            continue;
+        }
+        if (shared_.image != nullptr) {
+            putShared(window, pixels, stride, area);
+        } else if (direct_) {
+            putDirect(window, pixels, width, height, stride, area);
+        } else {
+            putConverted(window, pixels, stride, area);
+        }
     }
 }
 

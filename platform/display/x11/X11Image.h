@@ -9,6 +9,7 @@
 #include <X11/extensions/XShm.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct PixelRect {
@@ -27,9 +28,10 @@ class X11Image {
 
     // False when the screen's visual cannot show the image (not TrueColor).
     bool usable() const { return usable_; }
-    // Puts area (clipped to the image) of the image at the same place in the window.
+    // Puts the areas (each clipped to the image) of one frame of the image at the same
+    // place in the window. One frame costs at most one round trip, whatever its areas.
     void put(Window window, const unsigned char* pixels, int width, int height, int stride,
-             PixelRect area);
+             std::span<const PixelRect> areas);
     // Moves what the window shows in area by (dx, dy); where the source was hidden, the
     // server asks for it again with GraphicsExpose.
     void copy(Window window, PixelRect area, int dx, int dy);

@@ -15,6 +15,13 @@ std::ostream& operator<<(std::ostream& out, const Note& note) {
                << note.high << ", from " << note.from << "}";
 }
 
+void expectAnswers(HWND control, std::span<const MessageRow> rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const MessageRow& r = rows[i];
+        EXPECT_EQ(SendMessageW(control, r.message, r.wParam, r.lParam), r.expected) << "row " << i;
+    }
+}
+
 namespace {
 
 LRESULT recordingParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <span>
 #include <vector>
 
 // One notification as the parent received it.
@@ -23,6 +24,16 @@ struct Note {
     bool operator==(const Note&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const Note& note);
+
+// One message for a control and the answer it must give, for tables of message cases.
+struct MessageRow {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT expected;
+};
+// Sends the rows in order and expects each answer, naming the row that differs.
+void expectAnswers(HWND control, std::span<const MessageRow> rows);
 
 class ControlFixture : public ::testing::Test {
   protected:

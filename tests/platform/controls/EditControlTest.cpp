@@ -29,13 +29,7 @@ LPARAM str(const char16_t* s) {
 TEST_F(EditTest, LineAndSelectionMessages) {
     HWND edit = create(WC_EDITW, u"", ES_MULTILINE, 10, 10, 150, 80);
     SetWindowTextW(edit, u"ab\r\ncd\r\n\r\nlonger");
-    struct Row {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-        LRESULT expected;
-    };
-    const Row rows[] = {
+    const MessageRow rows[] = {
         {EM_GETLINECOUNT, 0, 0, 4},
         {EM_LINEINDEX, 0, 0, 0},
         {EM_LINEINDEX, 1, 0, 4},
@@ -67,10 +61,7 @@ TEST_F(EditTest, LineAndSelectionMessages) {
         {EM_GETSEL, 0, 0, MAKELONG(3, 3)},
         {WM_GETTEXTLENGTH, 0, 0, 17},
     };
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const Row& r = rows[i];
-        EXPECT_EQ(SendMessageW(edit, r.message, r.wParam, r.lParam), r.expected) << "row " << i;
-    }
+    expectAnswers(edit, rows);
 }
 
 TEST_F(EditTest, GetLineCopiesUpToTheBufferSizeWithoutTerminator) {

@@ -14,13 +14,7 @@ LPARAM str(const char16_t* s) {
 
 TEST_F(ListBoxTest, ItemMessages) {
     HWND list = create(WC_LISTBOXW, nullptr, 0, 10, 10, 100, 80);
-    struct Row {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-        LRESULT expected;
-    };
-    const Row rows[] = {
+    const MessageRow rows[] = {
         {LB_GETCOUNT, 0, 0, 0},
         {LB_ADDSTRING, 0, str(u"b"), 0},
         {LB_ADDSTRING, 0, str(u"c"), 1},
@@ -42,10 +36,7 @@ TEST_F(ListBoxTest, ItemMessages) {
         {LB_RESETCONTENT, 0, 0, 0},
         {LB_GETCOUNT, 0, 0, 0},
     };
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const Row& r = rows[i];
-        EXPECT_EQ(SendMessageW(list, r.message, r.wParam, r.lParam), r.expected) << "row " << i;
-    }
+    expectAnswers(list, rows);
     SendMessageW(list, LB_ADDSTRING, 0, str(u"kept"));
     char16_t buffer[8] = {};
     EXPECT_EQ(SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer)), 4);

@@ -12,13 +12,7 @@ class ProgressTest : public ControlFixture {};
 TEST_F(ProgressTest, RangeAndPositionMessages) {
     HWND bar = create(PROGRESS_CLASSW, nullptr, 0, 10, 10, 200, 12);
     PBRANGE range{-1, -1};
-    struct Row {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-        LRESULT expected;
-    };
-    const Row rows[] = {
+    const MessageRow rows[] = {
         {PBM_GETRANGE, TRUE, 0, 0},
         {PBM_GETRANGE, FALSE, 0, 100},
         {PBM_SETRANGE32, 0, 4, MAKELONG(0, 100)},
@@ -37,10 +31,7 @@ TEST_F(ProgressTest, RangeAndPositionMessages) {
         {CCM_SETBKCOLOR, 0, 0, static_cast<LRESULT>(CLR_DEFAULT)},
         {CCM_SETBKCOLOR, 0, static_cast<LPARAM>(0xFF00000F), 0},
     };
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const Row& r = rows[i];
-        EXPECT_EQ(SendMessageW(bar, r.message, r.wParam, r.lParam), r.expected) << "row " << i;
-    }
+    expectAnswers(bar, rows);
     EXPECT_EQ(range.iLow, 10);
     EXPECT_EQ(range.iHigh, 20);
     EXPECT_TRUE(takeNotes().empty()); // a progress bar reports nothing

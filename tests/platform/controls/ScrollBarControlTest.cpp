@@ -50,6 +50,31 @@ TEST_F(ScrollBarTest, ClicksAndDragReportInOrder) {
     EXPECT_EQ(notes[2].low, SB_ENDSCROLL);
 }
 
+// A held arrow steps at once, again after the pause, then at the steady interval; a held
+// thumb does not repeat.
+TEST_F(ScrollBarTest, AHeldArrowRepeatsAfterThePauseAndAHeldThumbDoesNot) {
+    HWND bar = create(WC_SCROLLBARW, nullptr, SBS_VERT, 10, 10, 13, 130);
+    display->press(16, 135); // the down arrow
+    display->wait(550);      // the pause (400 ms) and one interval (100 ms), with room to spare
+    display->release(16, 135);
+    pump();
+    std::vector<Note> notes = takeNotes();
+    ASSERT_GE(notes.size(), 3u);
+    // The press, the repeats at 400 and 500 ms (and one more on a slow machine), the end;
+    // without the pause there would be six steps.
+    EXPECT_LE(notes.size(), 5u);
+    EXPECT_EQ(notes.back(), (Note{WM_VSCROLL, SB_ENDSCROLL, 0, from(bar)}));
+    for (std::size_t i = 0; i + 1 < notes.size(); ++i) {
+        EXPECT_EQ(notes[i], (Note{WM_VSCROLL, SB_LINEDOWN, 0, from(bar)})) << i;
+    }
+    display->press(16, 26); // the thumb, held past the pause
+    display->wait(450);
+    display->release(16, 26);
+    pump();
+    EXPECT_EQ(takeNotes(), (std::vector<Note>{{WM_VSCROLL, SB_THUMBPOSITION, 0, from(bar)},
+                                              {WM_VSCROLL, SB_ENDSCROLL, 0, from(bar)}}));
+}
+
 TEST_F(ScrollBarTest, HorizontalReportsHorizontalScrolls) {
     HWND bar = create(WC_SCROLLBARW, nullptr, SBS_HORZ, 10, 10, 100, 13);
     display->click(12, 16);

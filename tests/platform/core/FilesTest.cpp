@@ -257,13 +257,19 @@ TEST_F(Files, OnlyPlainFilesOpenAndAFifoIsRefusedWithoutWaiting) {
     EXPECT_EQ(access((folder + "/made.txt").c_str(), F_OK), -1);
 }
 
-TEST_F(Files, ANewFileTakesItsTemplatesPermissionBits) {
+TEST_F(Files, ANewFileTakesItsTemplatesPermissionBitsOrIsPrivate) {
     mode_t previousMask = umask(022);
     struct Row {
+        mode_t mask;
         mode_t templateMode; // 0 for no template
         mode_t expected;
     };
-    for (Row row : {Row{0600, 0600}, Row{0666, 0666}, Row{0640, 0640}, Row{0, 0644}}) {
+    // A template's bits whatever the umask; without one, the user's alone, and never
+    // more than the umask allows.
+    for (Row row :
+         {Row{022, 0600, 0600}, Row{022, 0666, 0666}, Row{022, 0640, 0640}, Row{077, 0664, 0664},
+          Row{022, 0, 0600}, Row{002, 0, 0600}, Row{000, 0, 0600}, Row{0277, 0, 0400}}) {
+        umask(row.mask);
         HANDLE templateFile = nullptr;
         if (row.templateMode != 0) {
             write("template.txt", "t");
@@ -283,7 +289,8 @@ TEST_F(Files, ANewFileTakesItsTemplatesPermissionBits) {
         }
         struct stat info;
         ASSERT_EQ(stat((folder + "/made.txt").c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 07777, row.expected) << std::oct << row.templateMode;
+        EXPECT_EQ(info.st_mode & 07777, row.expected)
+            << std::oct << row.mask << " " << row.templateMode;
         unlink((folder + "/made.txt").c_str());
     }
     umask(previousMask);

@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -114,13 +113,6 @@ int runProgram(const std::vector<std::string>& argv, const std::vector<std::stri
     output = readFile(pattern);
     unlink(pattern);
     return result;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 bool programOnPath(const std::string& name) {

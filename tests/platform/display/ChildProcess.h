@@ -4,6 +4,8 @@
 // blocking it.
 #pragma once
 
+#include "tests/support/ReadFile.h"
+
 #include <sys/types.h>
 
 #include <string>
@@ -20,6 +22,7 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     // The exit code, 128 + signal when killed by one, or -1 when it did not end in time
     // (it is then killed).
     int waitFor(int timeoutMs);
@@ -34,6 +37,5 @@ class ChildProcess {
 int runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                int timeoutMs, std::string& output);
 
-std::string readFile(const std::string& path);
 // Whether a program of that name is found on PATH.
 bool programOnPath(const std::string& name);

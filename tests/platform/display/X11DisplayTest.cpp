@@ -1,10 +1,13 @@
 // The X11 backend inside the test process, with the real window manager: what the X
 // side shows of a window (title, size limits, place, visibility, pixels), how X events
-// come back as messages, the bounded wait, a window destroyed by another client, and the
-// CLIPBOARD and PRIMARY selections between two connections and with xclip as the peer.
+// come back as messages, the bounded wait, a window destroyed by another client, the
+// CLIPBOARD and PRIMARY selections between two connections and with xclip as the peer,
+// what the display still serves while the thread is blocked, and events left in Xlib's
+// queue after a burst.
 // GoogleTest comes before Xlib, whose None and Bool macros would break its headers.
 #include <gtest/gtest.h>
 
+#include "platform/core/BlockingWait.h"
 #include "platform/display/x11/X11Display.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/window/WindowServices.h"
@@ -433,6 +436,63 @@ TEST_F(X11DisplayTest, AWindowDestroyedByAnotherClientIsDestroyedHere) {
     // The other window is left as it was.
     EXPECT_TRUE(IsWindow(other));
     EXPECT_TRUE(probe_->viewable(xWindow(other)));
+}
+
+TEST_F(X11DisplayTest, AClickBehindAThousandExposesArrivesWithoutFurtherTraffic) {
+    HWND window = create(WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
+    UpdateWindow(window);
+    pumpUntil([] { return false; }, 100);
+    received.clear();
+    probe_->sendExposes(xWindow(window), 1000);
+    probe_->sendButton(xWindow(window), 1, true, 25, 35);
+    probe_->viewable(xWindow(window)); // a round trip: the server has sent every event
+    // One wait: once Xlib holds every event, nothing more stirs the connection.
+    const auto before = Clock::now();
+    display_->waitForInput(3000);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageW(&message);
+    }
+    EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(1000));
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received[0].message, WM_LBUTTONDOWN);
+}
+
+TEST_F(X11DisplayTest, WhileBlockedAPasteIsAnsweredAndACloseCancelsTheWaitUnheard) {
+    if (!programOnPath("xclip")) {
+        GTEST_SKIP() << "xclip is not installed (scripts/install-deps.sh installs it)";
+    }
+    HWND window = create(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+    UpdateWindow(window);
+    pumpUntil([] { return false; }, 100);
+    ASSERT_TRUE(display_->setPrimaryText(u"held while busy"));
+    received.clear();
+    {
+        BlockingWait wait;
+        std::string pasted;
+        std::atomic<bool> done = false;
+        std::thread other([&] {
+            runProgram({"xclip", "-o", "-selection", "primary"}, {"DISPLAY=" + server_->display()},
+                       3000, pasted);
+            done = true;
+        });
+        const timespec slice{0, 20'000'000};
+        while (!done) {
+            wait.poll(nullptr, 0, &slice);
+        }
+        other.join();
+        EXPECT_EQ(pasted, "held while busy");
+
+        probe_->sendCloseRequest(xWindow(window));
+        const auto deadline = Clock::now() + std::chrono::seconds(2);
+        while (!wait.cancelled() && Clock::now() < deadline) {
+            wait.poll(nullptr, 0, &slice);
+        }
+        EXPECT_TRUE(wait.cancelled());
+        EXPECT_TRUE(received.empty()) << "the close reached the window inside the wait";
+    }
+    ASSERT_TRUE(pumpUntil([&] { return !received.empty(); }));
+    EXPECT_EQ(received[0].message, WM_CLOSE);
 }
 
 } // namespace

@@ -250,6 +250,21 @@ void X11Probe::sendButton(unsigned long window, int button, bool press, int px, 
     XFlush(x(display_));
 }
 
+void X11Probe::sendExposes(unsigned long window, int count) {
+    for (int i = 0; i < count; ++i) {
+        XEvent event{};
+        event.xexpose.type = Expose;
+        event.xexpose.window = window;
+        event.xexpose.x = 0;
+        event.xexpose.y = i % 100;
+        event.xexpose.width = 200;
+        event.xexpose.height = 1;
+        event.xexpose.count = count - 1 - i;
+        XSendEvent(x(display_), window, False, ExposureMask, &event);
+    }
+    XSync(x(display_), False);
+}
+
 void X11Probe::destroyWindow(unsigned long window) {
     XDestroyWindow(x(display_), window);
     XSync(x(display_), False);

@@ -1,6 +1,7 @@
 // The test's own look at an X server, as a second client: what a desktop would read of
 // a window (its name, size hints, icon, map state, pixels), the close request that a
-// desktop's close button sends, and a window destroyed by force. Only tests use it.
+// desktop's close button sends, a window destroyed by force, and a flood of exposes from
+// another client. Only tests use it.
 #pragma once
 
 #include <string>
@@ -42,6 +43,9 @@ class X11Probe {
     void destroyWindow(unsigned long window);
     // A synthetic button or key event straight to the window (no server-side input).
     void sendButton(unsigned long window, int button, bool press, int x, int y);
+    // count synthetic Expose events straight to the window, as fast as the server takes
+    // them, each for a different strip of it.
+    void sendExposes(unsigned long window, int count);
 
   private:
     void* display_ = nullptr;

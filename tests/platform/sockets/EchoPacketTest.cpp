@@ -1,6 +1,7 @@
 // The reply parser against a table of packets as a raw or datagram socket would hand
-// them over: good replies, every way a packet can be cut short or malformed, foreign
-// traffic, and ICMP errors with good, short and foreign quotes. Also a bounded random
+// them over: replies as the network sends them (from another node, cut short, altered),
+// every way a packet can be cut short or malformed, foreign traffic, and ICMP errors with
+// good, short and foreign quotes. Also a bounded random
 // mutation run, whose real check is that nothing reads outside the packet.
 #include "platform/sockets/EchoPacket.h"
 #include "platform/sockets/IcmpRecords.h"
@@ -22,11 +23,8 @@ std::vector<std::uint8_t> payload32() {
     return bytes;
 }
 
-const std::vector<std::uint8_t> SentPayload = payload32();
-const EchoExpectation RawExpect{loopbackAddress,   0x1234, 7, true, SentPayload.data(),
-                                SentPayload.size()};
-const EchoExpectation DatagramExpect{loopbackAddress,   0x1234, 7, false, SentPayload.data(),
-                                     SentPayload.size()};
+const EchoExpectation RawExpect{0x1234, 7, true};
+const EchoExpectation DatagramExpect{0x1234, 7, false};
 
 std::vector<std::uint8_t> rawReply(IcmpSpec icmp = {}, IpSpec ip = {}) {
     if (icmp.body.empty()) {
@@ -156,97 +154,73 @@ TEST(EchoPacket, PaddingAfterTheDatagramIsNotEchoedData) {
     EXPECT_EQ(p.dataSize, 32u);
 }
 
-TEST(EchoPacket, BothSocketKindsTakeOnlyAReplyFromTheHostPingedEchoingOurData) {
-    constexpr std::uint32_t anyAddress = 0;              // a ping of "0"
-    constexpr std::uint32_t loopbackNine = 0x0900007F;   // 127.0.0.9
+TEST(EchoPacket, BothSocketKindsTakeAnyReplyWithOurIdentifierAndSequenceAsItCame) {
     constexpr std::uint32_t outsideAddress = 0x0100000A; // 10.0.0.1
     std::vector<std::uint8_t> longer = payload32();
     longer.resize(1200, 0xAA);
-    std::vector<std::uint8_t> shorter = payload32();
-    shorter.pop_back();
-    std::vector<std::uint8_t> changed = payload32();
-    changed[31] ^= 1;
+    std::vector<std::uint8_t> half = payload32();
+    half.resize(16);
+    std::vector<std::uint8_t> changed(32, 0xEE);
     struct Row {
         const char* what;
         IcmpSpec reply;
         std::uint32_t source;
-        std::uint32_t pinged;
         PacketVerdict verdict;
+        std::size_t dataSize;
     };
     const Row rows[] = {
-        {"our reply",
-         {0, 0, 0x1234, 7, payload32()},
-         loopbackAddress,
-         loopbackAddress,
-         PacketVerdict::Reply},
+        {"our reply", {0, 0, 0x1234, 7, payload32()}, loopbackAddress, PacketVerdict::Reply, 32},
         {"another identifier",
          {0, 0, 0x4321, 7, payload32()},
          loopbackAddress,
-         loopbackAddress,
-         PacketVerdict::Ignore},
+         PacketVerdict::Ignore,
+         0},
         {"the previous sequence",
          {0, 0, 0x1234, 6, payload32()},
          loopbackAddress,
+         PacketVerdict::Ignore,
+         0},
+        {"the next sequence",
+         {0, 0, 0x1234, 8, payload32()},
          loopbackAddress,
-         PacketVerdict::Ignore},
+         PacketVerdict::Ignore,
+         0},
         {"from another address",
          {0, 0, 0x1234, 7, payload32()},
          otherAddress,
-         loopbackAddress,
-         PacketVerdict::Ignore},
-        {"no data", {0, 0, 0x1234, 7, {}}, loopbackAddress, loopbackAddress, PacketVerdict::Ignore},
-        {"a byte short",
-         {0, 0, 0x1234, 7, shorter},
-         loopbackAddress,
-         loopbackAddress,
-         PacketVerdict::Ignore},
-        {"1200 bytes starting with ours",
-         {0, 0, 0x1234, 7, longer},
-         loopbackAddress,
-         loopbackAddress,
-         PacketVerdict::Ignore},
-        {"one byte changed",
-         {0, 0, 0x1234, 7, changed},
-         loopbackAddress,
-         loopbackAddress,
-         PacketVerdict::Ignore},
-        {"0.0.0.0 answered by 127.0.0.1",
-         {0, 0, 0x1234, 7, payload32()},
-         loopbackAddress,
-         anyAddress,
-         PacketVerdict::Reply},
-        {"0.0.0.0 answered by 127.0.0.9",
-         {0, 0, 0x1234, 7, payload32()},
-         loopbackNine,
-         anyAddress,
-         PacketVerdict::Reply},
-        {"0.0.0.0 answered from outside",
+         PacketVerdict::Reply,
+         32},
+        {"from outside this host",
          {0, 0, 0x1234, 7, payload32()},
          outsideAddress,
-         anyAddress,
-         PacketVerdict::Ignore},
+         PacketVerdict::Reply,
+         32},
+        {"no data", {0, 0, 0x1234, 7, {}}, loopbackAddress, PacketVerdict::Reply, 0},
+        {"half the data", {0, 0, 0x1234, 7, half}, loopbackAddress, PacketVerdict::Reply, 16},
+        {"1200 bytes", {0, 0, 0x1234, 7, longer}, loopbackAddress, PacketVerdict::Reply, 1200},
+        {"every byte changed",
+         {0, 0, 0x1234, 7, changed},
+         loopbackAddress,
+         PacketVerdict::Reply,
+         32},
     };
     for (const Row& row : rows) {
-        for (EchoExpectation e : {RawExpect, DatagramExpect}) {
-            e.destination = row.pinged;
+        for (const EchoExpectation& e : {RawExpect, DatagramExpect}) {
             IpSpec ip;
             ip.source = row.source;
             std::vector<std::uint8_t> packet =
                 e.withIpHeader ? ipPacket(ip, icmpMessage(row.reply)) : icmpMessage(row.reply);
             ParsedPacket p = parse(packet, e, row.source);
-            EXPECT_EQ(p.verdict, row.verdict) << row.what << (e.withIpHeader ? " (raw)" : "");
+            std::string what = std::string(row.what) + (e.withIpHeader ? " (raw)" : "");
+            ASSERT_EQ(p.verdict, row.verdict) << what;
             if (p.verdict == PacketVerdict::Reply) {
-                EXPECT_EQ(p.source, row.source) << row.what;
-                EXPECT_EQ(p.dataSize, 32u) << row.what;
+                EXPECT_EQ(p.source, row.source) << what;
+                ASSERT_EQ(p.dataSize, row.dataSize) << what;
+                EXPECT_EQ(std::vector<std::uint8_t>(p.data, p.data + p.dataSize), row.reply.body)
+                    << what;
             }
         }
     }
-    // With no payload sent, only an empty reply is ours.
-    EchoExpectation empty = DatagramExpect;
-    empty.payload = nullptr;
-    empty.payloadSize = 0;
-    EXPECT_EQ(parse(icmpMessage({0, 0, 0x1234, 7, {}}), empty).verdict, PacketVerdict::Reply);
-    EXPECT_EQ(parse(icmpMessage({0, 0, 0x1234, 7, {1}}), empty).verdict, PacketVerdict::Ignore);
 }
 
 TEST(EchoPacket, TheKernelHasCheckedADatagramSocketsChecksum) {
@@ -298,10 +272,12 @@ TEST(EchoPacket, ErrorsQuotingOurRequestCarryTheirStatus) {
         EXPECT_EQ(parse(rawError(row.type, row.code, quotedRequest(0x4321, 7))).verdict,
                   PacketVerdict::Ignore)
             << what << " about another identifier";
+        // A ping of 0.0.0.0 leaves for a loopback address, a broadcast for the broadcast
+        // address: the quoted destination names nothing.
         EXPECT_EQ(
             parse(rawError(row.type, row.code, quotedRequest(0x1234, 7, otherAddress))).verdict,
-            PacketVerdict::Ignore)
-            << what << " about another destination";
+            PacketVerdict::Error)
+            << what << " about a request to another destination";
     }
 }
 
@@ -319,39 +295,26 @@ TEST(EchoPacket, QuotedHeaderLengthIsCheckedLikeTheOuterOne) {
 
 TEST(EchoPacket, QueuedErrorsOfADatagramSocket) {
     std::vector<std::uint8_t> sent = icmpMessage({8, 0, 0x1234, 7, payload32()});
-    auto queued = [&](std::uint8_t type, std::uint32_t destination, std::size_t length) {
-        return parseQueuedError(type, 1, otherAddress, destination, sent.data(), length,
-                                DatagramExpect);
+    auto queued = [&](std::uint8_t type, std::size_t length) {
+        return parseQueuedError(type, 1, otherAddress, sent.data(), length, DatagramExpect);
     };
-    ParsedPacket p = queued(3, loopbackAddress, sent.size());
+    ParsedPacket p = queued(3, sent.size());
     ASSERT_EQ(p.verdict, PacketVerdict::Error);
     EXPECT_EQ(p.status, IP_DEST_HOST_UNREACHABLE);
     EXPECT_EQ(p.source, otherAddress);
-    EXPECT_EQ(queued(11, loopbackAddress, 8).status, IP_TTL_EXPIRED_REASSEM);
-    EXPECT_EQ(queued(3, loopbackAddress, 7).verdict, PacketVerdict::Ignore);
-    EXPECT_EQ(queued(3, otherAddress, sent.size()).verdict, PacketVerdict::Ignore);
-    EXPECT_EQ(queued(5, loopbackAddress, sent.size()).verdict, PacketVerdict::Ignore);
+    EXPECT_EQ(queued(11, 8).status, IP_TTL_EXPIRED_REASSEM);
+    EXPECT_EQ(queued(3, 7).verdict, PacketVerdict::Ignore);
+    EXPECT_EQ(queued(5, sent.size()).verdict, PacketVerdict::Ignore);
+    EXPECT_EQ(parseQueuedError(3, 1, otherAddress, nullptr, 8, DatagramExpect).verdict,
+              PacketVerdict::Ignore);
     sent[7] = 8;
-    EXPECT_EQ(queued(3, loopbackAddress, sent.size()).verdict, PacketVerdict::Ignore);
+    EXPECT_EQ(queued(3, sent.size()).verdict, PacketVerdict::Ignore);
     sent[7] = 7;
     sent[5] = 0x35; // a request of another socket
-    EXPECT_EQ(queued(3, loopbackAddress, sent.size()).verdict, PacketVerdict::Ignore);
-}
-
-TEST(EchoPacket, AnErrorAboutAPingOfZeroQuotesTheLoopbackAddressItWentTo) {
-    EchoExpectation any = RawExpect;
-    any.destination = 0;
-    EXPECT_EQ(parse(rawError(3, 1, quotedRequest()), any).verdict, PacketVerdict::Error);
-    EXPECT_EQ(parse(rawError(3, 1, quotedRequest(0x1234, 7, 0x0100000A)), any).verdict,
-              PacketVerdict::Ignore);
-    std::vector<std::uint8_t> sent = icmpMessage({8, 0, 0x1234, 7, payload32()});
-    any.withIpHeader = false;
-    EXPECT_EQ(parseQueuedError(3, 1, otherAddress, loopbackAddress, sent.data(), sent.size(), any)
-                  .verdict,
-              PacketVerdict::Error);
-    EXPECT_EQ(
-        parseQueuedError(3, 1, otherAddress, 0x0100000A, sent.data(), sent.size(), any).verdict,
-        PacketVerdict::Ignore);
+    EXPECT_EQ(queued(3, sent.size()).verdict, PacketVerdict::Ignore);
+    sent[5] = 0x34;
+    sent[0] = 0; // a reply, not a request
+    EXPECT_EQ(queued(3, sent.size()).verdict, PacketVerdict::Ignore);
 }
 
 TEST(EchoPacket, BuiltRequestCarriesAValidChecksum) {

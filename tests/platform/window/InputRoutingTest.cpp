@@ -2,6 +2,7 @@
 // the standard scroll bar, disabled windows and a flood of input.
 #include "tests/platform/window/WindowTestSupport.h"
 
+#include "platform/window/MessageQueue.h"
 #include "platform/window/WindowInput.h"
 
 #include <algorithm>
@@ -237,19 +238,51 @@ TEST_F(WindowTest, DoubleClickNeedsTheClassToAskForIt) {
     EXPECT_EQ(std::count(ids.begin(), ids.end(), WM_LBUTTONDOWN), 1);
 }
 
-TEST_F(WindowTest, FloodOfInputStaysBoundedAndEventsForDeadWindowsVanish) {
+// Moves coalesce, and past the bound a new one is given up; keys and characters are all
+// kept, in order, however many come before the loop takes them; an event for a window
+// that is gone vanishes.
+TEST_F(WindowTest, FloodOfInputKeepsMovesBoundedAndEveryKey) {
     HWND top = makeTop();
     for (int i = 0; i < 100000; ++i) {
         inputMouseMove(top, i % 200, i % 100, 0);
     }
     for (int i = 0; i < 5000; ++i) {
         inputKey(top, 'A', (i % 2) == 0);
+        inputMouseMove(top, i % 200, i % 100, 0);
     }
     inputMouseButton(reinterpret_cast<HWND>(static_cast<INT_PTR>(0x55)), 1, 1, 1, true);
     inputMouseButton(top, 1, 1, 7, true); // no such button
     std::vector<MSG> taken = runLoop();
-    EXPECT_LT(taken.size(), 2000u);
-    auto moves = std::count_if(taken.begin(), taken.end(),
-                               [](const MSG& m) { return m.message == WM_MOUSEMOVE; });
-    EXPECT_LE(moves, 1);
+    auto count = [&taken](UINT message) {
+        return std::count_if(taken.begin(), taken.end(),
+                             [message](const MSG& m) { return m.message == message; });
+    };
+    EXPECT_LE(count(WM_MOUSEMOVE), static_cast<long>(MessageQueue::moveLimit) + 1);
+    EXPECT_EQ(count(WM_KEYDOWN), 2500);
+    EXPECT_EQ(count(WM_KEYUP), 2500);
+    EXPECT_EQ(count(WM_LBUTTONDOWN), 0);
+}
+
+// A whole headless line of typed characters fits; past the size bound an event is
+// refused, and that is said once on standard error.
+TEST(MessageQueueBound, InputBeyondTheSizeBoundIsRefusedAndSaidOnce) {
+    const std::size_t room = MessageQueue::inputBytes / sizeof(RawInput);
+    EXPECT_GE(room, std::size_t{1} << 20);
+    MessageQueue queue;
+    RawInput typed;
+    typed.kind = RawInput::Kind::Char;
+    ::testing::internal::CaptureStderr();
+    for (std::size_t i = 0; i < room + 10; ++i) {
+        typed.ch = static_cast<char16_t>(u'a' + i % 26);
+        queue.pushInput(typed);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tolvan: input came faster than it was handled; some was dropped\n");
+    std::size_t taken = 0;
+    bool inOrder = true;
+    for (RawInput out; queue.popInput(out); ++taken) {
+        inOrder = inOrder && out.ch == static_cast<char16_t>(u'a' + taken % 26);
+    }
+    EXPECT_EQ(taken, room);
+    EXPECT_TRUE(inOrder);
 }

@@ -1,5 +1,8 @@
 // Sending against posting, the order GetMessageW takes things in, the end of the loop,
-// timers, and key translation.
+// timers, key translation, and the close request that cancels waits until the loop takes
+// it.
+#include "platform/core/BlockingWait.h"
+#include "platform/window/WindowInput.h"
 #include "tests/platform/window/WindowTestSupport.h"
 
 #include <algorithm>
@@ -236,4 +239,57 @@ TEST(NullDisplay, AWaitEndsTheLoopAfterWhatWasPostedAndAPollFindsNothing) {
         EXPECT_EQ(msg.wParam, 0u);
     }
     resetWindowServices();
+}
+
+// A close request, or the window destroyed from outside, cancels waits while it waits in
+// the input; once the loop has taken it, waits are served again.
+TEST_F(WindowTest, ACloseWaitingForTheLoopCancelsEveryWaitUntilTheLoopTakesIt) {
+    for (bool destroyed : {false, true}) {
+        HWND top = makeTop();
+        runLoop();
+        EXPECT_FALSE(waitsCancelled());
+        destroyed ? inputDestroyed(top) : inputCloseRequest(top);
+        EXPECT_TRUE(waitsCancelled()) << destroyed;
+        for (int i = 0; i < 2; ++i) {
+            BlockingWait wait;
+            EXPECT_TRUE(wait.cancelled()) << destroyed;
+        }
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&message);
+        }
+        EXPECT_FALSE(IsWindow(top)) << destroyed;
+        EXPECT_FALSE(waitsCancelled()) << destroyed;
+        BlockingWait after;
+        EXPECT_FALSE(after.cancelled()) << destroyed;
+    }
+}
+
+namespace {
+
+struct CountingDisplay : HeadlessDisplay {
+    int looks = 0;
+    bool serviceWhileBlocked() override {
+        ++looks;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowTest, ABusyThreadLooksAtTheDisplayAtMostOnceAFrame) {
+    auto counting = std::make_unique<CountingDisplay>();
+    CountingDisplay& shown = *counting;
+    setDisplayBackend(std::move(counting));
+    display = nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    long asked = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(100)) {
+        EXPECT_FALSE(waitsCancelled());
+        ++asked;
+    }
+    EXPECT_GT(asked, 1000);
+    // One look a frame (8 ms): about 12 in 100 ms; a slow machine makes fewer.
+    EXPECT_GE(shown.looks, 1);
+    EXPECT_LE(shown.looks, 14);
 }

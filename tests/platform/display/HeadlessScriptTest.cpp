@@ -94,6 +94,27 @@ TEST_F(WindowTest, ScriptFileDrivesTheMainWindowToTheEnd) {
     std::remove(path.c_str());
 }
 
+// A line typed in one step arrives whole, far beyond a screenful of queued input.
+TEST_F(WindowTest, ALongTypedLineArrivesWhole) {
+    std::string line;
+    for (int i = 0; i < 600; ++i) {
+        line += static_cast<char>('a' + i % 26);
+    }
+    std::string path = writeFile("long.script", "type " + line + "\nclose\n");
+    auto backend = createHeadlessDisplay(path);
+    ASSERT_NE(backend, nullptr);
+    setDisplayBackend(std::move(backend));
+    makeTop(50, 40);
+    std::string chars;
+    for (const MSG& m : runLoop()) {
+        if (m.message == WM_CHAR) {
+            chars += static_cast<char>(m.wParam);
+        }
+    }
+    EXPECT_EQ(chars, line);
+    std::remove(path.c_str());
+}
+
 TEST_F(WindowTest, SavePngRefusesWhatIsNotATopLevelWindow) {
     HWND top = makeTop(20, 20);
     HWND child = makeChild(top, 0, 0, 5, 5);

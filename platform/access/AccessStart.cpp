@@ -1,0 +1,40 @@
+// Loading the access module from the program's own folder, where the build and the
+// package both put it, and starting it.
+#include "platform/access/AccessStart.h"
+
+#include "platform/access/AccessBusProbe.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::filesystem::path modulePath() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path(accessModuleFile)
+                 : program.parent_path() / accessModuleFile;
+}
+
+} // namespace
+
+void startAccessibility() {
+    if (!accessibilityBusWanted()) {
+        return;
+    }
+    const std::filesystem::path path = modulePath();
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        std::fprintf(stderr, "tolvan: assistive technology is on, but %s did not load: %s\n",
+                     path.c_str(), dlerror());
+        return;
+    }
+    auto start = reinterpret_cast<bool (*)()>(dlsym(module, accessModuleEntry));
+    if (start == nullptr || !start()) {
+        std::fprintf(stderr, "tolvan: assistive technology is on, but the bridge to it did "
+                             "not start\n");
+    }
+}
