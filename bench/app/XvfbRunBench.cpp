@@ -101,7 +101,7 @@ struct ToolRun {
     // run's pixel for pixel, so the check is on the saved log alone.
     bool warmRun(XTestInput& input, SettledFrame& frame, RunFigures& out) {
         std::filesystem::remove(log);
-        input.moveTo(195, 106);
+        input.moveTo(spot::pingX, spot::pingY);
         input.sync();
         if (!settled(monotonicMicros(), frame)) {
             return fail("the window did not settle before the second click");
@@ -112,7 +112,7 @@ struct ToolRun {
             return fail("the second click on Ping showed nothing");
         }
         out.warmClickToFinishedMs = static_cast<double>(frame.shownMicros - click) / 1000;
-        input.clickAt(100, 40);
+        input.clickAt(spot::logX, spot::logY);
         const std::string why = awaitRunLog(log, count, monotonicMicros() + 5'000'000);
         return why.empty() || fail("second run: " + why);
     }
