@@ -1,0 +1,79 @@
+// Dropping a move is safe only while the scrolled window still has to paint its
+// destination whole (invalid there, or painting it now): its paint then draws every
+// pixel the move would have brought. Whenever that is not certain, or the window moved
+// or went since, the move is made as asked.
+#include "platform/window/state/DeferredMove.h"
+
+#include "platform/gdi/ImagePixels.h"
+#include "platform/gdi/RectMath.h"
+#include "platform/window/table/WindowGeometry.h"
+#include "platform/window/table/WindowSystem.h"
+
+namespace {
+
+bool covers(const RECT& outer, const RECT& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+bool willBePaintedOver(const DeferredMove& move) {
+    const WindowRecord* w = findWindow(move.window);
+    if (w == nullptr || w->destroying) {
+        return false;
+    }
+    POINT o = geometry::clientOriginInImage(move.window);
+    if (o.x != move.clientOrigin.x || o.y != move.clientOrigin.y) {
+        return false;
+    }
+    return (w->invalid && covers(w->invalidRect, move.toClient)) ||
+           (w->painting && covers(w->paintRect, move.toClient));
+}
+
+void make(WindowRecord& top, const DeferredMove& move) {
+    if (top.image == nullptr) {
+        return;
+    }
+    cairo_surface_flush(top.image);
+    moveImagePixels(top.image, move.fromDevice, move.dx, move.dy);
+    RECT to = rectIntersect(rectOffset(move.fromDevice, move.dx, move.dy), imageBounds(top.image));
+    if (!rectEmpty(to)) {
+        cairo_surface_mark_dirty_rectangle(top.image, to.left, to.top, rectWidth(to),
+                                           rectHeight(to));
+    }
+}
+
+void settle(WindowRecord& top, bool drawing) {
+    if (!top.deferredMove) {
+        return;
+    }
+    DeferredMove move = *top.deferredMove;
+    top.deferredMove.reset();
+    if (!drawing || !willBePaintedOver(move)) {
+        make(top, move);
+    }
+}
+
+} // namespace
+
+namespace deferredMoves {
+
+void defer(WindowRecord& top, const DeferredMove& move) {
+    settle(top, true);
+    top.deferredMove = move;
+}
+
+void settleForDrawing(HWND window) {
+    if (WindowRecord* top = findWindow(geometry::topLevelOf(window))) {
+        settle(*top, true);
+    }
+}
+
+void settleForShowing(WindowRecord& top) {
+    settle(top, false);
+}
+
+void forget(WindowRecord& top) {
+    top.deferredMove.reset();
+}
+
+} // namespace deferredMoves
