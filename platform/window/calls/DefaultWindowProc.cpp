@@ -8,7 +8,6 @@
 #include "platform/window/table/WindowSystem.h"
 
 #include "platform/core/CoreServices.h"
-#include "platform/window/calls/WindowLifetime.h"
 
 #include <algorithm>
 
@@ -88,7 +87,7 @@ void activated(HWND window, WPARAM wParam) {
         return;
     }
     HWND f = windowSystem().focus();
-    if (f == nullptr || !lifetime::isInside(f, window)) {
+    if (f == nullptr || !windowSystem().isInside(f, window)) {
         SetFocus(window);
     }
 }

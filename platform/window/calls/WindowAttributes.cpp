@@ -2,7 +2,6 @@
 // WM_SETTEXT / WM_GETTEXT / WM_GETTEXTLENGTH so that a subclass can answer for it;
 // DefWindowProcW keeps the text itself.
 #include "platform/window/calls/WindowClasses.h"
-#include "platform/window/calls/WindowLifetime.h"
 #include "platform/window/painting/Painting.h"
 #include "platform/window/table/WindowGeometry.h"
 #include "platform/window/table/WindowSystem.h"
@@ -149,7 +148,7 @@ BOOL IsWindowVisible(HWND window) {
 }
 
 BOOL IsChild(HWND parent, HWND window) {
-    return (window != parent && findWindow(parent) != nullptr && lifetime::isInside(window, parent))
+    return (window != parent && findWindow(parent) != nullptr && windowSystem().isInside(window, parent))
                ? TRUE
                : FALSE;
 }
@@ -163,7 +162,7 @@ HWND SetParent(HWND window, HWND newParent) {
     WindowRecord* w = findWindow(window);
     WindowRecord* p = findWindow(newParent);
     if (w == nullptr || p == nullptr || w->parent == nullptr ||
-        lifetime::isInside(newParent, window)) {
+        windowSystem().isInside(newParent, window)) {
         return nullptr;
     }
     HWND old = w->parent;

@@ -12,15 +12,6 @@
 
 namespace lifetime {
 
-bool isInside(HWND window, HWND parent) {
-    for (WindowRecord* w = findWindow(window); w != nullptr; w = findWindow(w->parent)) {
-        if (w->handle == parent) {
-            return true;
-        }
-    }
-    return false;
-}
-
 namespace {
 
 void releaseDeviceContexts(WindowRecord& w) {

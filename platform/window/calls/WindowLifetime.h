@@ -16,7 +16,5 @@ constexpr int defaultHeight = 294;
 void discard(HWND window);
 // Frees every window without a message: the clean slate for the next test.
 void discardAll();
-// True when window is parent or lies below it.
-bool isInside(HWND window, HWND parent);
 
 } // namespace lifetime

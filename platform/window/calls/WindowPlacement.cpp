@@ -2,7 +2,6 @@
 // A change repaints what it uncovers and what it now shows, and tells the window
 // (WM_MOVE, WM_SIZE) and, for a top-level window, the display backend.
 #include "platform/gdi/RectMath.h"
-#include "platform/window/calls/WindowLifetime.h"
 #include "platform/window/input/FocusControl.h"
 #include "platform/window/painting/Painting.h"
 #include "platform/window/table/WindowGeometry.h"
@@ -20,10 +19,10 @@ void hideNow(HWND window) {
     RECT covered = geometry::visibleInImage(window, true);
     w->style &= ~WS_VISIBLE;
     WindowSystem& ws = windowSystem();
-    if (ws.capture() != nullptr && lifetime::isInside(ws.capture(), window)) {
+    if (ws.capture() != nullptr && ws.isInside(ws.capture(), window)) {
         ReleaseCapture();
     }
-    if (ws.focus() != nullptr && lifetime::isInside(ws.focus(), window)) {
+    if (ws.focus() != nullptr && ws.isInside(ws.focus(), window)) {
         SetFocus(findWindow(window) != nullptr ? findWindow(window)->parent : nullptr);
     }
     painting::invalidateUncovered(window, covered);

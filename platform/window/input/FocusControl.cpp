@@ -3,7 +3,6 @@
 // step looks the windows up again, because a handler may destroy either of them.
 #include "platform/window/input/FocusControl.h"
 
-#include "platform/window/calls/WindowLifetime.h"
 #include "platform/window/table/WindowGeometry.h"
 #include "platform/window/table/WindowSystem.h"
 
@@ -36,16 +35,16 @@ void deactivate(HWND top) {
 
 void leaveSubtree(HWND window) {
     WindowSystem& ws = windowSystem();
-    if (ws.capture() != nullptr && lifetime::isInside(ws.capture(), window)) {
+    if (ws.capture() != nullptr && ws.isInside(ws.capture(), window)) {
         HWND old = ws.capture();
         ws.setCapture(nullptr);
         SendMessageW(old, WM_CAPTURECHANGED, 0, 0);
     }
     HWND dragged = ws.input().scrollDrag().window;
-    if (dragged != nullptr && lifetime::isInside(dragged, window)) {
+    if (dragged != nullptr && ws.isInside(dragged, window)) {
         ws.input().endScrollDrag();
     }
-    if (ws.focus() != nullptr && lifetime::isInside(ws.focus(), window)) {
+    if (ws.focus() != nullptr && ws.isInside(ws.focus(), window)) {
         HWND old = ws.focus();
         ws.setFocus(nullptr);
         SendMessageW(old, WM_KILLFOCUS, 0, 0);
@@ -169,10 +168,10 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     }
     if (!enable) {
         WindowSystem& ws = windowSystem();
-        if (ws.focus() != nullptr && lifetime::isInside(ws.focus(), window)) {
+        if (ws.focus() != nullptr && ws.isInside(ws.focus(), window)) {
             SetFocus(nullptr);
         }
-        if (ws.capture() != nullptr && lifetime::isInside(ws.capture(), window)) {
+        if (ws.capture() != nullptr && ws.isInside(ws.capture(), window)) {
             ReleaseCapture();
         }
     }

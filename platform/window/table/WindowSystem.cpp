@@ -46,6 +46,15 @@ WindowRecord* WindowSystem::find(HWND window) {
     return s.record.get();
 }
 
+bool WindowSystem::isInside(HWND window, HWND parent) {
+    for (WindowRecord* w = find(window); w != nullptr; w = find(w->parent)) {
+        if (w->handle == parent) {
+            return true;
+        }
+    }
+    return false;
+}
+
 WindowRecord* WindowSystem::allocate() {
     std::size_t slot;
     if (!freeSlots.empty()) {

@@ -37,6 +37,8 @@ class WindowSystem {
     std::vector<HWND> walk(const std::vector<HWND>& roots, Siblings order);
     // Every live window, top-level ones in creation order, each followed by its subtree.
     std::vector<HWND> allWindows() { return walk(topLevelList, Siblings::TopFirst); }
+    // True when window is parent or lies below it.
+    bool isInside(HWND window, HWND parent);
 
     // Top-level windows, in creation order until SetWindowPos restacks them: added by
     // window creation, removed when a window goes, reordered by placement.
