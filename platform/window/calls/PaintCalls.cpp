@@ -21,7 +21,7 @@ RECT clientArea(const WindowRecord& w) {
 struct PaintContext {
     HWND window;
     HDC dc;
-    std::unique_ptr<WindowDrawingTarget> target;
+    std::unique_ptr<DrawingTarget> target;
 };
 std::vector<PaintContext> paintContexts;
 
@@ -150,7 +150,8 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     w->erase = false;
     w->painting = true;
     w->paintRect = update;
-    auto target = std::make_unique<WindowDrawingTarget>(window, WindowDrawingTarget::Part::Paint);
+    auto target = std::make_unique<WindowDrawingTarget>(windowSystem(), window,
+                                                        WindowDrawingTarget::Part::Paint);
     HDC dc = createDeviceContext(target.get());
     paintContexts.push_back(PaintContext{window, dc, std::move(target)});
     paint->hdc = dc;
@@ -189,9 +190,9 @@ namespace {
 
 // The window's own context for one part, made on first use and kept for its life.
 HDC ownDeviceContext(HWND window, WindowDrawingTarget::Part part, HDC& dc,
-                     std::unique_ptr<WindowDrawingTarget>& target) {
+                     std::unique_ptr<DrawingTarget>& target) {
     if (dc == nullptr) {
-        target = std::make_unique<WindowDrawingTarget>(window, part);
+        target = std::make_unique<WindowDrawingTarget>(windowSystem(), window, part);
         dc = createDeviceContext(target.get());
     }
     return dc;

@@ -5,7 +5,6 @@
 
 #include "platform/gdi/DrawingTarget.h"
 #include "platform/window/painting/Painting.h"
-#include "platform/window/painting/WindowDrawingTarget.h"
 #include "platform/window/table/WindowSystem.h"
 
 #include <algorithm>

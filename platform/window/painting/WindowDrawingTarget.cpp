@@ -12,7 +12,7 @@
 
 cairo_surface_t* WindowDrawingTarget::targetSurface() {
     deferredMoves::settleForDrawing(window);
-    WindowRecord* top = findWindow(geometry::topLevelOf(window));
+    WindowRecord* top = windows.find(geometry::topLevelOf(window));
     return top == nullptr ? nullptr : top->image;
 }
 
@@ -24,7 +24,7 @@ POINT WindowDrawingTarget::targetOrigin() {
 }
 
 RECT WindowDrawingTarget::targetClip() {
-    WindowRecord* w = findWindow(window);
+    WindowRecord* w = windows.find(window);
     if (w == nullptr) {
         return RECT{0, 0, 0, 0};
     }
@@ -38,7 +38,7 @@ RECT WindowDrawingTarget::targetClip() {
 
 // The scale the image was made at, which is the interface's unless it changed since.
 int WindowDrawingTarget::targetScale() {
-    WindowRecord* top = findWindow(geometry::topLevelOf(window));
+    WindowRecord* top = windows.find(geometry::topLevelOf(window));
     if (top == nullptr || top->image == nullptr) {
         return 1;
     }
@@ -47,7 +47,7 @@ int WindowDrawingTarget::targetScale() {
 }
 
 void WindowDrawingTarget::targetDrawn(const RECT& imageRect) {
-    WindowRecord* w = findWindow(window);
+    WindowRecord* w = windows.find(window);
     if (w == nullptr) {
         return;
     }

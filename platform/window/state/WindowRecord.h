@@ -3,8 +3,8 @@
 // looks the handle up again, so a window destroyed meanwhile is simply not found.
 #pragma once
 
+#include "platform/gdi/DrawingTarget.h"
 #include "platform/window/WindowServices.h"
-#include "platform/window/painting/WindowDrawingTarget.h"
 
 #include "platform/window/FrameDamage.h"
 #include "platform/window/state/DeferredMove.h"
@@ -57,8 +57,9 @@ struct WindowRecord {
     unsigned beginPaintCount = 0;
     HDC clientDc = nullptr;
     HDC windowDc = nullptr;
-    std::unique_ptr<WindowDrawingTarget> clientTarget;
-    std::unique_ptr<WindowDrawingTarget> windowTarget;
+    // The drawing doors of the window's own device contexts, made by the painting calls.
+    std::unique_ptr<DrawingTarget> clientTarget;
+    std::unique_ptr<DrawingTarget> windowTarget;
 
     // The standard scroll bars (WS_VSCROLL, WS_HSCROLL).
     ScrollBarModel vertical;
