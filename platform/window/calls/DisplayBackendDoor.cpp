@@ -3,13 +3,21 @@
 #include "platform/window/DisplayBackend.h"
 
 #include "platform/window/calls/WindowLifetime.h"
+#include "platform/window/painting/FramePresenting.h"
 #include "platform/window/table/WindowSystem.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 void setDisplayBackend(std::unique_ptr<DisplayBackend> backend) {
-    windowSystem().setBackend(std::move(backend));
+    WindowSystem& ws = windowSystem();
+    ws.setBackend(std::move(backend));
+    // The new display has a picture of nothing yet: the next present sends all of it.
+    for (HWND top : ws.topLevels()) {
+        if (WindowRecord* t = ws.find(top)) {
+            presenting::restart(*t);
+        }
+    }
 }
 
 DisplayBackend* displayBackend() {

@@ -5,7 +5,6 @@
 #include "platform/window/table/WindowSystem.h"
 
 #include "platform/window/NullDisplay.h"
-#include "platform/window/painting/FramePresenting.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,15 +22,6 @@ bool atomInUse(const std::vector<std::unique_ptr<WindowClass>>& classes, ATOM at
 }
 
 } // namespace
-
-WindowSystem& windowSystem() {
-    static WindowSystem* instance = [] {
-        auto* ws = new WindowSystem();
-        presenting::openBlockingDoor();
-        return ws;
-    }();
-    return *instance;
-}
 
 WindowRecord* WindowSystem::find(HWND window) {
     auto value = reinterpret_cast<std::uintptr_t>(window);
@@ -167,12 +157,6 @@ DisplayBackend& WindowSystem::backend() {
 
 void WindowSystem::setBackend(std::unique_ptr<DisplayBackend> backend) {
     display = std::move(backend);
-    // The new display has a picture of nothing yet: the next present sends all of it.
-    for (HWND top : topLevelList) {
-        if (WindowRecord* t = findWindow(top)) {
-            presenting::restart(*t);
-        }
-    }
 }
 
 void WindowSystem::forgetWindow(HWND window) {

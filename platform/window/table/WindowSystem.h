@@ -63,6 +63,7 @@ class WindowSystem {
     const InputState& input() const { return inputState; }
 
     DisplayBackend& backend();
+    // Only the backend changes: what the windows' pictures need is the installer's task.
     void setBackend(std::unique_ptr<DisplayBackend> backend);
 
     // Focus, activation and capture: read anywhere; set only by the calls in
@@ -109,8 +110,8 @@ class WindowSystem {
 // goes to the top, to the bottom, or just below insertAfter when that is in the list.
 void restackSiblings(std::vector<HWND>& siblings, HWND window, HWND insertAfter);
 
-// The one instance. It is never destroyed, so nothing depends on the order in which
-// the process tears down its statics.
+// The one instance (made in calls/WindowSystemInstance.cpp). It is never destroyed, so
+// nothing depends on the order in which the process tears down its statics.
 WindowSystem& windowSystem();
 
 inline WindowRecord* findWindow(HWND window) {
