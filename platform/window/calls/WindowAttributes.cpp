@@ -148,7 +148,8 @@ BOOL IsWindowVisible(HWND window) {
 }
 
 BOOL IsChild(HWND parent, HWND window) {
-    return (window != parent && findWindow(parent) != nullptr && windowSystem().isInside(window, parent))
+    return (window != parent && findWindow(parent) != nullptr &&
+            windowSystem().isInside(window, parent))
                ? TRUE
                : FALSE;
 }
