@@ -1,6 +1,6 @@
 // The process clipboard: one text, taken from and handed out in LocalAlloc'd blocks.
 // The display's own clipboard, when it has one, is used instead (the clipboard calls in
-// Clipboard.cpp decide which); this class only keeps the open state and the blocks.
+// ClipboardCalls.cpp decide which); this class only keeps the open state and the blocks.
 #pragma once
 
 #include "platform/window/WindowServices.h"
@@ -31,9 +31,3 @@ class Clipboard {
     HLOCAL givenBlock = nullptr;
     HLOCAL handedBlock = nullptr;
 };
-
-// The desktop's PRIMARY selection: the built-in edit control offers the text the user
-// selects and pastes it at a middle click. No call of the handheld's; both answer false
-// when the display keeps no PRIMARY.
-bool setPrimarySelection(const std::u16string& text);
-bool getPrimarySelection(std::u16string& text);
