@@ -1,6 +1,7 @@
 // The backend-side entry points: installing a backend, handing out backing images, and
 // the full reset that gives each test a clean window manager.
 #include "platform/window/DisplayBackend.h"
+#include "platform/window/painting/DeferredMoves.h"
 
 #include "platform/window/calls/WindowLifetime.h"
 #include "platform/window/painting/FramePresenting.h"

@@ -7,9 +7,9 @@
 #include "platform/gdi/ImagePixels.h"
 #include "platform/gdi/RectMath.h"
 #include "platform/window/DisplayBackend.h"
+#include "platform/window/painting/DeferredMoves.h"
 #include "platform/window/painting/FramePresenting.h"
 #include "platform/window/painting/Painting.h"
-#include "platform/window/state/DeferredMove.h"
 #include "platform/window/table/WindowGeometry.h"
 #include "platform/window/table/WindowSystem.h"
 
@@ -95,7 +95,7 @@ void movePixels(HWND window, const RECT& fromImage, int dx, int dy) {
     const RECT fromDevice{fromImage.left * scale, fromImage.top * scale, fromImage.right * scale,
                           fromImage.bottom * scale};
     POINT o = geometry::clientOriginInImage(window);
-    deferredMoves::defer(*top,
+    deferredMoves::defer(windowSystem(), *top,
                          DeferredMove{window, rectOffset(rectOffset(fromImage, dx, dy), -o.x, -o.y),
                                       o, fromDevice, dx * scale, dy * scale});
     const RECT device = imageBounds(top->image);

@@ -2,12 +2,11 @@
 // destination whole (invalid there, or painting it now): its paint then draws every
 // pixel the move would have brought. Whenever that is not certain, or the window moved
 // or went since, the move is made as asked.
-#include "platform/window/state/DeferredMove.h"
+#include "platform/window/painting/DeferredMoves.h"
 
 #include "platform/gdi/ImagePixels.h"
 #include "platform/gdi/RectMath.h"
 #include "platform/window/table/WindowGeometry.h"
-#include "platform/window/table/WindowSystem.h"
 
 namespace {
 
@@ -16,8 +15,8 @@ bool covers(const RECT& outer, const RECT& inner) {
            outer.bottom >= inner.bottom;
 }
 
-bool willBePaintedOver(const DeferredMove& move) {
-    const WindowRecord* w = findWindow(move.window);
+bool willBePaintedOver(WindowSystem& windows, const DeferredMove& move) {
+    const WindowRecord* w = windows.find(move.window);
     if (w == nullptr || w->destroying) {
         return false;
     }
@@ -42,13 +41,15 @@ void make(WindowRecord& top, const DeferredMove& move) {
     }
 }
 
-void settle(WindowRecord& top, bool drawing) {
+// Drawing hands in the table to look the scrolled window up in; showing hands in none,
+// and the move is made.
+void settle(WindowSystem* windows, WindowRecord& top) {
     if (!top.deferredMove) {
         return;
     }
     DeferredMove move = *top.deferredMove;
     top.deferredMove.reset();
-    if (!drawing || !willBePaintedOver(move)) {
+    if (windows == nullptr || !willBePaintedOver(*windows, move)) {
         make(top, move);
     }
 }
@@ -57,19 +58,19 @@ void settle(WindowRecord& top, bool drawing) {
 
 namespace deferredMoves {
 
-void defer(WindowRecord& top, const DeferredMove& move) {
-    settle(top, true);
+void defer(WindowSystem& windows, WindowRecord& top, const DeferredMove& move) {
+    settle(&windows, top);
     top.deferredMove = move;
 }
 
-void settleForDrawing(HWND window) {
-    if (WindowRecord* top = findWindow(geometry::topLevelOf(window))) {
-        settle(*top, true);
+void settleForDrawing(WindowSystem& windows, HWND window) {
+    if (WindowRecord* top = windows.find(geometry::topLevelOf(window))) {
+        settle(&windows, *top);
     }
 }
 
 void settleForShowing(WindowRecord& top) {
-    settle(top, false);
+    settle(nullptr, top);
 }
 
 void forget(WindowRecord& top) {

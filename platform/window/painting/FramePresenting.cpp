@@ -3,6 +3,7 @@
 // desktop's pings and other programs' selection requests through its descriptor while
 // the thread waits, and cancel waits once the user has asked to close.
 #include "platform/window/painting/FramePresenting.h"
+#include "platform/window/painting/DeferredMoves.h"
 
 #include "platform/core/BlockingWait.h"
 #include "platform/gdi/RectMath.h"

@@ -2,6 +2,7 @@
 // its own that covers the window's visible part minus its client area, in one drawing
 // session.
 #include "platform/window/painting/NonClientArea.h"
+#include "platform/window/painting/DeferredMoves.h"
 
 #include "platform/core/CoreServices.h"
 #include "platform/gdi/ChromePainter.h"
@@ -116,7 +117,7 @@ void paint(HWND window) {
     POINT o = geometry::windowOriginInImage(window);
     RECT client = geometry::clientInWindow(*w);
     RECT hole = rectIntersect(rectOffset(client, o.x, o.y), visible);
-    deferredMoves::settleForDrawing(window);
+    deferredMoves::settleForDrawing(windowSystem(), window);
     FrameTarget target(t->image, o, visible);
     HDC dc = createDeviceContext(&target);
     // leave the client area alone: only the frame is ours to draw

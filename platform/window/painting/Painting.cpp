@@ -3,6 +3,7 @@
 // loops only: painting now gives up after a few rounds per window, so a window that
 // invalidates itself while it paints cannot hang the caller.
 #include "platform/window/painting/Painting.h"
+#include "platform/window/painting/DeferredMoves.h"
 
 #include "platform/gdi/RectMath.h"
 #include "platform/window/painting/FramePresenting.h"

@@ -1,17 +1,17 @@
 // Device contexts draw straight into the top-level window's backing image, clipped to
 // what of the window is visible and, while the window paints, to what it paints.
 #include "platform/window/painting/WindowDrawingTarget.h"
+#include "platform/window/painting/DeferredMoves.h"
 
 #include "platform/gdi/RectMath.h"
 #include "platform/window/painting/FramePresenting.h"
 #include "platform/window/painting/Painting.h"
-#include "platform/window/state/DeferredMove.h"
 #include "platform/window/table/WindowGeometry.h"
 #include "platform/window/table/WindowSystem.h"
 #include <algorithm>
 
 cairo_surface_t* WindowDrawingTarget::targetSurface() {
-    deferredMoves::settleForDrawing(window);
+    deferredMoves::settleForDrawing(windows, window);
     WindowRecord* top = windows.find(geometry::topLevelOf(window));
     return top == nullptr ? nullptr : top->image;
 }

@@ -7,10 +7,6 @@
 
 #include "platform/core/WinTypes.h"
 
-#include <optional>
-
-struct WindowRecord;
-
 struct DeferredMove {
     HWND window;
     // Where the pixels go, in the window's client coordinates, and where the client
@@ -22,17 +18,3 @@ struct DeferredMove {
     int dx;
     int dy;
 };
-
-namespace deferredMoves {
-
-// Settles the move still waiting (as for drawing), then keeps this one waiting.
-void defer(WindowRecord& top, const DeferredMove& move);
-// Before drawing into the image of window's top-level window: a waiting move is made,
-// or dropped when the scrolled window will paint all of its destination.
-void settleForDrawing(HWND window);
-// Before the image is read (a present, a snapshot, an expose): a waiting move is made.
-void settleForShowing(WindowRecord& top);
-// The image was replaced: what waited for the old one is forgotten.
-void forget(WindowRecord& top);
-
-} // namespace deferredMoves
