@@ -1,7 +1,9 @@
 // Fuzzes the "EDIT" window class with sequences of messages: a headless top-level window
 // holds a single-line and a multi-line edit, and the input is decoded into text sets,
 // selections, replacements, line queries with fuzz-chosen buffer sizes, limits, typed
-// characters, editing keys, clicks and double clicks at fuzz-chosen points, and undo.
+// characters, editing keys (with Ctrl and Shift held and let go through the window
+// manager's input, as GetKeyState reads them, so the word keys are reached), clicks and
+// double clicks at fuzz-chosen points, and undo.
 // After every message the text, the selection and the line answers must agree with one
 // another: CR LF lines in the multi-line edit, one line in the single-line edit
 // whatever it holds.
@@ -10,6 +12,7 @@
 #include "platform/controls/CommonControls.h"
 #include "platform/controls/SystemControls.h"
 #include "platform/window/DisplayBackend.h"
+#include "platform/window/WindowInput.h"
 #include "platform/window/WindowServices.h"
 
 #include <algorithm>
@@ -143,6 +146,22 @@ void checkGetLine(HWND edit, bool multiline, FuzzedDataProvider& in) {
                             buffer.data(), static_cast<std::size_t>(got)) == 0);
 }
 
+// Hands queued input to the windows, as the message loop would.
+void pumpInput() {
+    MSG msg;
+    for (int guard = 0; guard < 100 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++guard) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+// Ctrl or Shift goes down or up as the display reports it, so that GetKeyState answers
+// with it for the keys that follow.
+void setModifier(HWND top, UINT key, bool down) {
+    inputKey(top, key, down, false);
+    pumpInput();
+}
+
 struct Setup {
     HWND top = nullptr;
     HWND edits[2] = {nullptr, nullptr};
@@ -190,7 +209,7 @@ void step(const Setup& s, FuzzedDataProvider& in) {
     const Text before = textOf(edit);
     const std::size_t limitBefore = static_cast<std::size_t>(send(edit, EM_GETLIMITTEXT));
     bool userEdit = false;
-    switch (in.ConsumeIntegralInRange<int>(0, 13)) {
+    switch (in.ConsumeIntegralInRange<int>(0, 14)) {
     case 0: {
         Text text = pickEditText(in, 120);
         FUZZ_CHECK(send(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) == TRUE);
@@ -290,6 +309,9 @@ void step(const Setup& s, FuzzedDataProvider& in) {
         }
         break;
     }
+    case 13:
+        setModifier(s.top, in.ConsumeBool() ? VK_CONTROL : VK_SHIFT, in.ConsumeBool());
+        break;
     default: {
         // WM_GETTEXT into a buffer of a fuzz-chosen size: never more than fits.
         std::size_t room = in.ConsumeIntegralInRange<std::size_t>(0, 40);
@@ -326,6 +348,9 @@ void step(const Setup& s, FuzzedDataProvider& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     const Setup s = freshWindows();
+    // Each input starts with no modifier held, whatever the one before let go of.
+    setModifier(s.top, VK_CONTROL, false);
+    setModifier(s.top, VK_SHIFT, false);
     for (int steps = 0; steps < 48 && in.remaining_bytes() > 0; ++steps) {
         step(s, in);
     }

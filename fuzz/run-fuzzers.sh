@@ -4,8 +4,8 @@
 #   long: a fixed time per target (FUZZ_SECONDS, default 600), all targets in parallel,
 #     FUZZ_FORK worker processes each (default 1).
 # FUZZ_TARGETS narrows the run to some targets.
-# Exits non-zero when a target crashes, naming it; its crash file lands in
-# build-fuzz/artifacts/<target>/. Installs nothing: scripts/install-deps.sh lists
+# Exits non-zero when a target crashes, naming it (its crash file lands in
+# build-fuzz/artifacts/<target>/), or when it never reached a function it must reach. Installs nothing: scripts/install-deps.sh lists
 # clang-14 and libclang-rt-14-dev.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -57,6 +57,19 @@ ninja -C "$build" "${targets[@]}"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
+# Names the functions in the coverage report (Debian's llvm-14 has no unversioned link).
+if [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
+    export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+fi
+
+# Functions a target must reach over its run, or the run fails naming them: the edit
+# control's word operations are reached only with Ctrl held, which a change to the
+# fuzzer could lose without anything else failing. Names as the coverage report prints
+# them, up to the opening parenthesis, so that wordLeft( does not match wordLeftOf(.
+declare -A required=(
+    [fuzz_edit]="EditModel::deleteWordBackward( EditModel::wordLeftOf( EditModel::wordRightOf(
+        wordLeft( wordRight("
+)
 
 # Runs one target; its log goes to build-fuzz/logs/<target>.log.
 run_one() {
@@ -79,6 +92,11 @@ run_one() {
         if [ "${FUZZ_FORK:-1}" -gt 1 ]; then
             limit="$limit -fork=$FUZZ_FORK"
         fi
+    fi
+    # The coverage report at the end names every function reached, for the check below;
+    # forked workers print none, so a forked run is not checked.
+    if [ -n "${required[$target]:-}" ] && [ "${FUZZ_FORK:-1}" -le 1 ]; then
+        limit="$limit -print_coverage=1"
     fi
     # New inputs go to the scratch corpus; the committed seeds stay as they are.
     "$build/fuzz/$target" $limit -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
@@ -109,6 +127,19 @@ fi
 for target in "${targets[@]}"; do
     stats=$(grep -E '^#[0-9]+.*(DONE|cov:)' "$build/logs/$target.log" | tail -n 1 || true)
     echo "run-fuzzers: $target: ${stats:-no stats}"
+    if [ -z "${required[$target]:-}" ] || [ "${FUZZ_FORK:-1}" -gt 1 ]; then
+        continue
+    fi
+    covered=$(grep '^COVERED_FUNC: ' "$build/logs/$target.log" || true)
+    for name in ${required[$target]}; do
+        line=$(grep -F -- "$name" <<<"$covered" | head -n 1 || true)
+        if [ -z "$line" ]; then
+            echo "run-fuzzers: $target never reached ${name%(}" >&2
+            [[ " ${failed[*]} " == *" $target "* ]] || failed+=("$target")
+        else
+            echo "run-fuzzers: $target reached ${name%(}: $(sed -E 's/^COVERED_FUNC: (hits: [0-9]+ edges: [0-9/]+).*/\1/' <<<"$line")"
+        fi
+    done
 done
 if [ "${#failed[@]}" -gt 0 ]; then
     for target in "${failed[@]}"; do

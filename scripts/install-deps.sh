@@ -15,6 +15,8 @@ packages=(
     # the text look check: the same text laid out by pango-view, beside the window
     pango1.0-tools
     clang-14 libclang-rt-14-dev
+    # llvm-symbolizer, which names the functions in the fuzz runs' coverage report
+    llvm-14
     # `make package` (dpkg-shlibdeps, file) and the package tests (man, desktop-file-validate)
     dpkg-dev file man-db desktop-file-utils
     graphviz

@@ -253,6 +253,22 @@ LRESULT setCheck(HWND window, ButtonState& s, WPARAM check) {
     return 0;
 }
 
+// How the dialog-style keys see the button: Enter presses a push button that has the
+// focus, and a BS_DEFPUSHBUTTON one from anywhere in its window.
+LRESULT dialogCode(HWND window) {
+    DWORD type = buttonType(window);
+    if (type == BS_GROUPBOX) {
+        return DLGC_STATIC;
+    }
+    if (type == BS_DEFPUSHBUTTON) {
+        return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    }
+    if (type == BS_PUSHBUTTON) {
+        return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    }
+    return isRadio(type) ? DLGC_BUTTON | DLGC_RADIOBUTTON : DLGC_BUTTON;
+}
+
 LRESULT handle(HWND window, ButtonState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     if (auto answer = sharedMessage<paint>(
             window, s, {.font = &s.font, .repaintOnText = true, .repaintOnEnable = true}, message,
@@ -304,6 +320,8 @@ LRESULT handle(HWND window, ButtonState& s, UINT message, WPARAM wParam, LPARAM 
     case BM_CLICK:
         click(window, s);
         return 0;
+    case WM_GETDLGCODE:
+        return dialogCode(window);
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -357,6 +357,18 @@ void EditView::paint() {
             }
         }
     }
+    if (s.focused && s.model.isMultiline()) {
+        paintFocusFrame(dc, area);
+    }
     SelectObject(dc, oldFont);
     EndPaint(window, &ps);
+}
+
+// A multi-line box may have its caret out of sight, so it shows the focus with a dotted
+// frame in the one-pixel ring round its text, where no text is drawn.
+void EditView::paintFocusFrame(HDC dc, const RECT& area) const {
+    RECT all = clientRect(window);
+    RECT ring{std::max(all.left, area.left - 1), std::max(all.top, area.top - 1),
+              std::min(all.right, area.right + 1), std::min(all.bottom, area.bottom + 1)};
+    DrawFocusRect(dc, &ring);
 }

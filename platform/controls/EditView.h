@@ -39,6 +39,7 @@ class EditView {
     void paint();
 
   private:
+    void paintFocusFrame(HDC dc, const RECT& area) const;
     bool wraps() const;
     // Where a row is drawn from, and the characters drawn: the whole row, or for a
     // single-line edit those from the first shown that can fit in the text area.

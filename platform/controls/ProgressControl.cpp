@@ -121,6 +121,8 @@ LRESULT handle(HWND window, ProgressState& s, UINT message, WPARAM wParam, LPARA
         return *answer;
     }
     switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_STATIC; // shows, takes no keys, and Tab passes it by
     case PBM_SETRANGE:
         return setRange(window, s, static_cast<short>(LOWORD(lParam)),
                         static_cast<short>(HIWORD(lParam)));

@@ -41,6 +41,9 @@ LRESULT handle(HWND window, StaticState& s, UINT message, WPARAM wParam, LPARAM 
             wParam, lParam)) {
         return *answer;
     }
+    if (message == WM_GETDLGCODE) {
+        return DLGC_STATIC; // a label: Tab passes it by
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 

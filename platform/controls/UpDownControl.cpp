@@ -1,7 +1,8 @@
-// Range, position and acceleration of the up-down arrows, the held-arrow repeat and the
-// painting. The up (or right) arrow moves toward the range's upper end, whichever way
-// round the range was given; a held arrow repeats on a timer, with steps from the
-// acceleration table as the seconds pass.
+// Range, position and acceleration of the up-down arrows, the held-arrow repeat, the Up
+// and Down keys (its own and its buddy's), the focus mark and the painting. The up (or
+// right) arrow moves toward the range's upper end, whichever way round the range was
+// given; a held arrow repeats on a timer, with steps from the acceleration table as the
+// seconds pass.
 #include "platform/controls/UpDownControl.h"
 
 #include "platform/controls/CommonControls.h"
@@ -23,6 +24,8 @@ struct UpDownState {
     int high = 0;
     int position = 0;
     std::vector<UDACCEL> accel{{0, 1}};
+    HWND buddy = nullptr; // the box whose Up and Down keys step the arrows
+    bool focused = false;
     Arrow held = Arrow::None; // the arrow the mouse went down on
     bool showPressed = false; // false while the held mouse is off its arrow
     std::chrono::steady_clock::time_point heldSince;
@@ -67,6 +70,11 @@ void report(HWND window, const UpDownState& s, WORD code) {
                  reinterpret_cast<LPARAM>(window));
 }
 
+// The step of a single press: the acceleration table's first.
+int firstIncrement(const UpDownState& s) {
+    return s.accel.empty() ? 1 : static_cast<int>(std::max<UINT>(s.accel.front().nInc, 1));
+}
+
 // The step for an arrow held this long: the last table entry whose time has come.
 int currentIncrement(const UpDownState& s) {
     auto held = std::chrono::steady_clock::now() - s.heldSince;
@@ -106,8 +114,7 @@ void mouseDown(HWND window, UpDownState& s, LPARAM lParam) {
     s.showPressed = true;
     s.heldSince = std::chrono::steady_clock::now();
     repaintNow(window);
-    step(window, s, arrow,
-         s.accel.empty() ? 1 : static_cast<int>(std::max<UINT>(s.accel.front().nInc, 1)));
+    step(window, s, arrow, firstIncrement(s));
     holdRepeat::begin(window);
 }
 
@@ -145,6 +152,32 @@ void timerTick(HWND window, UpDownState& s) {
     }
 }
 
+// Up and Down step the arrows as a press on them does, from the focused arrows or from
+// their buddy (the dialog-style keys pass the buddy's on); the release ends the scroll.
+void keyDown(HWND window, UpDownState& s, WPARAM key) {
+    if ((key != VK_UP && key != VK_DOWN) || !IsWindowEnabled(window) || s.held != Arrow::None) {
+        return;
+    }
+    step(window, s, key == VK_UP ? Arrow::Up : Arrow::Down, firstIncrement(s));
+}
+
+void keyUp(HWND window, const UpDownState& s, WPARAM key) {
+    if ((key == VK_UP || key == VK_DOWN) && s.held == Arrow::None) {
+        report(window, s, SB_ENDSCROLL);
+    }
+}
+
+// With the focus, a dotted frame on each arrow's face, round its triangle.
+void paintFocus(HWND window, HDC dc) {
+    for (Arrow arrow : {Arrow::Up, Arrow::Down}) {
+        RECT r = arrowRect(window, arrow);
+        RECT face{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
+        if (face.right - face.left >= 3 && face.bottom - face.top >= 3) {
+            DrawFocusRect(dc, &face);
+        }
+    }
+}
+
 void paint(HWND window, const UpDownState& s) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
@@ -155,7 +188,19 @@ void paint(HWND window, const UpDownState& s) {
     drawArrowButton(dc, arrowRect(window, Arrow::Down),
                     horz ? ArrowDirection::Left : ArrowDirection::Down,
                     s.showPressed && s.held == Arrow::Down, enabled);
+    if (s.focused) {
+        paintFocus(window, dc);
+    }
     EndPaint(window, &ps);
+}
+
+// The arrows take the window created just before them as their buddy, as the handheld's
+// auto-buddy style does: a count box and its arrows are made one after the other.
+void create(HWND window, LPARAM) {
+    UpDownState* s = createControlState<UpDownState>(window);
+    if (GetParent(window) != nullptr) {
+        s->buddy = GetWindow(window, GW_HWNDPREV);
+    }
 }
 
 LRESULT setPosition(HWND window, UpDownState& s, long long value) {
@@ -248,6 +293,26 @@ LRESULT handle(HWND window, UpDownState& s, UINT message, WPARAM wParam, LPARAM 
             timerTick(window, s);
         }
         return 0;
+    case WM_KEYDOWN:
+        keyDown(window, s, wParam);
+        return 0;
+    case WM_KEYUP:
+        keyUp(window, s, wParam);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        s.focused = message == WM_SETFOCUS;
+        repaintNow(window);
+        return 0;
+    case UDM_SETBUDDY: {
+        HWND previous = s.buddy;
+        s.buddy = reinterpret_cast<HWND>(wParam);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case UDM_GETBUDDY:
+        return reinterpret_cast<LRESULT>(IsWindow(s.buddy) ? s.buddy : nullptr);
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -255,7 +320,7 @@ LRESULT handle(HWND window, UpDownState& s, UINT message, WPARAM wParam, LPARAM 
 } // namespace
 
 void registerUpDownClass() {
-    registerControlClass(UPDOWN_CLASSW,
-                         controlProcedure<UpDownState, handle, createDefaultState<UpDownState>,
-                                          killControlTimer<holdRepeat::timer>>);
+    registerControlClass(
+        UPDOWN_CLASSW,
+        controlProcedure<UpDownState, handle, create, killControlTimer<holdRepeat::timer>>);
 }

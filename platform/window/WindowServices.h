@@ -311,6 +311,23 @@ constexpr UINT WM_MOUSELAST = WM_MOUSEWHEEL;
 constexpr UINT WM_KEYFIRST = WM_KEYDOWN;
 constexpr UINT WM_KEYLAST = 0x0108;
 
+// WM_GETDLGCODE answers: which keys a control keeps from the dialog-style key handling
+// (DialogKeys.h), and what kind of control it is.
+constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+constexpr LRESULT DLGC_WANTTAB = 0x0002;
+constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+constexpr LRESULT DLGC_WANTMESSAGE = 0x0004;
+constexpr LRESULT DLGC_HASSETSEL = 0x0008;
+constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
+constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
+constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
+constexpr LRESULT DLGC_WANTCHARS = 0x0080;
+constexpr LRESULT DLGC_STATIC = 0x0100;
+constexpr LRESULT DLGC_BUTTON = 0x2000;
+// A top-level window's default push button: DM_GETDEFID answers MAKELONG(id, DC_HASDEFID).
+constexpr UINT DM_GETDEFID = WM_USER + 0;
+constexpr WORD DC_HASDEFID = 0x534B;
+
 // WM_SIZE wParam
 constexpr WPARAM SIZE_RESTORED = 0;
 // WM_ACTIVATE wParam (low word)

@@ -41,6 +41,8 @@ struct FoundChildren {
     HWND progress = nullptr;
     HWND countBox = nullptr;
     HWND hostBox = nullptr;
+    HWND button = nullptr;
+    HWND arrows = nullptr;
 };
 
 // The memo's style word is replaced after creation, so the three edit boxes are told
@@ -62,6 +64,10 @@ BOOL collectChild(HWND child, LPARAM context) {
         }
     } else if (className == u"msctls_progress32") {
         found->progress = child;
+    } else if (className == u"BUTTON") {
+        found->button = child;
+    } else if (className == u"msctls_updown32") {
+        found->arrows = child;
     }
     return TRUE;
 }
@@ -155,6 +161,21 @@ void describeLastFrame(std::ostream& out, HeadlessDisplay& display) {
     out << "unpacedMatches=" << (display.showsCurrentImage(main) ? 1 : 0) << "\n";
 }
 
+// The control that holds the focus, by its role.
+std::string focusRole(HWND main, const FoundChildren& found) {
+    HWND focus = GetFocus();
+    const std::pair<HWND, const char*> roles[] = {
+        {found.memo, "log"},     {found.countBox, "count"}, {found.arrows, "arrows"},
+        {found.hostBox, "host"}, {found.button, "ping"},    {found.progress, "progress"},
+        {main, "window"}};
+    for (const auto& [window, role] : roles) {
+        if (focus != nullptr && focus == window) {
+            return role;
+        }
+    }
+    return focus == nullptr ? "none" : "other";
+}
+
 // Runs in the child: the program, then a look at what its windows show.
 std::string runAndDescribe(const std::function<void(HeadlessDisplay&)>& script) {
     registerSystemControls();
@@ -182,6 +203,7 @@ std::string runAndDescribe(const std::function<void(HeadlessDisplay&)>& script) 
     if (main != nullptr) {
         EnumChildWindows(main, collectChild, reinterpret_cast<LPARAM>(&found));
     }
+    out << "focus=" << focusRole(main, found) << "\n";
     if (found.memo != nullptr) {
         for (const std::string& line : splitLines(windowText(found.memo))) {
             out << "log=" << line << "\n";
@@ -245,6 +267,8 @@ void parseReport(const std::string& text, ProgramReport& report) {
             report.countText = value;
         } else if (key == "host") {
             report.hostText = value;
+        } else if (key == "focus") {
+            report.focus = value;
         } else if (key == "sipCalls") {
             report.sipPreferenceCalls = std::stoi(value);
         } else if (key == "sipUp") {

@@ -34,6 +34,7 @@ struct ProgramReport {
     int progressMaximum = -1;
     std::string countText;
     std::string hostText;
+    std::string focus; // log, count, arrows, host, ping, progress, window, none or other
     int sipPreferenceCalls = 0;
     bool sipUp = false;
     bool sipButtonShown = false;

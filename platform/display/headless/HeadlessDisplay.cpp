@@ -81,6 +81,16 @@ void HeadlessDisplay::key(UINT virtualKey, HWND top) {
     addStep(s);
 }
 
+void HeadlessDisplay::keyDown(UINT virtualKey, HWND top) {
+    key(virtualKey, top);
+    steps.back().kind = HeadlessStep::Kind::KeyDown;
+}
+
+void HeadlessDisplay::keyUp(UINT virtualKey, HWND top) {
+    key(virtualKey, top);
+    steps.back().kind = HeadlessStep::Kind::KeyUp;
+}
+
 void HeadlessDisplay::close(HWND top) {
     HeadlessStep s;
     s.kind = HeadlessStep::Kind::Close;
@@ -234,6 +244,10 @@ void HeadlessDisplay::deliver(const HeadlessStep& step) {
     case HeadlessStep::Kind::Key:
         inputKey(top, step.key, true);
         inputKey(top, step.key, false);
+        break;
+    case HeadlessStep::Kind::KeyDown:
+    case HeadlessStep::Kind::KeyUp:
+        inputKey(top, step.key, step.kind == HeadlessStep::Kind::KeyDown);
         break;
     case HeadlessStep::Kind::Close:
         inputCloseRequest(top);

@@ -21,7 +21,7 @@
 #include <string>
 
 struct HeadlessStep {
-    enum class Kind { Press, Release, Move, Text, Key, Close, Wait, Snapshot };
+    enum class Kind { Press, Release, Move, Text, Key, KeyDown, KeyUp, Close, Wait, Snapshot };
     Kind kind = Kind::Wait;
     HWND top = nullptr; // null: the main window
     int x = 0;
@@ -49,6 +49,9 @@ class HeadlessDisplay : public DisplayBackend {
     void move(int x, int y, HWND top = nullptr);
     void type(const std::u16string& text, HWND top = nullptr);
     void key(UINT virtualKey, HWND top = nullptr);
+    // A key held down, and let go: a modifier (Shift, Ctrl) for the keys between.
+    void keyDown(UINT virtualKey, HWND top = nullptr);
+    void keyUp(UINT virtualKey, HWND top = nullptr);
     void close(HWND top = nullptr);
     void wait(int ms);
     void snapshot(const std::string& path, HWND top = nullptr);

@@ -24,8 +24,12 @@ unsigned keyStateOf(unsigned int state) {
 }
 
 // Control characters that the handheld types for a key: the ones with a key of their
-// own (Return, Tab, Backspace, Escape) and Ctrl with a letter; not Delete (0x7F).
-bool typedCharacter(char16_t c) {
+// own (Return, Tab, Backspace, Escape) and Ctrl with a letter; not Delete (0x7F). Ctrl+
+// Backspace types nothing there (the key deletes a word), where X gives 0x08 for it.
+bool typedCharacter(char16_t c, unsigned int state) {
+    if (c == 0x08 && (state & ControlMask)) {
+        return false;
+    }
     return c != 0x7F && c != 0;
 }
 
@@ -117,7 +121,7 @@ bool X11Input::keyPress(HWND top, XKeyEvent& event, XIC inputContext) {
         delivered = true;
     }
     for (char16_t c : utf16FromUtf8(text)) {
-        if (typedCharacter(c)) {
+        if (typedCharacter(c, event.state)) {
             inputChar(top, c);
             delivered = true;
         }

@@ -2,8 +2,10 @@
 // input (cooked now), the quit request, expired timers, and WM_PAINT for the first
 // window in painter's order that needs it; only then does it present what was drawn
 // and wait for the display. A display with no more input ends the loop through its
-// input (inputEnded), as any quit request does.
+// input (inputEnded), as any quit request does. Dispatching a key or a character lets
+// the dialog-style keys (DialogKeys.h) go first.
 #include "platform/window/MessageObserver.h"
+#include "platform/window/input/DialogKeys.h"
 #include "platform/window/input/InputRouter.h"
 #include "platform/window/input/KeyTranslation.h"
 #include "platform/window/painting/FramePresenting.h"
@@ -75,7 +77,7 @@ Fetch fetch(MSG& out, const MessageFilter& filter, bool remove, bool wait) {
         if (takePaint(out, filter)) {
             return Fetch::Message;
         }
-        presenting::presentAll();
+        presenting::loopIdle();
         if (!wait) {
             if (polled) {
                 return Fetch::Nothing;
@@ -164,6 +166,10 @@ LRESULT DispatchMessageW(const MSG* message) {
         }
         auto proc = reinterpret_cast<TIMERPROC>(message->lParam);
         proc(message->hwnd, WM_TIMER, message->wParam, message->time);
+        return 0;
+    }
+    if (message->message >= WM_KEYDOWN && message->message <= WM_CHAR &&
+        dialogkeys::handled(*message)) {
         return 0;
     }
     if (message->message != WM_PAINT) {

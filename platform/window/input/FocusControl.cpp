@@ -8,6 +8,16 @@
 
 namespace focus {
 
+namespace {
+
+// Every change of the focus window is made here and nowhere else, so that whatever must
+// hear of focus changes beyond the two windows concerned has one place to listen.
+void changeFocus(HWND window) {
+    windowSystem().setFocus(window);
+}
+
+} // namespace
+
 void activate(HWND top, WORD how) {
     WindowSystem& ws = windowSystem();
     WindowRecord* t = findWindow(top);
@@ -46,7 +56,7 @@ void leaveSubtree(HWND window) {
     }
     if (ws.focus() != nullptr && ws.isInside(ws.focus(), window)) {
         HWND old = ws.focus();
-        ws.setFocus(nullptr);
+        changeFocus(nullptr);
         SendMessageW(old, WM_KILLFOCUS, 0, 0);
     }
     if (ws.active() == window) {
@@ -69,7 +79,7 @@ HWND SetFocus(HWND window) {
     WindowSystem& ws = windowSystem();
     HWND old = ws.focus();
     if (window == nullptr) {
-        ws.setFocus(nullptr);
+        focus::changeFocus(nullptr);
         if (findWindow(old) != nullptr) {
             SendMessageW(old, WM_KILLFOCUS, 0, 0);
         }
@@ -96,7 +106,7 @@ HWND SetFocus(HWND window) {
     if (findWindow(window) == nullptr) {
         return old;
     }
-    ws.setFocus(window);
+    focus::changeFocus(window);
     SendMessageW(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(findWindow(old) ? old : nullptr), 0);
     return old;
 }

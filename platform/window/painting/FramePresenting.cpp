@@ -6,6 +6,7 @@
 #include "platform/window/painting/DeferredMoves.h"
 
 #include "platform/core/BlockingWait.h"
+#include "platform/gdi/FontFace.h"
 #include "platform/gdi/RectMath.h"
 #include "platform/window/DisplayBackend.h"
 #include "platform/window/painting/Painting.h"
@@ -120,6 +121,22 @@ void restart(WindowRecord& top) {
 
 void presentAll() {
     presentEach([](const WindowRecord&, Clock::time_point) { return true; });
+}
+
+void loopIdle() {
+    presentAll();
+    static bool fontsPrepared = false;
+    if (fontsPrepared) {
+        return;
+    }
+    for (HWND top : windowSystem().topLevels()) {
+        WindowRecord* t = findWindow(top);
+        if (t != nullptr && t->presentedOnce) {
+            fontsPrepared = true;
+            FontFace::prepareLiveFaces(interfaceScale());
+            return;
+        }
+    }
 }
 
 void presentDue() {
