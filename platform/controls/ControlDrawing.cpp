@@ -2,7 +2,7 @@
 // and arrow buttons, which the chrome painter (platform/gdi/ChromePainter.h) draws.
 #include "platform/controls/ControlDrawing.h"
 
-#include "platform/window/FramePresenting.h"
+#include "platform/window/painting/FramePresenting.h"
 
 #include <algorithm>
 
