@@ -35,13 +35,17 @@ trap cleanup EXIT
 # A copy of its own, so the log it saves lands here and not beside the build.
 cp "$program" "$work/tolvan"
 
-display_number=$((100 + $$ % 800))
-while [ -e "/tmp/.X${display_number}-lock" ]; do display_number=$((display_number + 1)); done
+# Xvfb picks a free display itself and writes its number to the descriptor once it
+# listens, so two runs on one machine never race for a lock file.
 # -br: a black root; no window manager, so windows are mapped where they ask to be.
-Xvfb ":$display_number" -screen 0 1024x768x24 -br -nolisten tcp > /dev/null 2>&1 &
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -br -nolisten tcp > /dev/null 2>&1 &
 xvfb_pid=$!
+display_number=""
+read -r -t 10 -u "$display_fd" display_number || true
+exec {display_fd}>&-
+[[ "$display_number" =~ ^[0-9]+$ ]] || fail "Xvfb did not say which display it opened"
 export DISPLAY=":$display_number"
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo > /dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
 
 # Every driver prints "name<TAB>value" lines; they are gathered into one table of figures.
@@ -79,23 +83,43 @@ get_count() {
 calc() { awk "BEGIN { printf \"$1\", $2 }"; }
 verdict() { awk -v r="$1" -v g="$2" 'BEGIN { print (r <= g) ? "yes" : "no" }'; }
 rows=()
-row() { rows+=("| $1 | $2 | $3 | $4 | $5 | $6 |"); }
+# The spread of a ratio: the lowest and the highest of the pairs, when the driver gave them.
+spread() {
+    local low=${figure[$1_min]:-} high=${figure[$1_max]:-}
+    [ -n "$low" ] && [ -n "$high" ] && echo "$low–$high" || echo "–"
+}
+row() { rows+=("| $1 | $2 | $3 | $4 | ${7:-–} | $5 | $6 |"); }
 
 ping99=$(get ping99_ms)
 ratio=$(get xvfb_run99_ratio_ping)
-row "99 echoes, Xvfb: click to the finished frame" "$(get xvfb_run99_click_to_finished_ms) ms" \
-    "\`ping -c 99 -i 0 -q\` $ping99 ms" "$ratio" "≤ 1.0" "$(verdict "$ratio" 1.0)"
+row "99 echoes, Xvfb, first click of a fresh process: click to the finished frame" \
+    "$(get xvfb_run99_click_to_finished_ms) ms" \
+    "\`ping -c 99 -i 0 -q\` $ping99 ms" "$ratio" "≤ 1.0" "$(verdict "$ratio" 1.0)" \
+    "$(spread xvfb_run99_ratio_ping)"
+ratio=$(get xvfb_warm_run99_ratio_ping)
+row "99 echoes, Xvfb, second click in the same process" \
+    "$(get xvfb_warm_run99_click_to_finished_ms) ms" \
+    "\`ping -c 99 -i 0 -q\` $ping99 ms" "$ratio" "≤ 0.8" "$(verdict "$ratio" 0.8)" \
+    "$(spread xvfb_warm_run99_ratio_ping)"
+ratio=$(get xvfb_slope_ratio_ping)
+row "one request in a run, Xvfb: slope from 50 to 99 ((99 − 50) / 49), first click" \
+    "$(get xvfb_slope_us) µs" "ping per echo ((1000 − 1) / 999) $(get ping_per_echo_us) µs" \
+    "$ratio" "≤ 1.2" "$(verdict "$ratio" 1.2)" "$(spread xvfb_slope_ratio_ping)"
+row "the same slope, second click" "$(get xvfb_warm_slope_us) µs" \
+    "ping per echo $(get ping_per_echo_us) µs" "$(get xvfb_warm_slope_ratio_ping)" "–" "–"
 ratio=$(get headless_run_ratio_ping)
 row "99 echoes, headless: whole process (start, run, close)" "$(get headless_run_tool_ms) ms" \
-    "\`ping -c 99 -i 0 -q\` $(get headless_run_ping_ms) ms" "$ratio" "≤ 5" "$(verdict "$ratio" 5)"
+    "\`ping -c 99 -i 0 -q\` $(get headless_run_ping_ms) ms" "$ratio" "≤ 5" "$(verdict "$ratio" 5)" \
+    "$(spread headless_run_ratio_ping)"
 ratio=$(get first_frame_ratio_floor)
 row "start to the finished first frame, Xvfb" "$(get first_frame_tool_ms) ms" \
-    "four-font floor $(get first_frame_floor_ms) ms" "$ratio" "≤ 1.2" "$(verdict "$ratio" 1.2)"
+    "four-font floor $(get first_frame_floor_ms) ms" "$ratio" "≤ 1.0" "$(verdict "$ratio" 1.0)" \
+    "$(spread first_frame_ratio_floor)"
 peak_floor=$(get peak_floor_kib)
 peak_run=$(get peak_after_run_tool_kib)
 ratio=$(calc "%.2f" "$peak_run / $peak_floor")
 row "peak RSS (VmHWM) after a run of 99, Xvfb" "$(calc "%.1f" "$peak_run / 1024") MiB" \
-    "four-font floor $(calc "%.1f" "$peak_floor / 1024") MiB" "$ratio" "≤ 1.2" "$(verdict "$ratio" 1.2)"
+    "four-font floor $(calc "%.1f" "$peak_floor / 1024") MiB" "$ratio" "≤ 1.1" "$(verdict "$ratio" 1.1)"
 row "start to the finished first frame, Xvfb" "$(get first_frame_tool_ms) ms" \
     "minimal Xlib window $(get first_frame_minimal_ms) ms" "$(get first_frame_ratio_minimal)" "–" "–"
 frames_before=$(get_count frames_before_finished_tool)
@@ -104,11 +128,14 @@ row "frames shown before the finished first frame, Xvfb" "$frames_before" \
 row "peak RSS once the first frame settled, Xvfb" \
     "$(calc "%.1f" "$(get peak_start_tool_kib) / 1024") MiB" \
     "four-font floor $(calc "%.1f" "$peak_floor / 1024") MiB" "$(get peak_start_ratio_floor)" "–" "–"
+ratio=$(get headless_ratio_floor)
 row "start to exit, headless, script \`close\`" "$(get headless_start_close_tool_ms) ms" \
-    "floor drawing off screen $(get headless_floor_offscreen_ms) ms" "$(get headless_ratio_floor)" "–" "–"
+    "floor drawing off screen $(get headless_floor_offscreen_ms) ms" "$ratio" "≤ 1.0" \
+    "$(verdict "$ratio" 1.0)" "$(spread headless_ratio_floor)"
 row "rectangles presented in a run of 99, Xvfb (damage events)" "$(get xvfb_run99_drawings)" \
     "–" "–" "–" "–"
-row "1 echo, Xvfb: click to the finished frame" "$(get xvfb_run1_click_to_finished_ms) ms" \
+row "1 echo, Xvfb: click to the finished frame, first and second click" \
+    "$(get xvfb_run1_click_to_finished_ms) ms, $(get xvfb_warm_run1_click_to_finished_ms) ms" \
     "–" "–" "–" "–"
 ping_echo=$(get ping_per_echo_us)
 row "per request, Xvfb, presents included ((99 − 1) / 98)" "$(get xvfb_per_request_us) µs" \
@@ -124,6 +151,6 @@ after10k=$(get rss_after_10000_kib)
 row "RSS after 10,000 runs, fake stack" "$after10k KiB" "$after10 KiB after 10 runs" \
     "$(calc "%.3f" "$after10k / $after10")" "no growth" "$([ "$after10k" -le "$after10" ] && echo yes || echo no)"
 
-echo "| figure | measured | reference | ratio | goal | met? |"
-echo "|---|---|---|---|---|---|"
+echo "| figure | measured | reference | ratio (median of the pairs) | spread of the pairs | goal | met? |"
+echo "|---|---|---|---|---|---|---|"
 printf '%s\n' "${rows[@]}"

@@ -64,5 +64,6 @@ int main(int argc, char** argv) {
     printFigure("headless_run_tool_ms", median(ours));
     printFigure("headless_run_ping_ms", median(theirs));
     printFigure("headless_run_ratio_ping", medianRatio(ours, theirs));
+    printSpread("headless_run_ratio_ping", ours, theirs);
     return 0;
 }

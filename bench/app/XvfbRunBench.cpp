@@ -2,9 +2,12 @@
 // the count through XTEST, lets the window settle, and clicks "Ping"; the figure is from
 // sending the click to the first time the window shows its finished frame (the frame it
 // still shows after a quiet spell: the Times line and everything else drawn). Then the
-// log is tapped and the saved log checked. Runs of 99 and of 1 alternate with
-// `ping -c 99 -i 0 -q 127.0.0.1` and with ping's own cost per echo, which gives the cost
-// of one request with its presents: (run of 99 - run of 1) / 98. Needs root (ping -i 0).
+// log is tapped and the saved log checked. Then "Ping" is clicked again in the same
+// process (the warm run: fonts, layouts and pages are in place) and timed and checked the
+// same way. Runs of 99, 50 and 1 alternate with `ping -c 99 -i 0 -q 127.0.0.1` and with
+// ping's own cost per echo; the cost of one request with its presents is the slope from
+// the run of 50 to the run of 99, (99 - 50) / 49, and the older (99 - 1) / 98 is kept
+// beside it. Needs root (ping -i 0).
 //   tolvan_bench_xvfb_run ROUNDS TOOL   (TOOL in a folder of its own; DISPLAY an Xvfb)
 #include "bench/app/RunLog.h"
 #include "bench/net/Figures.h"
@@ -29,6 +32,7 @@ constexpr std::int64_t readInterval = 2'000;
 
 struct RunFigures {
     double clickToFinishedMs = 0;
+    double warmClickToFinishedMs = 0; // the second run in the same process
     int drawings = 0; // drawing requests (presented rectangles) on the window
     long peakKib = 0;
 };
@@ -86,8 +90,31 @@ struct ToolRun {
         if (!why.empty()) {
             return fail(why);
         }
+        if (!warmRun(input, frame, out)) {
+            return false;
+        }
         stopProgram(child.pid);
         return true;
+    }
+
+    // The same run again in the same process. Its finished frame may equal the first
+    // run's pixel for pixel, so the check is on the saved log alone.
+    bool warmRun(XTestInput& input, SettledFrame& frame, RunFigures& out) {
+        std::filesystem::remove(log);
+        input.moveTo(spot::pingX, spot::pingY);
+        input.sync();
+        if (!settled(monotonicMicros(), frame)) {
+            return fail("the window did not settle before the second click");
+        }
+        const std::int64_t click = monotonicMicros();
+        input.pressAndRelease();
+        if (!settled(click, frame) || frame.shownMicros < click) {
+            return fail("the second click on Ping showed nothing");
+        }
+        out.warmClickToFinishedMs = static_cast<double>(frame.shownMicros - click) / 1000;
+        input.clickAt(spot::logX, spot::logY);
+        const std::string why = awaitRunLog(log, count, monotonicMicros() + 5'000'000);
+        return why.empty() || fail("second run: " + why);
     }
 };
 
@@ -108,15 +135,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     ToolRun of99{watch, tool.string(), folder + "/PingLog.txt", 99, {}};
+    ToolRun of50{watch, tool.string(), folder + "/PingLog.txt", 50, {}};
     ToolRun of1{watch, tool.string(), folder + "/PingLog.txt", 1, {}};
     std::vector<double> run99, run1, drawings99, peak, ping99, perRequest, pingPerEcho;
+    std::vector<double> warm99, warm1, slope, warmSlope;
     for (int round = 0; round < rounds; ++round) {
-        RunFigures long_run, short_run;
+        RunFigures long_run, mid_run, short_run;
         std::int64_t ping = 0;
         if (round % 2) {
             ping = timePing(99, scratch);
         }
-        if (!of99.run(long_run) || !of1.run(short_run)) {
+        if (!of99.run(long_run) || !of50.run(mid_run) || !of1.run(short_run)) {
             return 2;
         }
         if (round % 2 == 0) {
@@ -134,6 +163,11 @@ int main(int argc, char** argv) {
         perRequest.push_back((long_run.clickToFinishedMs - short_run.clickToFinishedMs) * 1000 /
                              98);
         pingPerEcho.push_back(perEcho);
+        warm99.push_back(long_run.warmClickToFinishedMs);
+        warm1.push_back(short_run.warmClickToFinishedMs);
+        slope.push_back((long_run.clickToFinishedMs - mid_run.clickToFinishedMs) * 1000 / 49);
+        warmSlope.push_back(
+            (long_run.warmClickToFinishedMs - mid_run.warmClickToFinishedMs) * 1000 / 49);
     }
     printFigure("xvfb_run99_click_to_finished_ms", median(run99));
     printFigure("ping99_ms", median(ping99));
@@ -144,5 +178,16 @@ int main(int argc, char** argv) {
     printFigure("ping_per_echo_us", median(pingPerEcho));
     printFigure("xvfb_per_request_ratio_ping", medianRatio(perRequest, pingPerEcho));
     printFigure("peak_after_run_tool_kib", median(peak));
+    printFigure("xvfb_warm_run99_click_to_finished_ms", median(warm99));
+    printFigure("xvfb_warm_run99_ratio_ping", medianRatio(warm99, ping99));
+    printFigure("xvfb_warm_run1_click_to_finished_ms", median(warm1));
+    printFigure("xvfb_slope_us", median(slope));
+    printFigure("xvfb_slope_ratio_ping", medianRatio(slope, pingPerEcho));
+    printFigure("xvfb_warm_slope_us", median(warmSlope));
+    printFigure("xvfb_warm_slope_ratio_ping", medianRatio(warmSlope, pingPerEcho));
+    // The spread: the lowest and highest ratio of the pairs, beside the median.
+    printSpread("xvfb_run99_ratio_ping", run99, ping99);
+    printSpread("xvfb_warm_run99_ratio_ping", warm99, ping99);
+    printSpread("xvfb_slope_ratio_ping", slope, pingPerEcho);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 inline double median(std::vector<double> values) {
@@ -17,14 +18,31 @@ inline double median(std::vector<double> values) {
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-inline double medianRatio(const std::vector<double>& ours, const std::vector<double>& theirs) {
+// ours[i] / theirs[i] for every pair whose reference is positive.
+inline std::vector<double> pairRatios(const std::vector<double>& ours,
+                                      const std::vector<double>& theirs) {
     std::vector<double> ratios;
     for (std::size_t i = 0; i < ours.size() && i < theirs.size(); ++i) {
         if (theirs[i] > 0) {
             ratios.push_back(ours[i] / theirs[i]);
         }
     }
-    return median(ratios);
+    return ratios;
+}
+
+inline double medianRatio(const std::vector<double>& ours, const std::vector<double>& theirs) {
+    return median(pairRatios(ours, theirs));
+}
+
+// The lowest and the highest of the per-pair ratios, as name_min and name_max.
+inline void printSpread(const std::string& name, const std::vector<double>& ours,
+                        const std::vector<double>& theirs) {
+    std::vector<double> ratios = pairRatios(ours, theirs);
+    if (ratios.empty()) {
+        return;
+    }
+    auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("%s_min\t%.2f\n%s_max\t%.2f\n", name.c_str(), *low, name.c_str(), *high);
 }
 
 inline void printFigure(const char* name, double value) {

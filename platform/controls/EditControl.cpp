@@ -1,7 +1,7 @@
 // The edit messages, the keyboard and mouse editing (words with Ctrl and the double
-// click, one level of undo), the clipboard and the notifications to the parent. Every
-// change repaints at once and then reports EN_CHANGE, so a parent that reads the text
-// sees what is on the screen.
+// click, one level of undo), the clipboard and the notifications to the parent. A change
+// by the user repaints at once and then reports EN_CHANGE, so a parent that reads the
+// text sees what is on the screen; text the program replaces is shown once a frame.
 #include "platform/controls/EditControl.h"
 
 #include "platform/controls/CommonControls.h"
@@ -383,24 +383,74 @@ LRESULT getSel(const EditState& s, WPARAM startOut, LPARAM endOut) {
     return MAKELONG(static_cast<WORD>(start), static_cast<WORD>(end));
 }
 
-// wParam TRUE lets the replacement be undone; FALSE forgets what could be.
+void settleView(HWND window, EditState& s);
+
+// What of the selection and the caret is drawn: nothing while the control has neither
+// the focus nor a selection it keeps showing.
+bool selectionShown(HWND window, const EditState& s) {
+    return s.focused || (s.model.hasSelection() && (styleOf(window) & ES_NOHIDESEL));
+}
+
+void setSel(HWND window, EditState& s, WPARAM from, LPARAM to) {
+    bool shownBefore = selectionShown(window, s);
+    std::size_t start = s.model.selectionStart(), end = s.model.selectionEnd();
+    std::size_t caret = s.model.caret();
+    s.model.select(static_cast<int>(from), static_cast<int>(to));
+    bool moved = start != s.model.selectionStart() || end != s.model.selectionEnd() ||
+                 caret != s.model.caret();
+    // A caret moved in a control without the focus changes no pixel.
+    if (moved && (shownBefore || selectionShown(window, s))) {
+        settleView(window, s);
+        InvalidateRect(window, nullptr, TRUE);
+    }
+}
+
+// Shows what the program replaced since the last paint: the view follows the caret,
+// the pushed rows move and the rest is invalidated.
+void settleView(HWND window, EditState& s) {
+    if (!s.viewDue) {
+        return;
+    }
+    s.viewDue = false;
+    EditView view(window, s);
+    view.scrollToCaret();
+    view.syncScrollBar(TRUE);
+    // Lines added at the top of the log move the rows below instead of redrawing them.
+    if (!pushRowsDown(window, view, s, s.pending)) {
+        InvalidateRect(window, nullptr, TRUE);
+    }
+    s.pending = RowPush{};
+}
+
+// wParam TRUE lets the replacement be undone; FALSE forgets what could be. The text
+// changes at once; the view follows once a frame, so a burst of log lines costs one
+// scroll and one paint, however many lines it brings.
 LRESULT replaceSel(HWND window, EditState& s, WPARAM canUndo, LPARAM text) {
     auto* chars = reinterpret_cast<const char16_t*>(text);
     EditKind kind = canUndo ? EditKind::Other : EditKind::NoUndo;
     std::size_t count = chars ? wcslen(chars) : 0;
-    RowPush push = rowPushBefore(EditView(window, s), s);
+    bool first = !s.viewDue;
+    if (first) {
+        s.pending = rowPushBefore(EditView(window, s), s);
+    }
+    continuePush(s.pending, s, chars, count);
     if (!s.model.replaceSelection(chars, count, kind)) {
         return 0;
     }
-    // Lines added at the top of the log move the rows below instead of redrawing them.
     s.modified = true;
-    EditView view(window, s);
-    view.scrollToCaret();
-    view.syncScrollBar(TRUE);
-    if (pushRowsDown(window, view, s, push, chars, count)) {
-        paintWhenDue(window);
-    } else {
+    s.viewDue = true;
+    // The first change of a frame asks for the paint that shows them all: a push needs
+    // only its row painted again, anything else the whole control. A hidden control
+    // paints no frames, so its view follows at once.
+    RECT row = s.pending.possible && IsWindowVisible(window)
+                   ? pushedRow(window, EditView(window, s), s, s.pending)
+                   : RECT{0, 0, 0, 0};
+    if (row.bottom <= row.top) {
+        settleView(window, s);
         repaintNow(window);
+    } else if (first) {
+        InvalidateRect(window, &row, TRUE);
+        paintWhenDue(window);
     }
     notify(window, EN_CHANGE);
     return 0;
@@ -509,8 +559,7 @@ LRESULT editMessage(HWND window, EditState& s, UINT message, WPARAM wParam, LPAR
     case EM_GETSEL:
         return getSel(s, wParam, lParam);
     case EM_SETSEL:
-        s.model.select(static_cast<int>(wParam), static_cast<int>(lParam));
-        InvalidateRect(window, nullptr, TRUE);
+        setSel(window, s, wParam, lParam);
         return 0;
     case EM_REPLACESEL:
         return replaceSel(window, s, wParam, lParam);
@@ -557,12 +606,39 @@ LRESULT editMessage(HWND window, EditState& s, UINT message, WPARAM wParam, LPAR
 }
 
 void paint(HWND window, EditState& s) {
+    settleView(window, s);
     EditView view(window, s);
     view.syncScrollBar(FALSE); // catches a scroll bar added to the style later
     view.paint();
 }
 
+// The messages by which the program reads and changes the text line by line: they need
+// no settled view, so a burst of them waits for the next paint.
+bool leavesViewDue(UINT message) {
+    switch (message) {
+    case EM_SETSEL:
+    case EM_GETSEL:
+    case EM_REPLACESEL:
+    case EM_GETLINECOUNT:
+    case EM_LINEINDEX:
+    case EM_LINELENGTH:
+    case EM_GETLINE:
+    case EM_LINEFROMCHAR:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_COMMAND: // the edit's own notifications, passed back through it
+    case WM_PAINT:
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+        return true;
+    }
+    return false;
+}
+
 LRESULT handle(HWND window, EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (s.viewDue && !leavesViewDue(message)) {
+        settleView(window, s);
+    }
     if (auto answer =
             sharedMessage<paint>(window, s, {.repaintOnEnable = true}, message, wParam, lParam)) {
         return *answer;

@@ -17,6 +17,7 @@ RowPush rowPushBefore(const EditView& view, const EditState& s) {
     }
     const EditRows& rows = view.rows();
     push.possible = true;
+    push.at = at;
     // The log inserts at 0, whose row is the first; finding a row costs a search.
     push.row = at == 0 ? 0 : rows.rowOf(at);
     push.rowCount = rows.count();
@@ -26,11 +27,36 @@ RowPush rowPushBefore(const EditView& view, const EditState& s) {
     return push;
 }
 
-bool pushRowsDown(HWND window, const EditView& view, const EditState& s, const RowPush& before,
-                  const char16_t* inserted, std::size_t count) {
-    if (!before.possible || count == 0 || inserted == nullptr || inserted[count - 1] != u'\n' ||
-        s.model.text().size() != before.textSize + count || s.firstLine != before.firstLine ||
-        s.scrollX != before.scrollX || before.row < s.firstLine) {
+void continuePush(RowPush& push, const EditState& s, const char16_t* inserted, std::size_t count) {
+    // The text before the insertion point is as it was, so the row found there still is.
+    if (!push.possible || count == 0 || inserted == nullptr || inserted[count - 1] != u'\n' ||
+        s.model.hasSelection() || s.model.caret() != push.at) {
+        push.possible = false;
+        return;
+    }
+    push.inserted += count;
+}
+
+RECT pushedRow(HWND window, const EditView& view, const EditState& s, const RowPush& push) {
+    RECT area = view.textArea();
+    RECT client = clientRect(window);
+    int height = view.lineHeight();
+    if (push.row < s.firstLine) {
+        return RECT{0, 0, 0, 0};
+    }
+    long long top = area.top + static_cast<long long>(push.row - s.firstLine) * height;
+    if (top >= area.bottom) {
+        return RECT{0, 0, 0, 0};
+    }
+    return RECT{client.left, static_cast<LONG>(top), client.right,
+                static_cast<LONG>(std::min<long long>(area.bottom, top + height))};
+}
+
+bool pushRowsDown(HWND window, const EditView& view, const EditState& s, const RowPush& before) {
+    if (!before.possible || before.inserted == 0 ||
+        s.model.text().size() != before.textSize + before.inserted ||
+        s.firstLine != before.firstLine || s.scrollX != before.scrollX ||
+        before.row < s.firstLine) {
         return false;
     }
     std::size_t rowCount = view.rows().count();

@@ -8,20 +8,15 @@
 
 #include <cstddef>
 
-// What the view looked like before the change, taken while the caret marks where the
-// inserted text goes.
-struct RowPush {
-    bool possible = false;
-    std::size_t row = 0;
-    std::size_t rowCount = 0;
-    std::size_t textSize = 0;
-    std::size_t firstLine = 0;
-    int scrollX = 0;
-};
-
 RowPush rowPushBefore(const EditView& view, const EditState& s);
-// After count characters were inserted and the view scrolled to the caret: moves the
-// pushed rows and invalidates what is new. False when the change was not such a push;
-// the caller then repaints the control.
-bool pushRowsDown(HWND window, const EditView& view, const EditState& s, const RowPush& before,
-                  const char16_t* inserted, std::size_t count);
+// Adds an insertion of count characters, about to be made at the caret, to a push taken
+// before the first of them: it stays a push while every insertion goes where the first
+// went and ends in a line break.
+void continuePush(RowPush& push, const EditState& s, const char16_t* inserted, std::size_t count);
+// After the insertions were made and the view scrolled to the caret: moves the pushed
+// rows and invalidates what is new. False when the change was not such a push; the
+// caller then repaints the control.
+bool pushRowsDown(HWND window, const EditView& view, const EditState& s, const RowPush& before);
+// The row where a push inserts, which must be painted again after it: invalidating it
+// asks for the paint in which the push is made.
+RECT pushedRow(HWND window, const EditView& view, const EditState& s, const RowPush& push);

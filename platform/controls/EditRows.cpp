@@ -46,6 +46,17 @@ void EditRows::update(const EditText& content, const EditText::LineChange& chang
     if (rebuild || change.any) {
         cachedLine = noLine;
     }
+    // An edit within one line is followed by painting and placing the caret on it:
+    // its breaks, just found, are kept for them.
+    if (!rebuild && change.any && lines - change.head - change.tail == 1 && lastWrapped) {
+        cachedStarts = std::move(*lastWrapped);
+        std::size_t from = content.lineStart(change.head);
+        for (std::size_t& start : cachedStarts) {
+            start += from;
+        }
+        cachedLine = change.head;
+    }
+    lastWrapped.reset();
 }
 
 std::vector<std::size_t> EditRows::rowCountsOf(std::size_t firstLine, std::size_t lines) const {
@@ -53,14 +64,20 @@ std::vector<std::size_t> EditRows::rowCountsOf(std::size_t firstLine, std::size_
     counts.reserve(lines);
     for (std::size_t line = firstLine; line < firstLine + lines; ++line) {
         std::u16string chars = text->slice(text->lineStart(line), text->lineEnd(line));
-        counts.push_back(wrapLine(chars).size());
+        std::vector<std::size_t> starts = wrapLine(chars);
+        counts.push_back(starts.size());
+        if (lines == 1) {
+            lastWrapped = std::move(starts);
+        }
     }
     return counts;
 }
 
 std::vector<std::size_t> EditRows::wrapLine(const std::u16string& chars) const {
-    // Most lines fit; one width is cheaper than the widths of every prefix.
-    if (chars.empty() || measure.width(chars) <= wrapWidth) {
+    // Most lines fit; one width is cheaper than the widths of every prefix. A line of
+    // many more characters than the row has pixels hardly fits: it is measured once.
+    if (chars.empty() || (chars.size() <= 4 * static_cast<std::size_t>(std::max(wrapWidth, 0)) &&
+                          measure.width(chars) <= wrapWidth)) {
         return {0};
     }
     return wrapRows(chars, measure.prefixWidths(chars), wrapWidth);

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,4 +53,6 @@ class EditRows {
     EditRowIndex index;
     mutable std::size_t cachedLine = static_cast<std::size_t>(-1);
     mutable std::vector<std::size_t> cachedStarts;
+    // The breaks of the one line an update wrapped again, as offsets in the line.
+    mutable std::optional<std::vector<std::size_t>> lastWrapped;
 };

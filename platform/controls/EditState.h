@@ -7,6 +7,19 @@
 #include "platform/controls/EditRows.h"
 #include "platform/window/WindowServices.h"
 
+// What the view looked like before lines were inserted at the start of a line, taken
+// while the caret marks where they go, and what has been inserted there since.
+struct RowPush {
+    bool possible = false;
+    std::size_t at = 0;
+    std::size_t row = 0;
+    std::size_t rowCount = 0;
+    std::size_t textSize = 0;
+    std::size_t firstLine = 0;
+    int scrollX = 0;
+    std::size_t inserted = 0;
+};
+
 struct EditState {
     explicit EditState(bool multiline) : model(multiline) {}
 
@@ -28,4 +41,9 @@ struct EditState {
     int barMax = 0;
     UINT barPage = 0;
     int barPos = 0;
+    // Text the program replaced since the last paint: the view follows the caret, moves
+    // the pushed rows and invalidates once, when it next paints or handles input, however
+    // many lines came in between.
+    bool viewDue = false;
+    RowPush pending;
 };

@@ -168,6 +168,52 @@ void DrawingSession::fillRuns(const std::vector<DeviceRun>& runs, POINT at, cons
     drawn = rectUnion(drawn, box);
 }
 
+// The outline's pixels one by one: a frame has a few hundred at most, and each is
+// checked against the clip. Inverting the colour channels of a premultiplied pixel and
+// making it opaque is what the difference with opaque white gives, byte for byte.
+void DrawingSession::invertDottedOutline(const RECT& rect) {
+    RECT r = rectNormal(rect);
+    if (!active() || rectEmpty(r)) {
+        return;
+    }
+    cairo_surface_t* surface = pixels->surface;
+    cairo_surface_flush(surface);
+    const int scale = pixels->scale;
+    const std::size_t rowWords =
+        static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) / 4;
+    auto dot = [&](LONG x, LONG y) {
+        if (((x + y) & 1) != 0 || !drawable(x, y)) {
+            return;
+        }
+        std::uint32_t* p = pixel(x, y);
+        for (int dy = 0; dy < scale; ++dy) {
+            for (int dx = 0; dx < scale; ++dx) {
+                std::uint32_t& v = p[static_cast<std::size_t>(dy) * rowWords + dx];
+                v = (v ^ 0x00FFFFFFu) | 0xFF000000u;
+            }
+        }
+    };
+    for (LONG x = r.left; x < r.right; ++x) {
+        dot(x, r.top);
+        if (r.bottom - 1 > r.top) {
+            dot(x, r.bottom - 1);
+        }
+    }
+    for (LONG y = r.top + 1; y < r.bottom - 1; ++y) {
+        dot(r.left, y);
+        if (r.right - 1 > r.left) {
+            dot(r.right - 1, y);
+        }
+    }
+    RECT box = rectIntersect(movedClamped(r, pixels->origin), pixels->extents);
+    if (!rectEmpty(box)) {
+        cairo_surface_mark_dirty_rectangle(surface, box.left * scale, box.top * scale,
+                                           (box.right - box.left) * scale,
+                                           (box.bottom - box.top) * scale);
+        drawn = rectUnion(drawn, box);
+    }
+}
+
 // Every image coordinate covers scale x scale device pixels.
 void DrawingSession::fillDevice(const RECT& box, std::uint32_t argb) {
     unsigned char* data = cairo_image_surface_get_data(pixels->surface);

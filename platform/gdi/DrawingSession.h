@@ -45,6 +45,10 @@ class DrawingSession {
     void fillRuns(const std::vector<DeviceRun>& runs, POINT at, const RECT& bounds,
                   COLORREF colour);
 
+    // Inverts every other pixel of a rectangle's outline, those whose context coordinates
+    // add up to an even number, as a difference with white does, straight into the image.
+    void invertDottedOutline(const RECT& rect);
+
   private:
     void fillDevice(const RECT& imageRect, std::uint32_t argb);
 

@@ -98,37 +98,13 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect) {
     if (context == nullptr || rect == nullptr) {
         return FALSE;
     }
-    // A frame far larger than any image is pulled in, which bounds the walk below.
+    // A frame far larger than any image is pulled in, which bounds the walk over its
+    // outline.
     constexpr LONG limit = 1 << 16;
     RECT r = rectNormal(*rect);
     r = {std::clamp(r.left, -limit, limit), std::clamp(r.top, -limit, limit),
          std::clamp(r.right, -limit, limit), std::clamp(r.bottom, -limit, limit)};
     DrawingSession session(*context);
-    if (!session.active() || rectEmpty(r)) {
-        return TRUE;
-    }
-    cairo_t* cr = session.cr();
-    // Every other pixel of the frame, in a checkerboard so corners line up.
-    auto dot = [&](LONG x, LONG y) {
-        if (((x + y) & 1) == 0) {
-            cairo_rectangle(cr, x, y, 1, 1);
-        }
-    };
-    for (LONG x = r.left; x < r.right; ++x) {
-        dot(x, r.top);
-        if (r.bottom - 1 > r.top) {
-            dot(x, r.bottom - 1);
-        }
-    }
-    for (LONG y = r.top + 1; y < r.bottom - 1; ++y) {
-        dot(r.left, y);
-        if (r.right - 1 > r.left) {
-            dot(r.right - 1, y);
-        }
-    }
-    cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill(cr);
-    session.touched(r);
+    session.invertDottedOutline(r);
     return TRUE;
 }

@@ -3,6 +3,7 @@
 // one pango reports (its sample text for the default language, shaped, over its length),
 // so that a squeeze asked for by an average width means what it meant before.
 #include "platform/gdi/FaceDesign.h"
+#include "platform/gdi/FontConfiguration.h"
 
 #include <fontconfig/fontconfig.h>
 #include <hb.h>
@@ -19,10 +20,11 @@ FcPattern* matchFile(const std::string& family, int weight, bool italic) {
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(weight));
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfig* config = toolFontConfig();
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     return match;
 }

@@ -4,6 +4,7 @@
 // for the handheld's face. Tahoma and Verdana are wide faces and go to DejaVu Sans.
 #include "platform/gdi/FaceMapping.h"
 #include "platform/core/Utf.h"
+#include "platform/gdi/FontConfiguration.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -70,7 +71,7 @@ bool FaceMapping::installed(const std::string& family) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, fields);
+    FcFontSet* fonts = FcFontList(toolFontConfig(), pattern, fields);
     if (fonts != nullptr) {
         present = fonts->nfont > 0;
         FcFontSetDestroy(fonts);

@@ -7,6 +7,8 @@
 
 #include "platform/gdi/FaceDesign.h"
 #include "platform/gdi/FaceMapping.h"
+#include "platform/gdi/FontConfiguration.h"
+#include "platform/gdi/RunPieces.h"
 
 #include <pango/pangofc-fontmap.h>
 
@@ -23,10 +25,12 @@ constexpr int defaultCellHeight = 13; // lfHeight 0: the handheld's dialog text 
 constexpr int maxPixelHeight = 1000;  // anything taller is a mistake, not a font
 constexpr double minScale = 0.5;
 constexpr double maxScale = 2.0;
-constexpr double squeezeSteps = 4096; // squeezes closer than this share a font map
+constexpr double squeezeSteps = 4096; // squeezes closer than this are one
 // Enough for the lines of a few controls in view, each measured and drawn, and the
-// prefixes a caret is placed by; a few hundred kilobytes at most per face.
-constexpr std::size_t keptLayouts = 64;
+// prefixes a caret is placed by (about a hundred lines of the log).
+constexpr std::size_t layoutBudget = 1 << 20;
+// The widths of about a million characters of long lines.
+constexpr std::size_t pieceWidthBudget = 6 << 20;
 
 std::size_t sizedSoFar = 0;
 
@@ -50,57 +54,67 @@ int clampHeight(LONG height) {
     return static_cast<int>(std::clamp<std::int64_t>(h < 0 ? -h : h, 1, maxPixelHeight));
 }
 
-// Every pattern this font map matches gets the squeeze as its font matrix.
-void addSqueeze(FcPattern* pattern, gpointer squeeze) {
-    FcMatrix matrix;
-    FcMatrixInit(&matrix);
-    matrix.xx = *static_cast<const double*>(squeeze);
-    FcPatternAddMatrix(pattern, FC_MATRIX, &matrix);
+// The squeeze travels in the description's variations, under an axis no font has, which
+// pango puts into the pattern; the one font map turns it into the pattern's font matrix.
+// So every squeeze of a face shares the font map, and with it the face's file and tables.
+constexpr const char* squeezeAxis = "Tsqz=";
+
+std::string squeezeVariation(double squeeze) {
+    long steps = std::lround(squeeze * squeezeSteps);
+    return squeezeAxis + std::to_string(steps);
 }
 
-// The contexts made so far, by squeeze. They live until the process ends, and are let go
-// then, so that their font maps and caches are freed instead of left unreachable.
-struct KnownContexts : std::map<long, PangoContext*> {
-    ~KnownContexts() {
-        for (auto& [key, context] : *this) {
-            g_object_unref(context);
-        }
+void addSqueeze(FcPattern* pattern, gpointer) {
+    FcChar8* variations = nullptr;
+    if (FcPatternGetString(pattern, FC_FONT_VARIATIONS, 0, &variations) != FcResultMatch) {
+        return;
     }
+    std::string text(reinterpret_cast<const char*>(variations));
+    if (text.rfind(squeezeAxis, 0) != 0) {
+        return;
+    }
+    double squeeze = std::atol(text.c_str() + std::strlen(squeezeAxis)) / squeezeSteps;
+    FcPatternDel(pattern, FC_FONT_VARIATIONS);
+    if (squeeze > 0 && std::lround(squeeze * squeezeSteps) != std::lround(squeezeSteps)) {
+        FcMatrix matrix;
+        FcMatrixInit(&matrix);
+        matrix.xx = squeeze;
+        FcPatternAddMatrix(pattern, FC_MATRIX, &matrix);
+    }
+}
+
+// The context is let go when the process ends, so that the font map and its caches are
+// freed instead of left unreachable.
+struct KeptContext {
+    PangoContext* context;
+    ~KeptContext() { g_object_unref(context); }
 };
 
-// One font map and context per squeeze: the matrix belongs to the font, and pango takes
-// it from the pattern. Greyscale antialiasing, vertical hinting and whole-pixel advances.
-PangoContext* contextFor(double squeeze) {
-    static KnownContexts known;
-    long key = std::lround(squeeze * squeezeSteps);
-    auto found = known.find(key);
-    if (found != known.end()) {
-        return found->second;
-    }
-    auto* kept = new double(key / squeezeSteps); // lives as long as the font map
-    PangoFontMap* map = pango_cairo_font_map_new();
-    if (key != std::lround(squeezeSteps)) {
-        pango_fc_font_map_set_default_substitute(
-            PANGO_FC_FONT_MAP(map), addSqueeze, kept,
-            [](gpointer d) { delete static_cast<double*>(d); });
-    } else {
-        delete kept;
-    }
-    // Pango reads the font configuration on a thread of its own, and its first layout
-    // waits for that thread. The wait is taken here, at once (the configuration is
-    // loaded already), so that a process forked after this, without the thread, never
-    // waits for it.
-    pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(map));
-    PangoContext* context = pango_font_map_create_context(map);
-    g_object_unref(map); // the context keeps it
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
-    known.emplace(key, context);
-    return context;
+// The one font map, and a context on it with greyscale antialiasing, vertical hinting
+// and whole-pixel advances.
+PangoContext* sharedContext() {
+    static KeptContext kept{[] {
+        FcConfig* config = toolFontConfig(); // current before pango's thread looks for one
+        PangoFontMap* map = pango_cairo_font_map_new();
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+        pango_fc_font_map_set_default_substitute(PANGO_FC_FONT_MAP(map), addSqueeze, nullptr,
+                                                 nullptr);
+        // Pango reads the font configuration on a thread of its own, and its first layout
+        // waits for that thread. The wait is taken here, at once (the configuration is
+        // loaded already), so that a process forked after this, without the thread, never
+        // waits for it.
+        pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(map));
+        PangoContext* made = pango_font_map_create_context(map);
+        g_object_unref(map); // the context keeps it
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+        pango_cairo_context_set_font_options(made, options);
+        cairo_font_options_destroy(options);
+        return made;
+    }()};
+    return kept.context;
 }
 
 // An advance (per em) in whole pixels as pango gives it for a hinted font: the size is
@@ -138,7 +152,8 @@ std::string keyOf(const LOGFONTW& spec) {
 FontFace::FontFace(const LOGFONTW& font)
     : spec(font),
       layouts([this](const Utf8Run& run, int underlineAt) { return makeLayout(run, underlineAt); },
-              keptLayouts) {
+              layoutBudget),
+      pieceWidths(pieceWidthBudget) {
     bool ended = false;
     for (WCHAR& c : spec.lfFaceName) {
         ended = ended || c == 0;
@@ -156,8 +171,17 @@ FontFace::~FontFace() {
     }
 }
 
-std::shared_ptr<const FontFace> FontFace::shared(const LOGFONTW& spec) {
+namespace {
+
+std::unordered_map<std::string, std::weak_ptr<const FontFace>>& liveFaces() {
     static std::unordered_map<std::string, std::weak_ptr<const FontFace>> live;
+    return live;
+}
+
+} // namespace
+
+std::shared_ptr<const FontFace> FontFace::shared(const LOGFONTW& spec) {
+    auto& live = liveFaces();
     auto made = std::make_shared<const FontFace>(spec);
     std::string key = keyOf(made->spec);
     if (std::shared_ptr<const FontFace> known = live[key].lock()) {
@@ -174,6 +198,35 @@ std::shared_ptr<const FontFace> FontFace::shared(const LOGFONTW& spec) {
 
 std::size_t FontFace::facesSized() {
     return sizedSoFar;
+}
+
+std::size_t FontFace::prepareLiveFaces(int deviceScale) {
+    std::vector<std::shared_ptr<const FontFace>> faces;
+    for (const auto& entry : liveFaces()) {
+        std::shared_ptr<const FontFace> face = entry.second.lock();
+        if (face != nullptr && face->sized && !face->drewText) {
+            faces.push_back(std::move(face));
+        }
+    }
+    if (faces.empty()) {
+        return 0;
+    }
+    // Numbers, addresses, brackets and lower-case words: what a log line is made of.
+    const std::u16string sample = u"0123456789.:=[]()<>-,/%#abcdefghijklmnopqrstuvwxyz";
+    Utf8Run run(sample.data(), sample.size());
+    // Wide and tall enough for the line in any face of the sizes controls use, so that
+    // every glyph is drawn and kept in cairo's cache of the scaled font.
+    int scale = std::clamp(deviceScale, 1, 8);
+    cairo_surface_t* scratch =
+        cairo_image_surface_create(CAIRO_FORMAT_A8, 1024 * scale, 48 * scale);
+    cairo_surface_set_device_scale(scratch, scale, scale);
+    cairo_t* cr = cairo_create(scratch);
+    for (const auto& face : faces) {
+        face->draw(cr, 0, 0, run, -1, RGB(0, 0, 0));
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    return faces.size();
 }
 
 FontFace::Sizing& FontFace::prepared() const {
@@ -217,7 +270,7 @@ void FontFace::size(Sizing& out) const {
         out.scaleX = std::clamp(spec.lfWidth / naturalAverage, minScale, maxScale);
     }
     out.scaleX = std::lround(out.scaleX * squeezeSteps) / squeezeSteps;
-    out.context = contextFor(out.scaleX);
+    out.context = sharedContext();
     tm.tmAveCharWidth = std::max<LONG>(1, std::lround(naturalAverage * out.scaleX));
     tm.tmMaxCharWidth =
         std::max<LONG>(tm.tmAveCharWidth, shapedAdvance(design.widestAdvance, em, out.scaleX));
@@ -228,6 +281,7 @@ void FontFace::size(Sizing& out) const {
     pango_font_description_set_style(out.description,
                                      spec.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_font_description_set_absolute_size(out.description, em * PANGO_SCALE);
+    pango_font_description_set_variations(out.description, squeezeVariation(out.scaleX).c_str());
 }
 
 PangoLayout* FontFace::makeLayout(const Utf8Run& run, int underlineAt) const {
@@ -262,15 +316,51 @@ int FontFace::width(const Utf8Run& run) const {
     if (run.units() == 0) {
         return 0;
     }
+    if (run.units() > longRunUnits) {
+        std::vector<std::size_t> starts = pieceStarts(run);
+        int total = 0;
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            std::size_t end = k + 1 < starts.size() ? starts[k + 1] : run.units();
+            total += piecePrefixWidths(run.slice(starts[k], end)).back();
+        }
+        return total;
+    }
     PangoRectangle logical;
     pango_layout_get_extents(layouts.layoutFor(run, -1), nullptr, &logical);
     return toPixels(logical.width);
 }
 
-void FontFace::prefixWidths(const Utf8Run& run, std::vector<int>& widths) const {
+const std::vector<int>& FontFace::piecePrefixWidths(const Utf8Run& piece) const {
+    if (const std::vector<int>* kept = pieceWidths.find(piece.bytes())) {
+        return *kept;
+    }
+    std::vector<int> widths;
+    layoutPrefixWidths(piece, widths);
+    return pieceWidths.put(piece.bytes(), std::move(widths));
+}
+
+int FontFace::prefixWidths(const Utf8Run& run, std::vector<int>& widths) const {
+    if (run.units() <= longRunUnits) {
+        return layoutPrefixWidths(run, widths);
+    }
+    widths.assign(run.units(), 0);
+    std::vector<std::size_t> starts = pieceStarts(run);
+    int carried = 0;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        std::size_t end = k + 1 < starts.size() ? starts[k + 1] : run.units();
+        const std::vector<int>& part = piecePrefixWidths(run.slice(starts[k], end));
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            widths[starts[k] + i] = carried + part[i];
+        }
+        carried += part.back();
+    }
+    return carried;
+}
+
+int FontFace::layoutPrefixWidths(const Utf8Run& run, std::vector<int>& widths) const {
     widths.assign(run.units(), 0);
     if (run.units() == 0) {
-        return;
+        return 0;
     }
     PangoLayout* layout = layouts.layoutFor(run, -1);
     // The right edge of each cluster, kept at the byte where the cluster ends.
@@ -303,6 +393,9 @@ void FontFace::prefixWidths(const Utf8Run& run, std::vector<int>& widths) const 
             ++unit;
         }
     }
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return toPixels(logical.width);
 }
 
 void FontFace::draw(cairo_t* cr, double x, double y, const Utf8Run& run, int underlineAt,
@@ -310,16 +403,48 @@ void FontFace::draw(cairo_t* cr, double x, double y, const Utf8Run& run, int und
     if (run.units() == 0) {
         return;
     }
-    PangoLayout* layout = layouts.layoutFor(run, underlineAt);
-    // The hinted baseline is a whole pixel; it is put on the cell's.
-    double baseline = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
+    drewText = true;
     cairo_save(cr);
-    cairo_translate(cr, x, y + ascent() - baseline);
     cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0,
                          GetBValue(colour) / 255.0);
     // Underlines and strike-outs are thin rectangles that pango fills with cairo; they
     // are antialiased like the glyphs, or a line thinner than a pixel could vanish.
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+    if (run.units() <= longRunUnits) {
+        drawLayout(cr, x, y, run, underlineAt);
+        cairo_restore(cr);
+        return;
+    }
+    // Only the pieces that meet the clip are laid out, with a cell's height of slack on
+    // each side for glyphs that reach past their advance.
+    double left = 0, top = 0, right = 0, bottom = 0;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
+    double slack = cellHeight();
+    std::vector<std::size_t> starts = pieceStarts(run);
+    double at = x;
+    for (std::size_t k = 0; k < starts.size() && at < right + slack; ++k) {
+        std::size_t end = k + 1 < starts.size() ? starts[k + 1] : run.units();
+        Utf8Run piece = run.slice(starts[k], end);
+        int wide = piecePrefixWidths(piece).back();
+        if (at + wide >= left - slack) {
+            bool marked = underlineAt >= 0 && static_cast<std::size_t>(underlineAt) >= starts[k] &&
+                          static_cast<std::size_t>(underlineAt) < end;
+            drawLayout(cr, at, y, piece,
+                       marked ? static_cast<int>(static_cast<std::size_t>(underlineAt) - starts[k])
+                              : -1);
+        }
+        at += wide;
+    }
+    cairo_restore(cr);
+}
+
+void FontFace::drawLayout(cairo_t* cr, double x, double y, const Utf8Run& run,
+                          int underlineAt) const {
+    PangoLayout* layout = layouts.layoutFor(run, underlineAt);
+    // The hinted baseline is a whole pixel; it is put on the cell's.
+    double baseline = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
+    cairo_save(cr);
+    cairo_translate(cr, x, y + ascent() - baseline);
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/LayoutCache.h"
+#include "platform/gdi/PieceWidthCache.h"
 #include "platform/gdi/Utf8Run.h"
 
 #include <pango/pangocairo.h>
@@ -27,6 +28,13 @@ class FontFace {
     static std::shared_ptr<const FontFace> shared(const LOGFONTW& spec);
     // How many faces have been sized in this process: a test sees what was loaded.
     static std::size_t facesSized();
+    // Draws digits, punctuation and lower-case letters at the device scale into a scratch
+    // image in every live face that a control has measured with but that has drawn
+    // nothing yet (the log's, before its first line), so that their glyphs are ready
+    // before anything shows them: the loop does it when it first has nothing to do, after
+    // the first frame.
+    // Gives how many faces it prepared.
+    static std::size_t prepareLiveFaces(int deviceScale);
 
     const LOGFONTW& logFont() const { return spec; }
     // Height, ascent, widths and the rest, all from the face's design tables.
@@ -36,10 +44,15 @@ class FontFace {
     const std::string& family() const;
     double horizontalScale() const;
 
-    // Width in pixels of one line.
+    // The estimated memory of the layouts and widths this face keeps.
+    std::size_t keptBytes() const { return layouts.bytes() + pieceWidths.bytes(); }
+
+    // Width in pixels of one line. A long line is measured and drawn in pieces
+    // (RunPieces.h), so what it costs in memory stays bounded whatever its length.
     int width(const Utf8Run& run) const;
-    // widths[i] = width of the first i+1 UTF-16 units, for carets and selections.
-    void prefixWidths(const Utf8Run& run, std::vector<int>& widths) const;
+    // widths[i] = width of the first i+1 UTF-16 units, for carets and selections; gives
+    // back the line's width, as width() would.
+    int prefixWidths(const Utf8Run& run, std::vector<int>& widths) const;
     // Draws one line with the top of its cell at (x, y) in the current user space. The
     // glyphs keep the places they were measured at and are rasterised at whatever scale
     // the user space has, so a larger device scale draws sharper glyphs, not larger
@@ -56,13 +69,18 @@ class FontFace {
         TEXTMETRICW metrics{};
         std::string family;
         PangoFontDescription* description = nullptr;
-        PangoContext* context = nullptr; // shared by every face of the same squeeze
+        PangoContext* context = nullptr; // shared by every face
         double scaleX = 1.0;
     };
 
     Sizing& prepared() const;
     void size(Sizing& out) const;
     PangoLayout* makeLayout(const Utf8Run& run, int underlineAt) const;
+    // The prefix widths from one layout of the run; gives back its width.
+    int layoutPrefixWidths(const Utf8Run& run, std::vector<int>& widths) const;
+    // The prefix widths of one piece of a long run, kept by its text.
+    const std::vector<int>& piecePrefixWidths(const Utf8Run& piece) const;
+    void drawLayout(cairo_t* cr, double x, double y, const Utf8Run& run, int underlineAt) const;
     // Layout widths are in user space, before the squeeze; pixels are after it.
     int toPixels(int pangoUnits) const;
 
@@ -71,4 +89,6 @@ class FontFace {
     // Every layout of this face is laid out with the same description and context, so
     // one laid out for measuring is the one that draws, at any device scale.
     mutable LayoutCache layouts;
+    mutable PieceWidthCache pieceWidths;
+    mutable bool drewText = false;
 };

@@ -1,5 +1,6 @@
 // A list in order of use with a hash index over it: a hit moves its entry to the front,
-// a miss builds the layout and drops the entry at the back when the cache is full.
+// a miss builds the layout and drops entries at the back until the new one fits the
+// budget.
 #include "platform/gdi/LayoutCache.h"
 
 #include <glib-object.h>
@@ -16,8 +17,17 @@ std::string keyOf(const Utf8Run& run, int underlineAt) {
 
 } // namespace
 
-LayoutCache::LayoutCache(Builder build, std::size_t capacity)
-    : build(std::move(build)), capacity(capacity < 1 ? 1 : capacity) {}
+// Measured with pango 1.50 on Latin text: about 60 bytes per byte of text (glyph infos,
+// log clusters, log attributes, the line and its runs) and about 1.5 KB per layout.
+constexpr std::size_t bytesPerTextByte = 64;
+constexpr std::size_t bytesPerLayout = 1536;
+
+std::size_t LayoutCache::costOf(const Utf8Run& run) {
+    return bytesPerLayout + bytesPerTextByte * run.bytes().size();
+}
+
+LayoutCache::LayoutCache(Builder build, std::size_t byteBudget)
+    : build(std::move(build)), budget(byteBudget) {}
 
 LayoutCache::~LayoutCache() {
     clear();
@@ -29,6 +39,7 @@ void LayoutCache::clear() {
     }
     entries.clear();
     index.clear();
+    heldBytes = 0;
 }
 
 PangoLayout* LayoutCache::layoutFor(const Utf8Run& run, int underlineAt) {
@@ -38,12 +49,15 @@ PangoLayout* LayoutCache::layoutFor(const Utf8Run& run, int underlineAt) {
         entries.splice(entries.begin(), entries, found->second);
         return found->second->layout;
     }
-    if (entries.size() >= capacity) {
+    std::size_t cost = costOf(run);
+    while (!entries.empty() && heldBytes + cost > budget) {
         index.erase(entries.back().key);
         g_object_unref(entries.back().layout);
+        heldBytes -= entries.back().cost;
         entries.pop_back();
     }
-    entries.push_front(Entry{key, build(run, underlineAt)});
+    heldBytes += cost;
+    entries.push_front(Entry{key, build(run, underlineAt), cost});
     index.emplace(std::move(key), entries.begin());
     return entries.front().layout;
 }

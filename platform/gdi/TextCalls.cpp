@@ -131,7 +131,7 @@ BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxWidth, INT* f
     std::u16string chars = callText(text, count);
     Utf8Run run(chars.data(), chars.size());
     std::vector<int> prefix;
-    font->prefixWidths(run, prefix);
+    int width = font->prefixWidths(run, prefix);
     if (widths != nullptr) {
         std::copy(prefix.begin(), prefix.end(), widths);
     }
@@ -143,7 +143,7 @@ BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxWidth, INT* f
         *fit = static_cast<INT>(fitting);
     }
     if (size != nullptr) {
-        *size = {prefix.empty() ? 0 : font->width(run), font->cellHeight()};
+        *size = {width, font->cellHeight()};
     }
     return TRUE;
 }

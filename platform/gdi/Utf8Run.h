@@ -16,8 +16,12 @@ class Utf8Run {
     // the end of the pair, so a prefix never splits a character.
     int byteAt(std::size_t i) const { return offsets[i]; }
     std::size_t units() const { return offsets.size() - 1; }
+    // The units from..to (from <= to <= units()) as a run of their own.
+    Utf8Run slice(std::size_t from, std::size_t to) const;
 
   private:
+    Utf8Run() = default;
+
     std::vector<int> offsets; // before utf8: the encoder fills it while utf8 is made
     std::string utf8;
 };

@@ -5,6 +5,7 @@
 #include "platform/window/FramePresenting.h"
 
 #include "platform/core/BlockingWait.h"
+#include "platform/gdi/FontFace.h"
 #include "platform/gdi/RectMath.h"
 #include "platform/window/DisplayBackend.h"
 #include "platform/window/Painting.h"
@@ -119,6 +120,22 @@ void restart(WindowRecord& top) {
 
 void presentAll() {
     presentEach([](const WindowRecord&, Clock::time_point) { return true; });
+}
+
+void loopIdle() {
+    presentAll();
+    static bool fontsPrepared = false;
+    if (fontsPrepared) {
+        return;
+    }
+    for (HWND top : windowSystem().topLevels()) {
+        WindowRecord* t = findWindow(top);
+        if (t != nullptr && t->presentedOnce) {
+            fontsPrepared = true;
+            FontFace::prepareLiveFaces(interfaceScale());
+            return;
+        }
+    }
 }
 
 void presentDue() {

@@ -77,7 +77,7 @@ Fetch fetch(MSG& out, const MessageFilter& filter, bool remove, bool wait) {
         if (takePaint(out, filter)) {
             return Fetch::Message;
         }
-        presenting::presentAll();
+        presenting::loopIdle();
         if (!wait) {
             if (polled) {
                 return Fetch::Nothing;

@@ -36,6 +36,14 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
     if (rectEmpty(area)) {
         return TRUE;
     }
+    // Already to be painted there: whatever lies over it was marked with it, and what
+    // paints over it before then is marked again when this window draws. A control
+    // that changes many times a frame pays the walk over the window tree once.
+    RECT known = rectIntersect(w->invalidRect, area);
+    if (w->invalid && (w->erase || !erase) && known.left == area.left && known.top == area.top &&
+        known.right == area.right && known.bottom == area.bottom) {
+        return TRUE;
+    }
     POINT o = geometry::clientOriginInImage(window);
     RECT imageArea =
         rectIntersect(rectOffset(area, o.x, o.y), geometry::visibleInImage(window, false));

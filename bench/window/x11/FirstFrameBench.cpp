@@ -86,5 +86,8 @@ int main(int argc, char** argv) {
     printFigure("headless_floor_offscreen_ms", median(samples["floor off screen"].millis));
     printFigure("headless_ratio_floor",
                 medianRatio(samples["tool headless"].millis, samples["floor off screen"].millis));
+    printSpread("first_frame_ratio_floor", ours.millis, floor.millis);
+    printSpread("headless_ratio_floor", samples["tool headless"].millis,
+                samples["floor off screen"].millis);
     return 0;
 }

@@ -69,3 +69,36 @@ TEST_F(EditRowPushTest, TheInsertionLooksAsAFullRepaintAndDrawsOnlyTheNewRows) {
 }
 
 } // namespace
+
+namespace {
+
+// The log adds a burst of lines between two frames: the rows move once, by all of them,
+// and only the new ones are drawn, while the line messages see every line at once.
+TEST_F(EditRowPushTest, ABurstOfLinesMovesTheRowsOnceAtTheNextPaint) {
+    HWND edit =
+        create(u"EDIT", u"", WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE, 4, 4, 150, 90);
+    SetWindowTextW(edit, u"first\r\nsecond\r\nthird\r\nfourth\r\nfifth\r\nsixth\r\nseventh");
+    pump();
+    std::vector<DrawnText> drawn;
+    setDrawnTextHook([&](const DrawnText& t) { drawn.push_back(t); });
+    for (const char16_t* line : {u"one\r\n", u"two\r\n", u"three\r\n"}) {
+        SendMessageW(edit, EM_SETSEL, 0, 0);
+        SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(line));
+    }
+    EXPECT_EQ(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), 10);
+    EXPECT_EQ(SendMessageW(edit, EM_LINEINDEX, 3, 0), 17); // "first" after the three
+    pump();
+    setDrawnTextHook({});
+    EXPECT_LE(drawn.size(), 3u + 3u);
+    std::vector<unsigned char> pushed = pixelsOf(backingImage(parent));
+    SCROLLINFO bar{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(edit, SB_VERT, &bar);
+    EXPECT_EQ(bar.nMax, 9);
+
+    InvalidateRect(edit, nullptr, TRUE);
+    UpdateWindow(edit);
+    EXPECT_TRUE(pushed == pixelsOf(backingImage(parent))) << "differs from a full repaint";
+    DestroyWindow(edit);
+}
+
+} // namespace

@@ -56,7 +56,9 @@ class EditWordWrapTest : public EditFixture {
         return tm.tmHeight;
     }
 
+    // The bar follows the text once a frame, as the view does.
     SCROLLINFO bar() {
+        pump();
         SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
         GetScrollInfo(log, SB_VERT, &info);
         return info;

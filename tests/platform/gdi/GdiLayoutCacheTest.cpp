@@ -1,9 +1,12 @@
 // The kept layouts of a face: what is a hit, what is another layout, what goes first when
 // the cache is full, and that text drawn or measured from a kept layout comes out exactly
-// as it did from a fresh one, however many other lines went through the face between.
+// as it did from a fresh one, however many other lines went through the face between. A
+// long line, laid out in pieces, measures and draws as its pieces side by side do.
 #include "GdiTestTarget.h"
 
+#include "platform/gdi/FontFace.h"
 #include "platform/gdi/LayoutCache.h"
+#include "platform/gdi/RunPieces.h"
 
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
@@ -20,7 +23,7 @@ Utf8Run runOf(const std::u16string& text) {
 
 // A cache whose builder counts what it builds.
 struct CountingCache {
-    explicit CountingCache(std::size_t capacity)
+    explicit CountingCache(std::size_t budget)
         : context(pango_font_map_create_context(pango_cairo_font_map_get_default())),
           cache(
               [this](const Utf8Run& run, int) {
@@ -30,7 +33,7 @@ struct CountingCache {
                                         static_cast<int>(run.bytes().size()));
                   return layout;
               },
-              capacity) {}
+              budget) {}
     ~CountingCache() { g_object_unref(context); }
     PangoLayout* get(const std::u16string& text, int mark = -1) {
         return cache.layoutFor(runOf(text), mark);
@@ -42,7 +45,7 @@ struct CountingCache {
 };
 
 TEST(GdiLayoutCache, ATextAndMarkSeenBeforeIsAHitAndAnythingElseIsBuilt) {
-    CountingCache c(8);
+    CountingCache c(1 << 20);
     PangoLayout* first = c.get(u"64 bytes from 127.0.0.1");
     EXPECT_EQ(c.get(u"64 bytes from 127.0.0.1"), first);
     EXPECT_EQ(c.built, 1);
@@ -67,7 +70,8 @@ TEST(GdiLayoutCache, ATextAndMarkSeenBeforeIsAHitAndAnythingElseIsBuilt) {
 }
 
 TEST(GdiLayoutCache, AFullCacheDropsTheLeastRecentlyUsed) {
-    CountingCache c(3);
+    // Room for three one-letter layouts.
+    CountingCache c(3 * LayoutCache::costOf(runOf(u"a")));
     c.get(u"a");
     c.get(u"b");
     c.get(u"c");
@@ -82,6 +86,16 @@ TEST(GdiLayoutCache, AFullCacheDropsTheLeastRecentlyUsed) {
     c.get(u"b");
     EXPECT_EQ(c.built, 5);
     EXPECT_EQ(c.cache.size(), 3u);
+    // A longer text takes the room of several short ones; one larger than the whole
+    // budget is kept alone.
+    c.get(std::u16string(40, u'x'));
+    EXPECT_LE(c.cache.bytes(), 3 * LayoutCache::costOf(runOf(u"a")));
+    EXPECT_LT(c.cache.size(), 3u);
+    c.get(std::u16string(5000, u'y'));
+    EXPECT_EQ(c.cache.size(), 1u);
+    c.get(u"a");
+    EXPECT_EQ(c.cache.size(), 1u);
+    EXPECT_EQ(c.cache.bytes(), LayoutCache::costOf(runOf(u"a")));
 }
 
 // The pixels of a line drawn at the top left of a fresh image.
@@ -128,6 +142,102 @@ TEST(GdiLayoutCache, KeptLayoutsDrawAndMeasureWhatFreshOnesDid) {
     EXPECT_TRUE(after == first);
     EXPECT_NE(std::count(first.begin(), first.end(), RGB(255, 255, 255)), long(first.size()));
     DeleteObject(font);
+}
+
+// A line long enough to be cut into pieces, of words that no kerning joins across a space.
+std::u16string longLine() {
+    std::u16string line;
+    for (int i = 0; line.size() < 3 * longRunUnits; ++i) {
+        line += u"reply " + std::u16string(1, char16_t(u'a' + i % 26)) + u"bc=" +
+                std::u16string(1, char16_t(u'2' + i % 7)) + u" ";
+    }
+    return line;
+}
+
+TEST(GdiLayoutCache, ALongLineMeasuresAndDrawsAsItsPiecesSideBySide) {
+    std::u16string line = longLine();
+    std::vector<std::size_t> starts = pieceStarts(runOf(line));
+    ASSERT_GT(starts.size(), 2u);
+    for (std::size_t k = 1; k < starts.size(); ++k) {
+        EXPECT_LE(starts[k] - starts[k - 1], longRunUnits);
+        EXPECT_GT(starts[k], starts[k - 1]);
+    }
+    // The cuts depend on the text around them: after an edit near the start the later
+    // pieces are the same texts as before.
+    std::u16string edited = u"x" + line;
+    std::vector<std::size_t> after = pieceStarts(runOf(edited));
+    EXPECT_EQ(after.back(), starts.back() + 1);
+
+    LOGFONTW spec{};
+    spec.lfHeight = 13;
+    HFONT font = CreateFontIndirectW(&spec);
+    GdiTestTarget target(200, 20);
+    ScopedDc dc(&target);
+    SelectObject(dc, font);
+    std::vector<int> widths(line.size());
+    SIZE whole{};
+    GetTextExtentExPointW(dc, line.c_str(), static_cast<int>(line.size()), 0, nullptr,
+                          widths.data(), &whole);
+    EXPECT_EQ(whole.cx, widths.back());
+    // The first cut: the prefix before it is a short line, measured and drawn whole.
+    std::size_t cut = starts[1];
+    SIZE before{};
+    GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(cut), &before);
+    EXPECT_EQ(widths[cut - 1], before.cx);
+    EXPECT_TRUE(std::is_sorted(widths.begin(), widths.end()));
+
+    // Drawn so that the cut lies in the middle of the target, the long line shows what a
+    // short line around the cut shows.
+    auto drawn = [&](const std::u16string& text, int x) {
+        target.fill(RGB(255, 255, 255));
+        SetBkMode(dc, TRANSPARENT);
+        TextOutW(dc, x, 2, text.c_str(), static_cast<int>(text.size()));
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 20; ++y) {
+            for (int px = 0; px < 200; ++px) {
+                pixels.push_back(target.at(px, y));
+            }
+        }
+        return pixels;
+    };
+    int x = 100 - before.cx;
+    std::vector<COLORREF> pieced = drawn(line, x);
+    std::vector<COLORREF> reference = drawn(line.substr(0, cut + 40), x);
+    EXPECT_TRUE(pieced == reference);
+    EXPECT_NE(std::count(pieced.begin(), pieced.end(), RGB(255, 255, 255)), long(pieced.size()));
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+} // namespace
+
+namespace {
+
+// What the loop prepares when it first goes idle: the faces a control has measured with
+// but that have drawn nothing yet, each once; a face nothing has used stays unsized.
+TEST(GdiLayoutCache, IdlePreparationDrawsInTheFacesMeasuredButNotYetDrawn) {
+    auto fontOf = [](LONG height) {
+        LOGFONTW spec{};
+        spec.lfHeight = height;
+        return CreateFontIndirectW(&spec);
+    };
+    FontFace::prepareLiveFaces(1); // whatever earlier tests left measured in this process
+    HFONT measured = fontOf(21), drawn = fontOf(22), unused = fontOf(23);
+    GdiTestTarget target(60, 30);
+    ScopedDc dc(&target);
+    SIZE size{};
+    SelectObject(dc, measured);
+    GetTextExtentPoint32W(dc, u"64", 2, &size);
+    SelectObject(dc, drawn);
+    TextOutW(dc, 0, 0, u"64", 2);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    std::size_t sized = FontFace::facesSized();
+    EXPECT_EQ(FontFace::prepareLiveFaces(1), 1u);
+    EXPECT_EQ(FontFace::prepareLiveFaces(2), 0u) << "a prepared face has drawn";
+    EXPECT_EQ(FontFace::facesSized(), sized) << "the unused face is still not sized";
+    for (HFONT font : {measured, drawn, unused}) {
+        DeleteObject(font);
+    }
 }
 
 } // namespace

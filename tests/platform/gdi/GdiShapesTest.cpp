@@ -272,6 +272,42 @@ TEST(GdiShapes, InvertAndFocusRectUndoThemselves) {
     EXPECT_EQ(target.inkBox(white).left, 2) << "only the green square is left";
 }
 
+// The focus frame inverts exactly every pixel of its outline whose context coordinates
+// add up to an even number, whatever the frame's size, the context's origin and the
+// device scale (a pixel then covers scale x scale image pixels).
+TEST(GdiShapes, FocusFrameDotsEveryOtherPixelOfItsOutline) {
+    struct Case {
+        RECT frame;
+        POINT origin;
+        int scale;
+    } cases[] = {
+        {{1, 1, 11, 11}, {0, 0}, 1}, {{2, 3, 9, 4}, {1, 0}, 1},   {{3, 1, 4, 8}, {0, 1}, 1},
+        {{0, 0, 2, 2}, {0, 0}, 1},   {{-2, -1, 7, 6}, {3, 2}, 1}, {{1, 2, 10, 9}, {1, 0}, 2},
+        {{3, 3, 72, 21}, {0, 0}, 1}, // a push button's
+    };
+    const COLORREF white = RGB(255, 255, 255);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame.left << "," << c.frame.top << " scale "
+                                        << c.scale << " origin " << c.origin.x);
+        GdiTestTarget target(76, 24, c.scale);
+        target.origin = c.origin;
+        ScopedDc dc(&target);
+        DrawFocusRect(dc, &c.frame);
+        const RECT& f = c.frame;
+        for (int iy = 0; iy < 24 * c.scale; ++iy) {
+            for (int ix = 0; ix < 76 * c.scale; ++ix) {
+                int x = ix / c.scale - c.origin.x, y = iy / c.scale - c.origin.y;
+                bool inside = x >= f.left && x < f.right && y >= f.top && y < f.bottom;
+                bool edge =
+                    inside && (x == f.left || x == f.right - 1 || y == f.top || y == f.bottom - 1);
+                bool dotted = edge && ((x + y) & 1) == 0;
+                ASSERT_EQ(target.at(ix, iy), dotted ? RGB(0, 0, 0) : white)
+                    << "at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(GdiShapes, PixelsAreSetAndReadInContextCoordinates) {
     GdiTestTarget target(10, 10);
     target.origin = {2, 3};
