@@ -77,6 +77,10 @@ void paintWhenDue(HWND control) {
     }
 }
 
+bool focusCuesShown(HWND control) {
+    return (SendMessageW(control, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
+}
+
 RECT clientRect(HWND control) {
     RECT r{};
     GetClientRect(control, &r);

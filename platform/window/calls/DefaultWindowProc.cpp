@@ -1,15 +1,18 @@
 // DefWindowProcW: what a window does with a message its own procedure leaves alone.
 // It keeps the text and icons, erases with the class brush, validates on WM_PAINT,
 // draws and hit-tests the frame, turns scroll-bar presses into WM_VSCROLL / WM_HSCROLL,
-// hands the wheel of a child to its parent and destroys the window on WM_CLOSE.
+// hands the wheel of a child to its parent, keeps the top-level window's keyboard cues
+// and destroys the window on WM_CLOSE.
 #include "platform/gdi/Gdi.h"
 #include "platform/window/painting/NonClientArea.h"
 #include "platform/window/painting/StandardScrollBars.h"
 #include "platform/window/table/WindowSystem.h"
+#include "platform/window/table/WindowGeometry.h"
 
 #include "platform/core/CoreServices.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -92,6 +95,44 @@ void activated(HWND window, WPARAM wParam) {
     }
 }
 
+WORD uiStateOf(HWND window) {
+    const WindowRecord* top = findWindow(geometry::topLevelOf(window));
+    return top != nullptr ? top->uiState : WORD(UISF_HIDEFOCUS | UISF_HIDEACCEL);
+}
+
+// A child passes the change up, so that its parent may refuse it; the top-level window
+// keeps the state and, when it changed, tells itself and every window inside it.
+void changeUiState(WindowRecord& w, WPARAM wParam) {
+    if (w.parent != nullptr) {
+        SendMessageW(w.parent, WM_CHANGEUISTATE, wParam, 0);
+        return;
+    }
+    const WORD action = LOWORD(wParam);
+    const WORD flags = HIWORD(wParam) & (UISF_HIDEFOCUS | UISF_HIDEACCEL);
+    WORD next = w.uiState;
+    if (action == UIS_SET) {
+        next |= flags;
+    } else if (action == UIS_CLEAR) {
+        next &= static_cast<WORD>(~flags);
+    }
+    if (next == w.uiState) {
+        return;
+    }
+    w.uiState = next;
+    // Gathered first: a window told may create or destroy others.
+    std::vector<HWND> told{w.handle};
+    for (std::size_t i = 0; i < told.size(); ++i) {
+        if (const WindowRecord* r = findWindow(told[i])) {
+            told.insert(told.end(), r->children.begin(), r->children.end());
+        }
+    }
+    for (HWND h : told) {
+        if (findWindow(h) != nullptr) {
+            SendMessageW(h, WM_UPDATEUISTATE, wParam, 0);
+        }
+    }
+}
+
 } // namespace
 
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -146,6 +187,11 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_ACTIVATE:
         activated(window, wParam);
         return 0;
+    case WM_CHANGEUISTATE:
+        changeUiState(*w, wParam);
+        return 0;
+    case WM_QUERYUISTATE:
+        return uiStateOf(window);
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) {
             SendMessageW(window, WM_CLOSE, 0, 0);

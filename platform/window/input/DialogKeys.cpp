@@ -1,8 +1,9 @@
 // Every program gets the dialog-style keys without asking: the handheld's programs call
 // the dialog manager from their own loops, and this one's loop is fixed, so the window
 // manager applies the same rules as it dispatches. Only Tab, Enter, Esc and the buddy
-// arrows are looked at; every other key reaches its window untouched. The controls are
-// known only by their messages (the built-in ones' numbers come from CommonControls.h).
+// arrows are looked at; every other key reaches its window untouched. A navigation key
+// also shows the window's keyboard cues. The controls are known only by their messages
+// (the built-in ones' numbers come from CommonControls.h).
 #include "platform/window/input/DialogKeys.h"
 
 #include "platform/controls/CommonControls.h"
@@ -139,6 +140,34 @@ bool isDialogKey(const MSG& message) {
            (message.wParam == VK_TAB || message.wParam == VK_RETURN || message.wParam == VK_ESCAPE);
 }
 
+// Tab, the arrows, and Enter or Space where they press a button: keys a person steers
+// by, so from the first of them on the window shows where its focus is.
+bool isNavigationKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN) {
+        return false;
+    }
+    switch (message.wParam) {
+    case VK_TAB:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        return true;
+    case VK_SPACE:
+    case VK_RETURN: {
+        LRESULT code = dialogCode(message.hwnd, &message);
+        const LRESULT pressable = DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON;
+        return (code & pressable) || (message.wParam == VK_RETURN && !(code & DLGC_WANTMESSAGE));
+    }
+    default:
+        return false;
+    }
+}
+
+void showFocusCues(HWND window) {
+    SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
+
 } // namespace
 
 HWND nextTabStop(HWND top, HWND from, bool previous) {
@@ -190,6 +219,12 @@ bool handled(const MSG& message) {
     HWND target = message.hwnd;
     if (findWindow(target) == nullptr) {
         return false;
+    }
+    if (isNavigationKey(message)) {
+        showFocusCues(target);
+        if (findWindow(target) == nullptr) {
+            return true;
+        }
     }
     bool arrow = message.wParam == VK_UP || message.wParam == VK_DOWN;
     if (arrow && (message.message == WM_KEYDOWN || message.message == WM_KEYUP)) {

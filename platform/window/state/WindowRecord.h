@@ -46,6 +46,9 @@ struct WindowRecord {
     HICON smallIcon = nullptr;
     HICON bigIcon = nullptr;
     bool destroying = false;
+    // Top-level windows only: which keyboard cues are hidden (UISF_*). A mouse user never
+    // sees a focus mark; the first navigation key shows them for the whole window.
+    WORD uiState = UISF_HIDEFOCUS | UISF_HIDEACCEL;
 
     // Painting: one bounding rectangle of what needs painting, in client coordinates.
     bool invalid = false;
