@@ -1,10 +1,12 @@
 // The names of the tool's log and its two single-line boxes. All three are "EDIT" windows with no
 // text of their own to name them, so the table gives each its meaning by its rank among the
-// single-line edits of its parent, counted in the order GetWindow walks the siblings.
+// single-line edits of its parent, counted in the order GetWindow walks the siblings. The
+// up-down arrows step the number in their buddy box, so they go by the buddy's name.
 #include "platform/access/AccessNames.h"
 
 #include "platform/access/AccessibleWindow.h"
 #include "platform/access/WindowReading.h"
+#include "platform/controls/CommonControls.h"
 #include "platform/window/WindowServices.h"
 
 #include <iterator>
@@ -54,6 +56,11 @@ namespace assistive {
 
 std::string tableName(HWND window) {
     const std::u16string className = classOf(window);
+    if (className == UPDOWN_CLASSW) {
+        auto buddy = reinterpret_cast<HWND>(SendMessageW(window, UDM_GETBUDDY, 0, 0));
+        const bool named = buddy != nullptr && IsWindow(buddy) && classOf(buddy) != UPDOWN_CLASSW;
+        return named ? tableName(buddy) : "";
+    }
     for (const NamedControl& entry : names) {
         if (className == entry.className && multiLine(window) == entry.multiLine &&
             rankOf(window, className) == entry.rank) {

@@ -83,12 +83,3 @@ G_DEFINE_TYPE_WITH_CODE(TolvanAccessibleProgress, tolvan_accessible_progress,
 
 static void tolvan_accessible_progress_init(TolvanAccessibleProgress*) {}
 static void tolvan_accessible_progress_class_init(TolvanAccessibleProgressClass*) {}
-
-namespace assistive {
-
-// The value a value-changed event carries.
-double progressPosition(AtkObject* object) {
-    return readingOf(ATK_VALUE(object)).position;
-}
-
-} // namespace assistive

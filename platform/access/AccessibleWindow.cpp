@@ -57,10 +57,10 @@ HWND live(AtkObject* object) {
     return window != nullptr && IsWindow(window) ? window : nullptr;
 }
 
-// Controls that take the focus when tapped.
+// Controls that take the focus when tapped (the arrows by Tab as well).
 bool takesFocus(HWND window) {
     return assistive::classIs(window, u"EDIT") || assistive::classIs(window, u"BUTTON") ||
-           assistive::classIs(window, u"LISTBOX");
+           assistive::classIs(window, u"LISTBOX") || assistive::classIs(window, u"msctls_updown32");
 }
 
 // ---- the base type ----------------------------------------------------------------------
@@ -272,7 +272,7 @@ Kind kindOf(HWND window, const std::u16string& name) {
         return {tolvan_accessible_progress_get_type(), ATK_ROLE_PROGRESS_BAR};
     }
     if (name == u"msctls_updown32") {
-        return {TOLVAN_TYPE_ACCESSIBLE, ATK_ROLE_SPIN_BUTTON};
+        return {tolvan_accessible_spin_button_get_type(), ATK_ROLE_SPIN_BUTTON};
     }
     if (name == u"STATIC") {
         return {TOLVAN_TYPE_ACCESSIBLE, ATK_ROLE_LABEL};

@@ -29,6 +29,7 @@ GType tolvan_accessible_frame_get_type();
 GType tolvan_accessible_text_get_type();
 GType tolvan_accessible_button_get_type();
 GType tolvan_accessible_progress_get_type();
+GType tolvan_accessible_spin_button_get_type();
 
 namespace assistive {
 

@@ -16,10 +16,6 @@
 #include <string>
 #include <unordered_map>
 
-namespace assistive {
-double progressPosition(AtkObject* object);
-}
-
 namespace {
 
 std::unordered_map<HWND, std::u32string>& seenTexts() {
@@ -83,14 +79,19 @@ void followCaret(HWND edit) {
                           static_cast<gint>(caret));
 }
 
-void followProgress(HWND bar) {
-    AtkObject* object = assistive::accessibleFor(bar);
-    const double position = assistive::progressPosition(object);
-    auto seen = seenPositions().find(bar);
+// The progress bar's or the arrows' position, told when it moved.
+void followValue(HWND window) {
+    AtkObject* object = assistive::accessibleFor(window);
+    if (object == nullptr || !ATK_IS_VALUE(object)) {
+        return;
+    }
+    double position = 0;
+    atk_value_get_value_and_text(ATK_VALUE(object), &position, nullptr);
+    auto seen = seenPositions().find(window);
     if (seen != seenPositions().end() && seen->second == position) {
         return;
     }
-    seenPositions()[bar] = position;
+    seenPositions()[window] = position;
     const std::string text = std::to_string(static_cast<long>(position));
     g_signal_emit_by_name(object, "value-changed", position, text.c_str());
     // The older form that screen readers listen to, with the new value in it.
@@ -171,6 +172,13 @@ bool movesProgress(UINT message) {
            message == PBM_SETRANGE || message == PBM_SETRANGE32;
 }
 
+// What steps the arrows: the program's setting, a key, a press and its repeat.
+bool movesArrows(UINT message) {
+    return message == UDM_SETPOS || message == UDM_SETPOS32 || message == UDM_SETRANGE ||
+           message == UDM_SETRANGE32 || message == WM_KEYDOWN || message == WM_LBUTTONDOWN ||
+           message == WM_TIMER;
+}
+
 void observe(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT) {
     if (message == WM_CREATE) {
         windowMade(window);
@@ -190,7 +198,9 @@ void observe(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT) {
             g_object_notify(G_OBJECT(object), "accessible-name");
         }
     } else if (movesProgress(message) && assistive::classIs(window, u"msctls_progress32")) {
-        followProgress(window);
+        followValue(window);
+    } else if (movesArrows(message) && assistive::classIs(window, UPDOWN_CLASSW)) {
+        followValue(window);
     } else if (message == WM_ENABLE) {
         if (AtkObject* object = assistive::existingAccessible(window)) {
             atk_object_notify_state_change(object, ATK_STATE_ENABLED, wParam ? TRUE : FALSE);

@@ -2,7 +2,7 @@
 // and arrow buttons, which the chrome painter (platform/gdi/ChromePainter.h) draws.
 #include "platform/controls/ControlDrawing.h"
 
-#include "platform/window/FramePresenting.h"
+#include "platform/window/painting/FramePresenting.h"
 
 #include <algorithm>
 
@@ -75,6 +75,10 @@ void paintWhenDue(HWND control) {
     if (presenting::frameDue(control)) {
         UpdateWindow(control);
     }
+}
+
+bool focusCuesShown(HWND control) {
+    return (SendMessageW(control, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
 }
 
 RECT clientRect(HWND control) {

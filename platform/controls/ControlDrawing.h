@@ -35,6 +35,9 @@ void repaintNow(HWND control);
 // The same for a control that invalidated only what changed itself.
 void paintWhenDue(HWND control);
 RECT clientRect(HWND control);
+// Whether the control's window shows focus marks: hidden until a navigation key is used
+// (WM_QUERYUISTATE), so that a mouse user sees the controls as they always looked.
+bool focusCuesShown(HWND control);
 inline bool pointInRect(const RECT& r, int x, int y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }

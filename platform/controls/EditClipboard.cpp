@@ -4,7 +4,7 @@
 #include "platform/controls/EditClipboard.h"
 
 #include "platform/controls/CommonControls.h"
-#include "platform/window/Clipboard.h"
+#include "platform/window/PrimarySelection.h"
 
 void offerSelectionAsPrimary(HWND window, const EditState& s) {
     const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));

@@ -684,6 +684,11 @@ LRESULT handle(HWND window, EditState& s, UINT message, WPARAM wParam, LPARAM lP
     case WM_KILLFOCUS:
         focusMessage(window, s, message == WM_SETFOCUS);
         return 0;
+    case WM_UPDATEUISTATE: // the focus frame of a multi-line box comes or goes
+        if (s.focused && s.model.isMultiline()) {
+            repaintNow(window);
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
     case WM_SETFONT:
         s.font = reinterpret_cast<HFONT>(wParam);
         EditView(window, s).scrollToCaret();

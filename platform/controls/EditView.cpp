@@ -357,7 +357,7 @@ void EditView::paint() {
             }
         }
     }
-    if (s.focused && s.model.isMultiline()) {
+    if (s.focused && s.model.isMultiline() && focusCuesShown(window)) {
         paintFocusFrame(dc, area);
     }
     SelectObject(dc, oldFont);

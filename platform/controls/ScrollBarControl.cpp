@@ -9,7 +9,7 @@
 #include "platform/controls/ControlState.h"
 #include "platform/controls/HoldRepeat.h"
 #include "platform/gdi/DrawingBatch.h"
-#include "platform/window/ScrollBarModel.h"
+#include "platform/window/state/ScrollBarModel.h"
 
 namespace {
 

@@ -167,14 +167,13 @@ void keyUp(HWND window, const UpDownState& s, WPARAM key) {
     }
 }
 
-// With the focus, a dotted frame on each arrow's face, round its triangle.
+// With the focus, one dotted frame round both arrows, on the outer line of their raised
+// edges: a face is too small for a frame of its own that keeps clear of its triangle,
+// and the glyphs must stay as easy to read as without the focus.
 void paintFocus(HWND window, HDC dc) {
-    for (Arrow arrow : {Arrow::Up, Arrow::Down}) {
-        RECT r = arrowRect(window, arrow);
-        RECT face{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
-        if (face.right - face.left >= 3 && face.bottom - face.top >= 3) {
-            DrawFocusRect(dc, &face);
-        }
+    RECT ring = clientRect(window);
+    if (ring.right - ring.left >= 3 && ring.bottom - ring.top >= 3) {
+        DrawFocusRect(dc, &ring);
     }
 }
 
@@ -188,7 +187,7 @@ void paint(HWND window, const UpDownState& s) {
     drawArrowButton(dc, arrowRect(window, Arrow::Down),
                     horz ? ArrowDirection::Left : ArrowDirection::Down,
                     s.showPressed && s.held == Arrow::Down, enabled);
-    if (s.focused) {
+    if (s.focused && focusCuesShown(window)) {
         paintFocus(window, dc);
     }
     EndPaint(window, &ps);
@@ -306,6 +305,11 @@ LRESULT handle(HWND window, UpDownState& s, UINT message, WPARAM wParam, LPARAM 
         s.focused = message == WM_SETFOCUS;
         repaintNow(window);
         return 0;
+    case WM_UPDATEUISTATE: // the focus mark comes or goes
+        if (s.focused) {
+            repaintNow(window);
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
     case UDM_SETBUDDY: {
         HWND previous = s.buddy;
         s.buddy = reinterpret_cast<HWND>(wParam);

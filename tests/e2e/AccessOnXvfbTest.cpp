@@ -1,8 +1,9 @@
 // The built program as a screen reader meets it: under Xvfb, in a D-Bus session of its
 // own with the accessibility bus started and assistive technology switched on, a pyatspi
 // probe (AccessProbe.py) reads the accessible tree, types the host through AT-SPI,
-// presses "Ping" through its action, reads the log after the run of 4 and clicks into
-// the count box; this test checks what it reports. Without an accessibility bus the
+// presses "Ping" through its action, reads the log after the run of 4, clicks into the
+// count box and presses Tab round the tab order from there, reading and setting the
+// arrows on the way; this test checks what it reports. Without an accessibility bus the
 // program loads nothing of the bridge.
 #include "tests/platform/display/ChildProcess.h"
 #include "tests/platform/display/XvfbServer.h"
@@ -126,7 +127,7 @@ TEST_F(AccessOnXvfb, AScreenReaderReadsTheToolPressesPingAndHearsTheLogAndTheFoc
         {"  frame |  Tolvan v1.9 [vYTE]", {"enabled", "showing", "active"}},
         {"    text | Log", {"enabled", "focusable", "multi line", "selectable text"}},
         {"    entry | Count", {"enabled", "focusable", "editable", "single line"}},
-        {"    spin button | ", {"enabled", "showing"}},
+        {"    spin button | Count", {"enabled", "focusable", "showing"}},
         {"    entry | Host", {"enabled", "focusable", "editable", "single line"}},
         {"    push button | Ping", {"enabled", "focusable", "showing"}},
         {"    progress bar | ", {"enabled", "showing"}},
@@ -174,7 +175,7 @@ TEST_F(AccessOnXvfb, AScreenReaderReadsTheToolPressesPingAndHearsTheLogAndTheFoc
     // box's typed characters; and the focus going to the count box at the click.
     std::vector<std::string> heardLines;
     int valueChanges = 0, hostInserts = 0;
-    bool countFocused = false, countFocusState = false;
+    bool countFocused = false, countFocusState = false, arrowsHeardAtSeven = false;
     for (const std::string& event : all(found, "EVENT")) {
         const std::vector<std::string> e = split(event, " | ");
         ASSERT_EQ(e.size(), 5u) << event;
@@ -182,11 +183,14 @@ TEST_F(AccessOnXvfb, AScreenReaderReadsTheToolPressesPingAndHearsTheLogAndTheFoc
             heardLines.push_back(e[4]);
         } else if (e[0] == "object:text-changed:insert" && e[2] == "Host") {
             ++hostInserts;
+        } else if (e[0] == "object:property-change:accessible-value" && e[1] == "spin button") {
+            arrowsHeardAtSeven = arrowsHeardAtSeven || std::stod(e[4]) == 7;
         } else if (e[0] == "object:property-change:accessible-value") {
             ++valueChanges;
-        } else if (e[0] == "focus:" && e[2] == "Count") {
+        } else if (e[0] == "focus:" && e[1] == "entry" && e[2] == "Count") {
             countFocused = true;
-        } else if (e[0] == "object:state-changed:focused" && e[2] == "Count" && e[3] == "1") {
+        } else if (e[0] == "object:state-changed:focused" && e[1] == "entry" && e[2] == "Count" &&
+                   e[3] == "1") {
             countFocusState = true;
         }
     }
@@ -201,6 +205,26 @@ TEST_F(AccessOnXvfb, AScreenReaderReadsTheToolPressesPingAndHearsTheLogAndTheFoc
     EXPECT_GE(valueChanges, 4);
     EXPECT_TRUE(countFocused) << output;
     EXPECT_TRUE(countFocusState) << output;
+
+    // Each Tab from the count box is heard as the focus reaching the next stop, round to
+    // the count box again; the arrows on the way are focused and a value between 1 and 99
+    // that a set through AT-SPI steps, the count box following as it does a press.
+    EXPECT_EQ(all(found, "TAB"),
+              (std::vector<std::string>{"spin button | Count", "entry | Host", "push button | Ping",
+                                        "text | Log", "entry | Count"}))
+        << output;
+    const std::vector<std::string> spin = all(found, "SPIN");
+    ASSERT_EQ(spin.size(), 1u) << output;
+    const std::vector<std::string> spinParts = split(spin[0], " | ");
+    ASSERT_EQ(spinParts.size(), 2u) << spin[0];
+    const std::vector<std::string> spinStates = split(spinParts[0], ",");
+    for (const char* state : {"focusable", "focused", "enabled"}) {
+        EXPECT_NE(std::find(spinStates.begin(), spinStates.end(), state), spinStates.end())
+            << spin[0] << " lacks " << state;
+    }
+    EXPECT_EQ(spinParts[1], "1 4 99 1") << "minimum, position, maximum, step";
+    EXPECT_EQ(all(found, "SPINSET"), std::vector<std::string>{"7 7"}) << output;
+    EXPECT_TRUE(arrowsHeardAtSeven) << output;
     EXPECT_EQ(all(found, "LOADED").back(), "tolvan-access.so");
     // With the bridge running, the program still ends cleanly with its window.
     EXPECT_EQ(all(found, "EXIT"), std::vector<std::string>{"0"}) << output;

@@ -3,7 +3,9 @@
 # technology switched on, starts the program on the given X display, and reports what a
 # screen reader would meet, one fact a line, for the test to check: the accessible tree,
 # the log's text after "Ping" is pressed through AT-SPI, the text and value events on the
-# way, and the focus event when a click moves the focus into the count box. With --no-bus
+# way, the focus event when a click moves the focus into the count box, the focus event of
+# each Tab from there round the tab order, and the arrows read and set through AtkValue
+# while they have the focus. With --no-bus
 # the accessibility bus is not started, and only what the program has loaded is told.
 # With --silent-network the program runs in a network namespace whose loopback answers
 # no echo, and the probe reads the tool while it waits 5 s for a reply of a run of 1.
@@ -98,6 +100,33 @@ def run_loop_until(condition, timeout):
     GLib.timeout_add(20, look)
     loop.run()
     return condition()
+
+
+def tab_round(frame, window, events):
+    """Tab from the count box round the tab order: the first focus event after each press,
+    and at the arrows their states and value, then a value set through AT-SPI."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", window])
+    count = child_named(frame, "entry", "Count").queryText()
+    for _ in range(5):
+        start = len(events)
+
+        def focus_event():
+            return next((e for e in events[start:] if e[0] == "focus:"), None)
+
+        subprocess.run(["xdotool", "key", "Tab"])
+        run_loop_until(lambda: focus_event() is not None, 5)
+        event = focus_event()
+        say("TAB", "none" if event is None else "%s | %s" % (event[1], event[2]))
+        if event is not None and event[1] == "spin button":
+            spin = child_named(frame, "spin button", event[2])
+            states = sorted(pyatspi.stateToString(s) for s in spin.getState().getStates())
+            value = spin.queryValue()
+            say("SPIN", "%s | %g %g %g %g" % (",".join(states), value.minimumValue,
+                                              value.currentValue, value.maximumValue,
+                                              value.minimumIncrement))
+            value.currentValue = 7
+            run_loop_until(lambda: count.getText(0, -1) == "7", 5)
+            say("SPINSET", "%s %g" % (count.getText(0, -1), value.currentValue))
 
 
 def close(tool, window, errors):
@@ -199,7 +228,9 @@ def main():
 
         subprocess.run(["xdotool", "mousemove", "--window", window, count_box_x, count_box_y,
                         "click", "1"])
-        run_loop_until(lambda: any(e[0] == "focus:" and e[2] == "Count" for e in events), 5)
+        run_loop_until(lambda: any(e[0] == "focus:" and e[1] == "entry" and e[2] == "Count"
+                                   for e in events), 5)
+        tab_round(frame, window, events)
         for kind, role, name, detail1, data in events:
             say("EVENT", "%s | %s | %s | %s | %s" % (kind, role, name, detail1, data))
         close(tool, window, errors)

@@ -3,8 +3,8 @@
 // keeps for itself. Each is checked by the focus and the notifications the parent hears.
 #include "ControlFixture.h"
 
-#include "platform/window/DialogKeys.h"
 #include "platform/window/WindowInput.h"
+#include "platform/window/input/DialogKeys.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // the standard scroll bar, disabled windows and a flood of input.
 #include "tests/platform/window/WindowTestSupport.h"
 
-#include "platform/window/MessageQueue.h"
 #include "platform/window/WindowInput.h"
+#include "platform/window/state/MessageQueue.h"
 
 #include <algorithm>
 

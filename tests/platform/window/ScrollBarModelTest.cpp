@@ -1,7 +1,7 @@
 // The scroll bar's numbers without a window: the clamp of range, page and position, the
 // thumb's place at the ends of the range and of the bar's size, which part a point falls
 // on, and where a dragged thumb lands, for the control and the standard bars alike.
-#include "platform/window/ScrollBarModel.h"
+#include "platform/window/state/ScrollBarModel.h"
 
 #include <gtest/gtest.h>
 

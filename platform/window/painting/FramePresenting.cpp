@@ -1,0 +1,165 @@
+// The pace of presents, on the monotonic clock, and the window manager's side of the
+// about-to-block door: present everything, then let the display serve exposes, the
+// desktop's pings and other programs' selection requests through its descriptor while
+// the thread waits, and cancel waits once the user has asked to close.
+#include "platform/window/painting/FramePresenting.h"
+#include "platform/window/painting/DeferredMoves.h"
+
+#include "platform/core/BlockingWait.h"
+#include "platform/gdi/FontFace.h"
+#include "platform/gdi/RectMath.h"
+#include "platform/window/DisplayBackend.h"
+#include "platform/window/painting/Painting.h"
+#include "platform/window/table/WindowGeometry.h"
+#include "platform/window/table/WindowSystem.h"
+
+namespace presenting {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+RECT scaled(const RECT& r, int scale) {
+    return {r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
+}
+
+// Damage is kept in the handheld's pixels; the backend presents device pixels of the
+// image, scale x scale of them for each.
+void toDevicePixels(PresentedFrame& frame, int scale) {
+    if (scale == 1) {
+        return;
+    }
+    for (ScrollCopy& copy : frame.copies) {
+        copy = {scaled(copy.source, scale), copy.dx * scale, copy.dy * scale};
+    }
+    for (RECT& rect : frame.rects) {
+        rect = scaled(rect, scale);
+    }
+}
+
+void present(WindowRecord& t, Clock::time_point now) {
+    t.presentedOnce = true;
+    t.lastPresent = now;
+    deferredMoves::settleForShowing(t);
+    PresentedFrame frame = t.damage.take();
+    toDevicePixels(frame, interfaceScale());
+    // A repaint that drew the same pixels again changes nothing on the display.
+    frame = t.presented.trim(t.image, std::move(frame));
+    if (!frame.copies.empty() || !frame.rects.empty()) {
+        windowSystem().backend().present(t.handle, frame);
+    }
+}
+
+template <class Wanted>
+void presentEach(Wanted wanted) {
+    Clock::time_point now = Clock::now();
+    for (HWND top : std::vector<HWND>(windowSystem().topLevels())) {
+        WindowRecord* t = findWindow(top);
+        if (t != nullptr && !t->damage.empty() && wanted(*t, now)) {
+            present(*t, now);
+        }
+    }
+}
+
+// Waits are cancelled while a close request (or a window destroyed from outside) waits
+// in the input for the loop: the run it interrupts then ends as a failure, the click
+// handling returns, and the loop takes the request as it takes any other input.
+class WindowManagerDoor : public BlockingWaitHandler {
+  public:
+    void waitBegins(std::vector<int>& descriptors) override {
+        paintAndPresentAll();
+        const int display = windowSystem().backend().blockingBegan();
+        if (display >= 0) {
+            descriptors.push_back(display);
+        }
+        lastLook_ = Clock::now();
+    }
+    bool serviceWait() override {
+        lastLook_ = Clock::now();
+        return windowSystem().backend().serviceWhileBlocked();
+    }
+    void waitEnds() override {}
+    bool waitsCancelled() override { return windowSystem().queue().closeWaiting(); }
+    // Once a frame at most, so that a run of quick answers is not slowed by the looks.
+    void busyBetweenWaits() override {
+        const Clock::time_point now = Clock::now();
+        if (now - lastLook_ >= frameInterval) {
+            lastLook_ = now;
+            windowSystem().backend().serviceWhileBlocked();
+        }
+    }
+
+  private:
+    Clock::time_point lastLook_{};
+};
+
+} // namespace
+
+void noteDrawn(HWND top, const RECT& imageRect) {
+    WindowRecord* t = findWindow(top);
+    if (t != nullptr && !rectEmpty(imageRect)) {
+        t->damage.add(imageRect);
+    }
+}
+
+void noteScrolled(HWND top, const RECT& source, const RECT& clip, int dx, int dy) {
+    if (WindowRecord* t = findWindow(top)) {
+        t->damage.scroll(source, clip, dx, dy);
+    }
+}
+
+void restart(WindowRecord& top) {
+    top.damage = FrameDamage{};
+    top.presented.forget();
+    // Damage is in the handheld's pixels, the image in device pixels.
+    const int scale = interfaceScale();
+    if (top.image != nullptr) {
+        top.damage.add(RECT{0, 0, cairo_image_surface_get_width(top.image) / scale,
+                            cairo_image_surface_get_height(top.image) / scale});
+    }
+}
+
+void presentAll() {
+    presentEach([](const WindowRecord&, Clock::time_point) { return true; });
+}
+
+void loopIdle() {
+    presentAll();
+    static bool fontsPrepared = false;
+    if (fontsPrepared) {
+        return;
+    }
+    for (HWND top : windowSystem().topLevels()) {
+        WindowRecord* t = findWindow(top);
+        if (t != nullptr && t->presentedOnce) {
+            fontsPrepared = true;
+            FontFace::prepareLiveFaces(interfaceScale());
+            return;
+        }
+    }
+}
+
+void presentDue() {
+    presentEach([](const WindowRecord& t, Clock::time_point now) {
+        return t.presentedOnce && now - t.lastPresent >= frameInterval;
+    });
+}
+
+bool frameDue(HWND window) {
+    WindowRecord* t = findWindow(geometry::topLevelOf(window));
+    return t != nullptr && t->presentedOnce && Clock::now() - t->lastPresent >= frameInterval;
+}
+
+void paintAndPresentAll() {
+    for (HWND top : std::vector<HWND>(windowSystem().topLevels())) {
+        painting::paintNow(top);
+    }
+    presentAll();
+}
+
+void openBlockingDoor() {
+    static WindowManagerDoor door;
+    setBlockingWaitHandler(&door);
+}
+
+} // namespace presenting
