@@ -17,6 +17,26 @@ namespace {
 // The longest name DNS allows, and its terminator.
 constexpr int hostNameBufferSize = 253 + 1;
 
+// The reply's address as dotted text, "a.b.c.d", into at least 16 units; written digit by
+// digit, since the formatter's round trip through the C library cost more than the rest
+// of the reply's handling in a run.
+void writeDotted(const std::uint8_t (&bytes)[4], char16_t* out) {
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) {
+            *out++ = u'.';
+        }
+        const int b = bytes[i];
+        if (b >= 100) {
+            *out++ = static_cast<char16_t>(u'0' + b / 100);
+        }
+        if (b >= 10) {
+            *out++ = static_cast<char16_t>(u'0' + b / 10 % 10);
+        }
+        *out++ = static_cast<char16_t>(u'0' + b % 10);
+    }
+    *out = 0;
+}
+
 // A fixed pattern, so that no stale heap bytes go out on the wire.
 void fillPayload(std::uint8_t* payload, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
@@ -61,7 +81,7 @@ void PingElement::reportReply(const void* replyBuffer) {
     std::uint8_t bytes[4];
     std::memcpy(bytes, &reply->address, sizeof bytes);
     char16_t dotted[16];
-    wsprintfW(dotted, u"%d.%d.%d.%d", bytes[0], bytes[1], bytes[2], bytes[3]);
+    writeDotted(bytes, dotted);
     fireString(onReply, WString(dotted));
 }
 

@@ -98,31 +98,58 @@ struct Encoding {
     std::vector<int>* offsets;
 };
 
+// Writes the bytes into a string sized for the common worst case (three bytes a unit)
+// rather than appending byte by byte: a log line's text is converted for every layout.
 std::string encode(const char16_t* wide, std::size_t n, const Encoding& how) {
-    std::string out;
-    auto mark = [&] {
-        if (how.offsets != nullptr) {
-            how.offsets->push_back(static_cast<int>(out.size()));
-        }
-    };
+    const std::size_t fallbackBytes = std::strlen(how.fallback);
+    std::string out(n * 3, '\0');
+    std::size_t at = 0;
+    int* offset = nullptr;
+    if (how.offsets != nullptr) {
+        how.offsets->resize(n + 1);
+        offset = how.offsets->data();
+    }
     for (std::size_t i = 0; i < n; ++i) {
-        mark();
-        char16_t c = wide[i];
-        if (isHigh(c) && i + 1 < n && isLow(wide[i + 1])) {
+        if (offset != nullptr) {
+            offset[i] = static_cast<int>(at);
+        }
+        const char16_t c = wide[i];
+        if (c < 0x80 && (c != 0 || !how.nulIsDefault)) {
+            out[at++] = static_cast<char>(c);
+        } else if (isHigh(c) && i + 1 < n && isLow(wide[i + 1])) {
+            // Two units, four bytes: within the room the two units were given.
             std::uint32_t cp = 0x10000 + ((c - 0xD800u) << 10) + (wide[i + 1] - 0xDC00u);
-            appendUtf8(out, cp);
+            out[at++] = static_cast<char>(0xF0 | (cp >> 18));
+            out[at++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out[at++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out[at++] = static_cast<char>(0x80 | (cp & 0x3F));
             ++i;
-            mark();
-        } else if (isHigh(c) || isLow(c) || (c == 0 && how.nulIsDefault)) {
-            out += how.fallback;
+            if (offset != nullptr) {
+                offset[i] = static_cast<int>(at);
+            }
+        } else if (isHigh(c) || isLow(c) || c == 0) {
+            // A fallback longer than three bytes may need more room than the unit had.
+            if (out.size() - at < fallbackBytes + (n - i - 1) * 3) {
+                out.resize(at + fallbackBytes + (n - i - 1) * 3);
+            }
+            std::memcpy(out.data() + at, how.fallback, fallbackBytes);
+            at += fallbackBytes;
             if (how.usedDefault != nullptr) {
                 *how.usedDefault = true;
             }
+        } else if (c < 0x800) {
+            out[at++] = static_cast<char>(0xC0 | (c >> 6));
+            out[at++] = static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            appendUtf8(out, c);
+            out[at++] = static_cast<char>(0xE0 | (c >> 12));
+            out[at++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out[at++] = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    mark();
+    if (offset != nullptr) {
+        offset[n] = static_cast<int>(at);
+    }
+    out.resize(at);
     return out;
 }
 
@@ -140,8 +167,6 @@ std::string utf16ToUtf8(const char16_t* wide, long count, const char* defaultByt
 
 std::string utf16ToUtf8WithOffsets(const char16_t* wide, std::size_t count,
                                    const char* defaultBytes, std::vector<int>& offsets) {
-    offsets.clear();
-    offsets.reserve(count + 1);
     return encode(wide, count, Encoding{fallbackOr(defaultBytes), true, nullptr, &offsets});
 }
 

@@ -8,6 +8,7 @@
 #include "platform/sockets/LookupWorker.h"
 
 #include <cstring>
+#include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <strings.h>
@@ -48,12 +49,11 @@ bool underInvalid(const char* name, std::size_t length) {
     return length == suffixLength || name[length - suffixLength - 1] == '.';
 }
 
-// getaddrinfo for IPv4; numericOnly reads a dotted address and never asks anyone.
-bool firstIpv4(const char* name, bool numericOnly, std::uint32_t* address) {
+// getaddrinfo for IPv4.
+bool firstIpv4(const char* name, std::uint32_t* address) {
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_RAW;
-    hints.ai_flags = numericOnly ? AI_NUMERICHOST : 0;
     addrinfo* found = nullptr;
     if (getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr) {
         return false;
@@ -65,7 +65,7 @@ bool firstIpv4(const char* name, bool numericOnly, std::uint32_t* address) {
 }
 
 bool lookUpName(const char* name, std::uint32_t* address) {
-    return firstIpv4(name, false, address);
+    return firstIpv4(name, address);
 }
 
 } // namespace
@@ -78,5 +78,13 @@ bool resolveIpv4(const char* name, std::uint32_t* address) {
     if (!plausibleHostName(name, length) || underInvalid(name, length)) {
         return false;
     }
-    return firstIpv4(name, true, address) || lookUpBehindDoor(lookUpName, name, address);
+    // A dotted address (in any of the forms getaddrinfo reads as numeric: 127.1,
+    // 0x7f.0.0.1) is read at once; the name has no spaces, so inet_aton reads it whole
+    // just as getaddrinfo would, without getaddrinfo's allocations on every request.
+    in_addr numeric{};
+    if (inet_aton(name, &numeric) != 0) {
+        *address = numeric.s_addr;
+        return true;
+    }
+    return lookUpBehindDoor(lookUpName, name, address);
 }

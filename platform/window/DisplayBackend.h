@@ -30,6 +30,9 @@ class DisplayBackend {
     // (-1: no timeout, 0: only poll). Called only when the window manager is idle.
     // A backend that will never deliver input again says so with inputEnded().
     virtual void waitForInput(int timeoutMs) = 0;
+    // Input is already there for waitForInput to deliver at once: the loop is only
+    // between two inputs, not idle, and work meant for idle time waits.
+    virtual bool inputWaiting() { return false; }
     // The thread is about to wait outside the loop (a lookup or an echo on the network);
     // everything drawn has just been presented. Returns a descriptor for the waiter to
     // poll, or -1.

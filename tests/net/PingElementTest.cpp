@@ -102,6 +102,10 @@ TEST_F(PingFixture, AReplyFiresTheDottedAddressAfterTheResultsAreStored) {
     fake.stack.replyAddress = 0x0403020A;
     pingWith(makeString(u"127.0.0.1"));
     EXPECT_EQ(probe.replies.back(), u"10.2.3.4");
+    // Zeros inside a number and numbers of one, two and three digits.
+    fake.stack.replyAddress = 0xFA090064;
+    pingWith(makeString(u"127.0.0.1"));
+    EXPECT_EQ(probe.replies.back(), u"100.0.9.250");
 }
 
 TEST_F(PingFixture, TheEchoCarriesAPatternedPayloadAndTheFixedTimeout) {

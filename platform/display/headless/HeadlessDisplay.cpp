@@ -216,6 +216,10 @@ void HeadlessDisplay::waitForInput(int timeoutMs) {
     deliver(current);
 }
 
+bool HeadlessDisplay::inputWaiting() {
+    return !steps.empty() && steps.front().kind != HeadlessStep::Kind::Wait;
+}
+
 void HeadlessDisplay::deliver(const HeadlessStep& step) {
     HWND top = step.top != nullptr ? step.top : mainWindow();
     if (step.kind == HeadlessStep::Kind::Snapshot) {

@@ -79,6 +79,8 @@ class HeadlessDisplay : public DisplayBackend {
     int blockingBegan() override;
     // Runs the next step; with none left, a wait ends the loop (inputEnded).
     void waitForInput(int timeoutMs) override;
+    // A step other than a wait is next.
+    bool inputWaiting() override;
     // Kept as given, CR LF and all: no other program reads it.
     bool setPrimaryText(const std::u16string& text) override;
     bool getPrimaryText(std::u16string& text) override;

@@ -126,7 +126,10 @@ void presentAll() {
 void loopIdle() {
     presentAll();
     static bool fontsPrepared = false;
-    if (fontsPrepared) {
+    // A person's first input comes tens of milliseconds after the first frame at the
+    // earliest; input that is already waiting (a script, a driver) would only be
+    // delayed by the preparation, and pays for its fonts as it draws.
+    if (fontsPrepared || windowSystem().backend().inputWaiting()) {
         return;
     }
     for (HWND top : windowSystem().topLevels()) {

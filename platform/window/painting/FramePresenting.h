@@ -20,9 +20,9 @@ void noteScrolled(HWND top, const RECT& source, const RECT& clip, int dx, int dy
 void restart(WindowRecord& top);
 // The loop goes idle or the thread is about to block: every window shows what changed.
 void presentAll();
-// The loop goes idle: presents all, and the first time that a window has been shown,
-// prepares the fonts made so far for drawing (FontFace::prepareLiveFaces), so that the
-// first frame does not wait for them and the first input finds them ready.
+// The loop goes idle: presents all, and the first time that a window has been shown and
+// no input waits, prepares the fonts made so far for drawing (FontFace::prepareLiveFaces),
+// so that the first frame does not wait for them and the first input finds them ready.
 void loopIdle();
 // The program is busy: windows shown before whose last present lies a frame interval
 // back show what changed.

@@ -124,3 +124,16 @@ TEST_F(WindowTest, SavePngRefusesWhatIsNotATopLevelWindow) {
     EXPECT_FALSE(display->savePng(top, "/nonexistent-dir/x.png"));
     std::remove(png.c_str());
 }
+
+// Work meant for idle time (the fonts' preparation) waits while a step is due at once;
+// a wait step, or the end of the script, leaves the loop idle.
+TEST(HeadlessScript, InputWaitsOnlyWhileAStepOtherThanAWaitIsNext) {
+    HeadlessDisplay display;
+    EXPECT_FALSE(display.inputWaiting());
+    display.wait(0);
+    EXPECT_FALSE(display.inputWaiting());
+    display.close();
+    EXPECT_FALSE(display.inputWaiting()) << "the wait is still first";
+    display.waitForInput(0);
+    EXPECT_TRUE(display.inputWaiting()) << "the close is next";
+}

@@ -47,6 +47,10 @@ TEST(SocketLibrary, ResolvesDottedAddressesAndLocalhost) {
     const Row rows[] = {{"127.0.0.1", 0x0100007F},
                         {"10.0.0.1", 0x0100000A},
                         {"255.255.255.255", 0xFFFFFFFF},
+                        // The short and the hexadecimal forms are addresses too.
+                        {"127.1", 0x0100007F},
+                        {"0x7f.0.0.1", 0x0100007F},
+                        {"2130706433", 0x0100007F},
                         {"localhost", 0x0100007F}};
     for (const Row& row : rows) {
         hostent* entry = gethostbyname(row.name);
