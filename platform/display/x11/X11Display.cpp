@@ -285,8 +285,28 @@ bool X11Display::serviceWhileBlocked() {
     }
     const bool more = served == servedPerBatch;
     presentExposed(!more);
+    // The flush also reads what has arrived meanwhile; whatever of it is served here would
+    // otherwise wait in the queue for the descriptor's next stir.
     XFlush(display_);
-    return more;
+    return more || servableQueued();
+}
+
+bool X11Display::servableQueued() {
+    struct Look {
+        X11Display* display;
+        bool found;
+    } look{this, false};
+    XEvent event;
+    // The predicate only looks: it answers False, so nothing leaves the queue.
+    XCheckIfEvent(
+        display_, &event,
+        [](Display* d, XEvent* e, XPointer p) -> Bool {
+            auto* l = reinterpret_cast<Look*>(p);
+            l->found = l->found || servedWhileBlocked(d, e, reinterpret_cast<XPointer>(l->display));
+            return False;
+        },
+        reinterpret_cast<XPointer>(&look));
+    return look.found;
 }
 
 void X11Display::showBusy(bool busy) {
@@ -320,12 +340,12 @@ void X11Display::waitForInput(int timeoutMs) {
                 return;
             }
         }
-        // Already read, so the descriptor will not stir for them: no poll until they are
-        // handled.
+        // Xlib's flush also reads what has arrived into its queue. Events already read
+        // will not make the descriptor stir: no poll until they are handled.
+        XFlush(display_);
         if (XQLength(display_) > 0) {
             continue;
         }
-        XFlush(display_);
         pollfd connection{ConnectionNumber(display_), POLLIN, 0};
         bool sourcesRan = false;
         pollWithSources(&connection, 1, wait, sourcesRan);

@@ -62,6 +62,8 @@ class X11Display : public DisplayBackend {
     // Shows what exposes uncovered: when the burst is over, else once a frame at most.
     void presentExposed(bool burstOver);
     static Bool servedWhileBlocked(Display*, XEvent* event, XPointer self);
+    // Whether an event that a blocked wait serves waits in Xlib's queue; it stays there.
+    bool servableQueued();
     bool isPing(const XEvent& event) const;
     bool isCloseRequest(const XEvent& event) const;
     void showBusy(bool busy);
