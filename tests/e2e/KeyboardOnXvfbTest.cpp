@@ -170,9 +170,13 @@ TEST_F(KeyboardOnXvfb, EachTabMarksTheControlItReachesAndLeavesTheOthersAsTheyWe
     const Step steps[] = {{"log", {0, 0, 0, 0}, log}, {"count", log, count},
                           {"arrows", count, arrows},  {"host", arrows, host},
                           {"ping", host, ping},       {"log-again", ping, log}};
-    // A picture that differs from unlike and stays the same for a moment: the frame is
-    // complete, not one still being presented.
-    auto settled = [&](const std::vector<unsigned long>& unlike) {
+    // A picture that differs from unlike and from also and stays the same for a moment: the
+    // frame is complete, not one still being presented. Only one control is marked at a
+    // time, so a frame that shows the mark taken from the control left before it is drawn
+    // on the one reached looks like the start and is passed over (on a slow machine such a
+    // frame can be presented on its own).
+    auto settled = [&](const std::vector<unsigned long>& unlike,
+                       const std::vector<unsigned long>& also) {
         std::vector<unsigned long> seen, last;
         eventually(
             [&] {
@@ -180,18 +184,18 @@ TEST_F(KeyboardOnXvfb, EachTabMarksTheControlItReachesAndLeavesTheOthersAsTheyWe
                 seen = probe_->capture(window_);
                 bool painted =
                     std::any_of(seen.begin(), seen.end(), [](unsigned long p) { return p != 0; });
-                return painted && seen != unlike && seen == last;
+                return painted && seen != unlike && seen != also && seen == last;
             },
             5000);
         return seen;
     };
-    std::vector<unsigned long> before = settled({});
+    std::vector<unsigned long> before = settled({}, {});
     ASSERT_FALSE(before.empty());
     const std::vector<unsigned long> start = before;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         run({"Tab"});
-        const std::vector<unsigned long> after = settled(before);
+        const std::vector<unsigned long> after = settled(before, start);
         ASSERT_NE(after, before);
         saveWindowShot(server_->display(), window_,
                        std::string(TOLVAN_ARTEFACT_DIR) + "/keyboard-focus-" + step.name + ".png");
