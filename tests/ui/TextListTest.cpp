@@ -424,12 +424,16 @@ TEST_F(TextListTest, TwoSaversAtOnceNeverShowAReaderAnythingButOneWholeLog) {
     constexpr int savesEach = 150;
     std::vector<pid_t> savers;
     for (const std::string& log : logs) {
+        // The memo takes its text, and lays it out, before the fork: a child of a process
+        // with the font library's threads must not need the font library, whose locks one
+        // of those threads may have held when it was copied.
+        lines().clear();
+        lines().addText(wide(log));
+        linesOf(lines());
         std::fflush(nullptr);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            lines().clear();
-            lines().addText(wide(log));
             for (int i = 0; i < savesEach; ++i) {
                 lines().save(wide(name));
             }
