@@ -3,6 +3,7 @@
 // permission bits, attributes of missing files and folders, renames with and without
 // replacement, deletion, and the program's own path.
 #include "platform/core/CoreServices.h"
+#include "tests/platform/core/ScratchFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +24,9 @@ std::u16string widen(const std::string& s) {
     return out;
 }
 
-class Files : public testing::Test {
+class Files : public ScratchFolderTest {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tolvan-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override {
-        std::string command = "rm -rf '" + folder + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
+    Files() : ScratchFolderTest("tolvan-files") {}
     // The path of a name in the folder, written the handheld's way with backslashes.
     std::u16string handheld(const std::string& name) const {
         std::u16string path = widen(folder + "/" + name);
@@ -53,7 +46,6 @@ class Files : public testing::Test {
     void write(const std::string& name, const std::string& bytes) const {
         std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
     }
-    std::string folder;
 };
 
 TEST_F(Files, StreamsWriteUtf8AndReadBack) {

@@ -2,6 +2,7 @@
 // as the XDG rules name it and made as they ask, private new folders, emptying a file in
 // place, the error codes a refusing file system gives, and the one-line report.
 #include "platform/core/CoreServices.h"
+#include "tests/platform/core/ScratchFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -54,18 +55,9 @@ class EnvironmentSetting {
     std::optional<std::string> old_;
 };
 
-class StateFolder : public testing::Test {
+class StateFolder : public ScratchFolderTest {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tolvan-state-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override {
-        std::string command = "rm -rf '" + folder + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
-    std::string folder;
+    StateFolder() : ScratchFolderTest("tolvan-state") {}
 };
 
 TEST_F(StateFolder, FollowsTheXdgRulesForWhereItIs) {
