@@ -11,6 +11,10 @@ packages=(
     libx11-dev libxext-dev libxdamage-dev libxtst-dev
     fonts-liberation2 fonts-dejavu-core
     xvfb xauth xdotool x11-utils xclip
+    # the Wayland display: client libraries, keymaps, the protocol descriptions and their
+    # code generator; and what its tests run: two compositors, keys, pictures, selections
+    libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
+    sway weston wtype grim wl-clipboard
     iputils-ping iproute2 util-linux procps
     # the text look check: the same text laid out by pango-view, beside the window
     pango1.0-tools
