@@ -42,7 +42,7 @@ void addDifference(std::vector<RECT>& out, const RECT& outer, const RECT& inner)
 // it) went: the scroll carried them into this window's area, which must be painted again.
 void addCarriedOver(std::vector<RECT>& out, HWND window, const RECT& fromImage, const RECT& toImage,
                     int dx, int dy) {
-    std::vector<HWND> order = painting::paintOrder(geometry::topLevelOf(window));
+    std::vector<HWND> order = painting::paintOrder(windowSystem(), geometry::topLevelOf(window));
     auto self = std::find(order.begin(), order.end(), window);
     if (self == order.end()) {
         return;
@@ -100,7 +100,7 @@ void movePixels(HWND window, const RECT& fromImage, int dx, int dy) {
                                       o, fromDevice, dx * scale, dy * scale});
     const RECT device = imageBounds(top->image);
     const RECT bounds{0, 0, device.right / scale, device.bottom / scale};
-    presenting::noteScrolled(top->handle, fromImage, bounds, dx, dy);
+    presenting::noteScrolled(windowSystem(), top->handle, fromImage, bounds, dx, dy);
 }
 
 } // namespace
@@ -134,7 +134,7 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
     addCarriedOver(uncovered, window, fromImage, toImage, dx, dy);
     movePixels(window, fromImage, dx, dy);
     // What lay over the moved pixels' new place was overwritten in the image.
-    painting::invalidateFrom(window, toImage, false);
+    painting::invalidateFrom(windowSystem(), window, toImage, false);
     if ((w = findWindow(window)) != nullptr) {
         carryInvalidArea(*w, scrollArea, clipArea, dx, dy);
     }

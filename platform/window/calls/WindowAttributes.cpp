@@ -24,9 +24,9 @@ void applyStyle(WindowRecord& w, LONG_PTR value) {
     w.style = style;
     bool shown = (style & WS_VISIBLE) != 0;
     if (wasShown && !shown) {
-        painting::invalidateUncovered(w.handle, covered);
+        painting::invalidateUncovered(windowSystem(), w.handle, covered);
     } else if (!wasShown && shown) {
-        painting::invalidateWhole(w.handle);
+        painting::invalidateWhole(windowSystem(), w.handle);
     }
 }
 
@@ -171,11 +171,11 @@ HWND SetParent(HWND window, HWND newParent) {
     if (WindowRecord* o = findWindow(old)) {
         auto& list = o->children;
         list.erase(std::remove(list.begin(), list.end(), window), list.end());
-        painting::invalidateFrom(old, covered, true);
+        painting::invalidateFrom(windowSystem(), old, covered, true);
     }
     w->parent = newParent;
     p->children.insert(p->children.begin(), window);
-    painting::invalidateWhole(window);
+    painting::invalidateWhole(windowSystem(), window);
     return old;
 }
 

@@ -25,7 +25,7 @@ void hideNow(HWND window) {
     if (ws.focus() != nullptr && ws.isInside(ws.focus(), window)) {
         SetFocus(findWindow(window) != nullptr ? findWindow(window)->parent : nullptr);
     }
-    painting::invalidateUncovered(window, covered);
+    painting::invalidateUncovered(windowSystem(), window, covered);
 }
 
 void showNow(HWND window) {
@@ -34,7 +34,7 @@ void showNow(HWND window) {
         return;
     }
     w->style |= WS_VISIBLE;
-    painting::invalidateWhole(window);
+    painting::invalidateWhole(windowSystem(), window);
 }
 
 void restack(WindowRecord& w, HWND insertAfter) {
@@ -93,7 +93,7 @@ BOOL ShowWindow(HWND window, int command) {
             showNow(window);
         }
         if (top && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE) {
-            focus::activate(window, WA_ACTIVE);
+            focus::activate(windowSystem(), window, WA_ACTIVE);
         }
     }
     if (top && findWindow(window) != nullptr && (wasVisible != 0) != (command != SW_HIDE)) {
@@ -131,15 +131,15 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         restack(*w, insertAfter);
     }
     if (top && reframed) {
-        painting::syncImage(window);
+        painting::syncImage(windowSystem(), window);
     }
     bool redraw = !(flags & SWP_NOREDRAW) || (top && reframed);
     if (redraw && (moved || reframed || !(flags & SWP_NOZORDER))) {
         if (!top) {
-            painting::invalidateUncovered(window, covered);
+            painting::invalidateUncovered(windowSystem(), window, covered);
         }
         if (!top || reframed) {
-            painting::invalidateWhole(window);
+            painting::invalidateWhole(windowSystem(), window);
         }
     }
     if (flags & SWP_SHOWWINDOW) {
@@ -154,7 +154,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
             windowSystem().backend().topLevelChanged(window);
         }
         if (!(flags & SWP_NOACTIVATE) && IsWindowVisible(window)) {
-            focus::activate(window, WA_ACTIVE);
+            focus::activate(windowSystem(), window, WA_ACTIVE);
         }
     }
     return TRUE;

@@ -103,10 +103,10 @@ void drawChrome(HDC dc, const WindowRecord& w) {
 
 } // namespace
 
-void paint(HWND window) {
-    WindowRecord* w = findWindow(window);
+void paint(WindowSystem& windows, HWND window) {
+    WindowRecord* w = windows.find(window);
     HWND top = geometry::topLevelOf(window);
-    WindowRecord* t = findWindow(top);
+    WindowRecord* t = windows.find(top);
     if (w == nullptr || t == nullptr || t->image == nullptr) {
         return;
     }
@@ -117,7 +117,7 @@ void paint(HWND window) {
     POINT o = geometry::windowOriginInImage(window);
     RECT client = geometry::clientInWindow(*w);
     RECT hole = rectIntersect(rectOffset(client, o.x, o.y), visible);
-    deferredMoves::settleForDrawing(windowSystem(), window);
+    deferredMoves::settleForDrawing(windows, window);
     FrameTarget target(t->image, o, visible);
     HDC dc = createDeviceContext(&target);
     // leave the client area alone: only the frame is ours to draw
@@ -127,10 +127,10 @@ void paint(HWND window) {
         drawChrome(dc, *w);
     }
     releaseDeviceContext(dc);
-    presenting::noteDrawn(top, visible);
+    presenting::noteDrawn(windows, top, visible);
     // what lies above the frame must come back over it; the client area was not touched
     if (rectEmpty(hole)) {
-        painting::invalidateFrom(window, visible, false);
+        painting::invalidateFrom(windows, window, visible, false);
         return;
     }
     const RECT ring[] = {RECT{visible.left, visible.top, visible.right, hole.top},
@@ -138,12 +138,12 @@ void paint(HWND window) {
                          RECT{visible.left, hole.top, hole.left, hole.bottom},
                          RECT{hole.right, hole.top, visible.right, hole.bottom}};
     for (const RECT& part : ring) {
-        painting::invalidateFrom(window, part, false);
+        painting::invalidateFrom(windows, window, part, false);
     }
 }
 
-LRESULT hitTest(HWND window, POINT screen) {
-    WindowRecord* w = findWindow(window);
+LRESULT hitTest(WindowSystem& windows, HWND window, POINT screen) {
+    WindowRecord* w = windows.find(window);
     if (w == nullptr) {
         return HTNOWHERE;
     }

@@ -14,8 +14,8 @@
 
 namespace painting {
 
-std::vector<HWND> paintOrder(HWND top) {
-    return windowSystem().walk({top}, WindowSystem::Siblings::BottomFirst);
+std::vector<HWND> paintOrder(WindowSystem& windows, HWND top) {
+    return windows.walk({top}, WindowSystem::Siblings::BottomFirst);
 }
 
 namespace {
@@ -41,11 +41,11 @@ void markWindow(WindowRecord& w, const RECT& imageRect) {
 
 } // namespace
 
-void invalidateFrom(HWND w, const RECT& imageRect, bool includeSelf) {
+void invalidateFrom(WindowSystem& windows, HWND w, const RECT& imageRect, bool includeSelf) {
     if (rectEmpty(imageRect)) {
         return;
     }
-    std::vector<HWND> order = paintOrder(geometry::topLevelOf(w));
+    std::vector<HWND> order = paintOrder(windows, geometry::topLevelOf(w));
     auto start = std::find(order.begin(), order.end(), w);
     if (start == order.end()) {
         return;
@@ -54,28 +54,28 @@ void invalidateFrom(HWND w, const RECT& imageRect, bool includeSelf) {
         ++start;
     }
     for (auto it = start; it != order.end(); ++it) {
-        if (WindowRecord* r = findWindow(*it)) {
+        if (WindowRecord* r = windows.find(*it)) {
             markWindow(*r, imageRect);
         }
     }
 }
 
-void invalidateWhole(HWND w) {
-    WindowRecord* r = findWindow(w);
+void invalidateWhole(WindowSystem& windows, HWND w) {
+    WindowRecord* r = windows.find(w);
     if (r == nullptr) {
         return;
     }
     r->frameDirty = true;
-    invalidateFrom(w, geometry::visibleInImage(w, true), true);
+    invalidateFrom(windows, w, geometry::visibleInImage(w, true), true);
 }
 
-void invalidateUncovered(HWND w, const RECT& oldImageRect) {
-    WindowRecord* r = findWindow(w);
+void invalidateUncovered(WindowSystem& windows, HWND w, const RECT& oldImageRect) {
+    WindowRecord* r = windows.find(w);
     if (r == nullptr || rectEmpty(oldImageRect)) {
         return;
     }
     if (r->parent != nullptr) {
-        invalidateFrom(r->parent, oldImageRect, true);
+        invalidateFrom(windows, r->parent, oldImageRect, true);
     }
 }
 
@@ -86,14 +86,14 @@ bool needsPaint(const WindowRecord& r) {
     return !rectEmpty(geometry::visibleInImage(r.handle, true));
 }
 
-HWND nextToPaint(HWND onlyWindow) {
+HWND nextToPaint(WindowSystem& windows, HWND onlyWindow) {
     // Frames are redrawn along the way; a bound keeps a window that dirties its own
     // frame while drawing it from spinning here.
     for (int round = 0; round < 64; ++round) {
         HWND frame = nullptr;
-        for (HWND top : std::vector<HWND>(windowSystem().topLevels())) {
-            for (HWND h : paintOrder(top)) {
-                WindowRecord* r = findWindow(h);
+        for (HWND top : std::vector<HWND>(windows.topLevels())) {
+            for (HWND h : paintOrder(windows, top)) {
+                WindowRecord* r = windows.find(h);
                 if (r == nullptr || !needsPaint(*r)) {
                     continue;
                 }
@@ -115,13 +115,13 @@ HWND nextToPaint(HWND onlyWindow) {
         if (frame == nullptr) {
             return nullptr;
         }
-        paintFrame(frame);
+        paintFrame(windows, frame);
     }
     return nullptr;
 }
 
-void paintFrame(HWND w) {
-    WindowRecord* r = findWindow(w);
+void paintFrame(WindowSystem& windows, HWND w) {
+    WindowRecord* r = windows.find(w);
     if (r == nullptr) {
         return;
     }
@@ -129,10 +129,10 @@ void paintFrame(HWND w) {
     SendMessageW(w, WM_NCPAINT, 1, 0);
 }
 
-bool anythingToPaint() {
-    for (HWND top : windowSystem().topLevels()) {
-        for (HWND h : paintOrder(top)) {
-            WindowRecord* r = findWindow(h);
+bool anythingToPaint(WindowSystem& windows) {
+    for (HWND top : windows.topLevels()) {
+        for (HWND h : paintOrder(windows, top)) {
+            WindowRecord* r = windows.find(h);
             if (r != nullptr && needsPaint(*r)) {
                 return true;
             }
@@ -145,11 +145,11 @@ namespace {
 
 // The first window from `from` on, in painter's order, that needs painting and shows
 // something inside area.
-HWND nextInside(HWND from, const RECT& area) {
-    std::vector<HWND> order = paintOrder(geometry::topLevelOf(from));
+HWND nextInside(WindowSystem& windows, HWND from, const RECT& area) {
+    std::vector<HWND> order = paintOrder(windows, geometry::topLevelOf(from));
     auto start = std::find(order.begin(), order.end(), from);
     for (auto it = start; it != order.end(); ++it) {
-        WindowRecord* r = findWindow(*it);
+        WindowRecord* r = windows.find(*it);
         if (r != nullptr && needsPaint(*r) &&
             !rectEmpty(rectIntersect(geometry::visibleInImage(*it, true), area))) {
             return *it;
@@ -159,10 +159,10 @@ HWND nextInside(HWND from, const RECT& area) {
 }
 
 // True when a window that paints under w still waits for its paint.
-bool ancestorNeedsPaint(HWND w) {
-    WindowRecord* r = findWindow(w);
+bool ancestorNeedsPaint(WindowSystem& windows, HWND w) {
+    WindowRecord* r = windows.find(w);
     for (HWND a = r != nullptr ? r->parent : nullptr; a != nullptr;) {
-        WindowRecord* ar = findWindow(a);
+        WindowRecord* ar = windows.find(a);
         if (ar == nullptr) {
             return false;
         }
@@ -176,38 +176,38 @@ bool ancestorNeedsPaint(HWND w) {
 
 } // namespace
 
-void paintNow(HWND window) {
+void paintNow(WindowSystem& windows, HWND window) {
     // Only the window and what lies over it: a sibling elsewhere that is merely waiting
     // for its own paint is left to the loop, as on the handheld. When a window under it
     // still has to paint, the whole tree goes, so that paint cannot cover it afterwards.
-    HWND from = ancestorNeedsPaint(window) ? geometry::topLevelOf(window) : window;
+    HWND from = ancestorNeedsPaint(windows, window) ? geometry::topLevelOf(window) : window;
     RECT area = geometry::visibleInImage(from, true);
-    std::size_t rounds = 4 * paintOrder(geometry::topLevelOf(window)).size() + 16;
+    std::size_t rounds = 4 * paintOrder(windows, geometry::topLevelOf(window)).size() + 16;
     for (std::size_t i = 0; i < rounds; ++i) {
-        HWND next = nextInside(from, area);
+        HWND next = nextInside(windows, from, area);
         if (next == nullptr) {
             break;
         }
-        WindowRecord* r = findWindow(next);
+        WindowRecord* r = windows.find(next);
         if (r->frameDirty) {
-            paintFrame(next);
+            paintFrame(windows, next);
         }
-        r = findWindow(next);
+        r = windows.find(next);
         if (r == nullptr || !r->invalid) {
             continue;
         }
         unsigned begun = r->beginPaintCount;
         SendMessageW(next, WM_PAINT, 0, 0);
-        r = findWindow(next);
+        r = windows.find(next);
         if (r != nullptr && r->beginPaintCount == begun) {
             r->invalid = false; // a procedure that never begins painting must not spin
         }
     }
-    presenting::presentDue();
+    presenting::presentDue(windows);
 }
 
-void syncImage(HWND top) {
-    WindowRecord* t = findWindow(top);
+void syncImage(WindowSystem& windows, HWND top) {
+    WindowRecord* t = windows.find(top);
     if (t == nullptr || t->parent != nullptr) {
         return;
     }

@@ -55,8 +55,8 @@ void WindowDrawingTarget::targetDrawn(const RECT& imageRect) {
     if (rectEmpty(drawn)) {
         return;
     }
-    presenting::noteDrawn(geometry::topLevelOf(window), drawn);
+    presenting::noteDrawn(windows, geometry::topLevelOf(window), drawn);
     if (!w->painting) {
-        painting::invalidateFrom(window, drawn, false);
+        painting::invalidateFrom(windows, window, drawn, false);
     }
 }

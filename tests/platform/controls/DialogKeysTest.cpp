@@ -5,6 +5,7 @@
 
 #include "platform/window/WindowInput.h"
 #include "platform/window/input/DialogKeys.h"
+#include "platform/window/table/WindowSystem.h"
 
 namespace {
 
@@ -42,13 +43,14 @@ TEST_F(DialogKeysTest, TabStopsAreTheVisibleEnabledTabStopsAndTheTextBoxes) {
     create(WC_BUTTONW, u"Plain", 0, 110, 55, 40, 20, 7); // no WS_TABSTOP: passed by
     HWND ping = create(WC_BUTTONW, u"Ping", WS_TABSTOP, 110, 80, 40, 20, 8);
 
-    EXPECT_EQ(dialogkeys::nextTabStop(parent, parent, false), first);
-    EXPECT_EQ(dialogkeys::nextTabStop(parent, parent, true), ping);
-    EXPECT_EQ(dialogkeys::nextTabStop(parent, first, false), log);
-    EXPECT_EQ(dialogkeys::nextTabStop(parent, log, false), ping);
-    EXPECT_EQ(dialogkeys::nextTabStop(parent, ping, false), first);
-    EXPECT_EQ(dialogkeys::nextTabStop(parent, first, true), ping);
-    EXPECT_EQ(dialogkeys::nextTabStop(parent, hidden, false), log); // from a window passed by
+    EXPECT_EQ(dialogkeys::nextTabStop(windowSystem(), parent, parent, false), first);
+    EXPECT_EQ(dialogkeys::nextTabStop(windowSystem(), parent, parent, true), ping);
+    EXPECT_EQ(dialogkeys::nextTabStop(windowSystem(), parent, first, false), log);
+    EXPECT_EQ(dialogkeys::nextTabStop(windowSystem(), parent, log, false), ping);
+    EXPECT_EQ(dialogkeys::nextTabStop(windowSystem(), parent, ping, false), first);
+    EXPECT_EQ(dialogkeys::nextTabStop(windowSystem(), parent, first, true), ping);
+    EXPECT_EQ(dialogkeys::nextTabStop(windowSystem(), parent, hidden, false),
+              log); // from a window passed by
 
     // The keys themselves, from the focus, and the character Tab gives is typed nowhere.
     SetFocus(first);
