@@ -31,7 +31,7 @@ class DialogKeysTest : public ControlFixture {
     }
 };
 
-TEST_F(DialogKeysTest, TabStopsAreTheVisibleEnabledTabStopsAndTheTextBoxes) {
+TEST_F(DialogKeysTest, TabStopsAndTextBoxes) {
     HWND first = create(WC_EDITW, u"", WS_TABSTOP, 5, 5, 60, 20, 1);
     create(WC_STATICW, u"Host", WS_TABSTOP, 70, 5, 40, 20, 2); // a label: passed by
     HWND hidden = create(WC_BUTTONW, u"Hidden", WS_TABSTOP, 5, 30, 40, 20, 3);
@@ -68,7 +68,7 @@ TEST_F(DialogKeysTest, TabStopsAreTheVisibleEnabledTabStopsAndTheTextBoxes) {
     EXPECT_EQ(GetWindowTextLengthW(log), 0);
 }
 
-TEST_F(DialogKeysTest, TabIntoASingleLineBoxSelectsItsTextAndIntoAMultiLineBoxDoesNot) {
+TEST_F(DialogKeysTest, TabSelectsSingleLineText) {
     HWND box = create(WC_EDITW, u"four", WS_TABSTOP, 5, 5, 60, 20, 1);
     HWND log = create(WC_EDITW, u"line", WS_TABSTOP | ES_MULTILINE, 5, 30, 100, 40, 2);
     SetFocus(log);
@@ -97,7 +97,7 @@ LRESULT namesButtonThree(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 // Enter in a single-line box presses the window's default push button, found in this
 // order: DM_GETDEFID, a BS_DEFPUSHBUTTON, the only push button.
-TEST_F(DialogKeysTest, EnterPressesTheDefaultPushButtonAsTheDialogManagerFindsIt) {
+TEST_F(DialogKeysTest, EnterPressesTheDefault) {
     struct Case {
         const char* name;
         std::vector<DWORD> buttons; // styles of the buttons with ids 2, 3, ...
@@ -135,7 +135,7 @@ TEST_F(DialogKeysTest, EnterPressesTheDefaultPushButtonAsTheDialogManagerFindsIt
     }
 }
 
-TEST_F(DialogKeysTest, SpaceAndEnterPressTheFocusedButtonEscPressesNothing) {
+TEST_F(DialogKeysTest, SpaceAndEnterPressEscDoesNot) {
     HWND box = create(WC_EDITW, u"", WS_TABSTOP, 5, 5, 60, 20, 1);
     create(WC_BUTTONW, u"Go", WS_TABSTOP | BS_DEFPUSHBUTTON, 70, 5, 40, 20, 2);
     HWND other = create(WC_BUTTONW, u"Other", WS_TABSTOP, 120, 5, 40, 20, 3);
