@@ -154,7 +154,7 @@ TEST(ProgramRun, AnUnansweredEchoTimesOutAfterFiveSeconds) {
 // The close is asked for as the first wait begins: the wait ends at once, the request
 // fails as an unanswered one does, the run stops without statistics and the program
 // ends with code 0, long before the echo's 5 s.
-TEST(ProgramRun, CloseInEchoWaitEnds) {
+TEST(ProgramRun, CloseInEchoWaitLogsTheErrorThenEnds) {
     auto started = std::chrono::steady_clock::now();
     ProgramReport report = runProgram([](HeadlessDisplay& display) {
         if (!enterPrivateNetwork(true, true)) {
@@ -221,7 +221,7 @@ TEST(ProgramRun, EmptyCountLogsPacksOnly) {
     EXPECT_EQ(report.progressMaximum, 0);
 }
 
-TEST(ProgramRun, BadCountSendsNothing) {
+TEST(ProgramRun, NonDecimalCountSendsAndLosesNothing) {
     // Hexadecimal, infinity and NaN read as no number both as an integer and as a real,
     // so the packs line counts nothing lost, as for any other text.
     for (const std::u16string count : {u"0x10", u"inf", u"nan"}) {

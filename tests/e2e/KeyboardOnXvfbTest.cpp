@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
             "EscapeThenSpace", {"Tab Tab Tab Tab", "=127.0.0.1", "Escape", "Tab space", "Tab"}, 4}),
     [](const ::testing::TestParamInfo<KeyRow>& info) { return info.param.name; });
 
-TEST_F(KeyboardOnXvfb, WordKeysUndoDoubleClick) {
+TEST_F(KeyboardOnXvfb, CtrlKeysUndoAndDoubleClickOnAWord) {
     ASSERT_TRUE(programOnPath("xclip")) << "xclip is needed to read PRIMARY";
     run({"Tab Tab Tab Tab", "=abc def", "ctrl+BackSpace", "ctrl+a"});
     EXPECT_TRUE(eventually([&] { return primary() == "abc "; }, 3000)) << primary();

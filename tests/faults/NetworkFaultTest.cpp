@@ -270,7 +270,7 @@ void putChecksum(std::uint8_t* icmp, std::size_t size) {
     _exit(0);
 }
 
-TEST(NetworkFaults, ForgeriesChangeNoLine) {
+TEST(NetworkFaults, ForgedRepliesAndErrorsChangeNoLine) {
     ProgramReport report = runProgram([](HeadlessDisplay& display) {
         NamespaceSetup setup;
         std::string whyNot;

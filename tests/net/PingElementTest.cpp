@@ -184,7 +184,7 @@ TEST_F(PingFixture, NoReplyFiresCode3AndKeepsTheLastResults) {
     EXPECT_EQ(provided(element, PingElement::provideReplySize), 32);
 }
 
-TEST_F(PingFixture, BadStatusStillCounts) {
+TEST_F(PingFixture, NonSuccessStatusStillCountsAsAReply) {
     fake.stack.records = {{0x0100007F, 11013, 2, 0, 40, 40}};
     pingWith(makeString(u"127.0.0.1"));
     EXPECT_EQ(probe.replies, std::vector<std::u16string>{u"127.0.0.1"});

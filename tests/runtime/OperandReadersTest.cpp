@@ -122,7 +122,7 @@ TEST_F(Reading, ReadColourResolvesSystemColours) {
     EXPECT_EQ(readColour(&taken, nullptr, 0), static_cast<std::int32_t>(GetSysColor(24)));
 }
 
-TEST(ReadingInert, LinkYieldsNothing) {
+TEST(ReadingInert, ALinkYieldsNothingAndKeepsTheValue) {
     ASSERT_EQ(DispatchHook, noDispatch);
     Provider provider;
     provider.answer = makeInteger(8);

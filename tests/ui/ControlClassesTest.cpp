@@ -296,7 +296,7 @@ TEST_F(ControlClassesTest, TheMemoSelectionOperations) {
     EXPECT_EQ(text(memo.lines->getLine(0)), u"aXYdef");
 }
 
-TEST_F(ControlClassesTest, EditBrushIsRedBaseNone) {
+TEST_F(ControlClassesTest, EditBrushIsRedAndTheBaseGivesNone) {
     EditWindow& edit = *keep<EditWindow>(main, WString(u""));
     HBRUSH brush = nullptr;
     EXPECT_TRUE(edit.queryBrush(brush));

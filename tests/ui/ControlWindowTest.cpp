@@ -189,7 +189,7 @@ TEST_F(ControlWindowTest, AbsentHooksAreSkipped) {
     }
 }
 
-TEST_F(ControlWindowTest, ColourRequestsGetTheBrush) {
+TEST_F(ControlWindowTest, ColourRequestsGetTheBrushTransparent) {
     Wrapped& first = *keep<Wrapped>(main);
     Wrapped& second = *keep<Wrapped>(main);
     first.window.setBackground(0x000000FF);
@@ -309,7 +309,7 @@ TEST_F(ControlWindowTest, DefaultFontIs14PxTimes) {
     EXPECT_EQ(std::u16string(logFont.lfFaceName), u"Times New Roman");
 }
 
-TEST_F(ControlWindowTest, StyleTextShowAndPlace) {
+TEST_F(ControlWindowTest, StyleTextVisibilityAndPlacement) {
     Wrapped& child = *keep<Wrapped>(main);
     child.window.setBorder(1);
     EXPECT_TRUE(child.window.getStyle() & WS_BORDER);

@@ -186,7 +186,7 @@ TEST_F(MemoElementTest, SaveWritesNamedFile) {
     EXPECT_FALSE(fs::exists(exeFolder() / "other-name.txt"));
 }
 
-TEST_F(MemoElementTest, LogRoundTripsAnyFolder) {
+TEST_F(MemoElementTest, LogRoundTripsWhateverTheCurrentFolder) {
     fs::path target = exeFolder() / "PingLog.txt";
     cleanup.push_back(target);
     cleanup.push_back(exeFolder() / "PingLog.txt.tmp");

@@ -168,7 +168,7 @@ TEST_F(SavePlacesTest, RewrittenInPlaceWithMode) {
     EXPECT_FALSE(fs::exists(home() / "state")) << "the state folder is not needed";
 }
 
-TEST_F(SavePlacesTest, LockedFolderUsesState) {
+TEST_F(SavePlacesTest, UnwritableFolderAndLogUseTheState) {
     struct Case {
         const char* what;
         void (*plant)(const fs::path& log, const fs::path& victim);
@@ -266,7 +266,7 @@ bool programFolderOnAFullDisk(const fs::path& folder) {
     return true;
 }
 
-TEST_F(SavePlacesTest, FullDiskKeepsOldLog) {
+TEST_F(SavePlacesTest, RewriteWithNoRoomKeepsTheOldLogWhole) {
     // A log far longer than the room left, so that emptying the old file first would
     // have lost it.
     for (int i = 0; i < 2000; ++i) {

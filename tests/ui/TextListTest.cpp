@@ -330,7 +330,7 @@ TEST_F(TextListTest, LoadOfWhatCannotBeReadAddsNothing) {
     alarm(0);
 }
 
-TEST_F(TextListTest, SaveIgnoresPlants) {
+TEST_F(TextListTest, SaveNeverWritesThroughOrWaitsOnPlants) {
     std::string name = uniqueName("planted");
     fs::path target = inFolder(name);
     fs::path victim = inFolder(uniqueName("victim"));
@@ -364,7 +364,7 @@ TEST_F(TextListTest, SaveIgnoresPlants) {
     EXPECT_EQ(entriesStartingWith(name), expected);
 }
 
-TEST_F(TextListTest, LinkAtLogIsReplaced) {
+TEST_F(TextListTest, LinkAtTheLogIsReplacedItsTargetKept) {
     std::string name = uniqueName("loglink");
     fs::path target = inFolder(name);
     fs::path victim = inFolder(uniqueName("linkvictim"));

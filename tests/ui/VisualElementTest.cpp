@@ -100,7 +100,7 @@ class VisualElementTest : public UiTest {
     ButtonElement* button = nullptr;
 };
 
-TEST_F(VisualElementTest, InitAppliesTheLook) {
+TEST_F(VisualElementTest, InitAppliesBoundsBorderColourAndFont) {
     button->init();
     RECT bounds{};
     GetWindowRect(control(), &bounds);

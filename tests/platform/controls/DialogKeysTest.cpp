@@ -31,7 +31,7 @@ class DialogKeysTest : public ControlFixture {
     }
 };
 
-TEST_F(DialogKeysTest, TabStopsAndTextBoxes) {
+TEST_F(DialogKeysTest, TabStopsAreVisibleEnabledStopsAndBoxes) {
     HWND first = create(WC_EDITW, u"", WS_TABSTOP, 5, 5, 60, 20, 1);
     create(WC_STATICW, u"Host", WS_TABSTOP, 70, 5, 40, 20, 2); // a label: passed by
     HWND hidden = create(WC_BUTTONW, u"Hidden", WS_TABSTOP, 5, 30, 40, 20, 3);
@@ -97,7 +97,7 @@ LRESULT namesButtonThree(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 // Enter in a single-line box presses the window's default push button, found in this
 // order: DM_GETDEFID, a BS_DEFPUSHBUTTON, the only push button.
-TEST_F(DialogKeysTest, EnterPressesTheDefault) {
+TEST_F(DialogKeysTest, EnterPressesTheDefaultPushButton) {
     struct Case {
         const char* name;
         std::vector<DWORD> buttons; // styles of the buttons with ids 2, 3, ...

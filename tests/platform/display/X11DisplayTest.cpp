@@ -422,7 +422,7 @@ TEST_F(X11DisplayTest, OthersTextArrivesCrLf) {
     unlink(file.c_str());
 }
 
-TEST_F(X11DisplayTest, DestroyedElsewhereGoesHere) {
+TEST_F(X11DisplayTest, DestroyedByAnotherClientGoesHere) {
     HWND window = create(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
     HWND other = create(WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, u"other");
     UpdateWindow(window);

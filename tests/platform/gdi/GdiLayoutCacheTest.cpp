@@ -44,7 +44,7 @@ struct CountingCache {
     LayoutCache cache;
 };
 
-TEST(GdiLayoutCache, SeenTextIsAHit) {
+TEST(GdiLayoutCache, SeenTextAndMarkIsAHitElseBuilt) {
     CountingCache c(1 << 20);
     PangoLayout* first = c.get(u"64 bytes from 127.0.0.1");
     EXPECT_EQ(c.get(u"64 bytes from 127.0.0.1"), first);
@@ -154,7 +154,7 @@ std::u16string longLine() {
     return line;
 }
 
-TEST(GdiLayoutCache, LongLineIsItsPieces) {
+TEST(GdiLayoutCache, LongLineMeasuresAndDrawsAsItsPieces) {
     std::u16string line = longLine();
     std::vector<std::size_t> starts = pieceStarts(runOf(line));
     ASSERT_GT(starts.size(), 2u);

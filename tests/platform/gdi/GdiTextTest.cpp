@@ -89,7 +89,7 @@ TEST(GdiText, CellHeightMatchesAPositiveLfHeight) {
     }
 }
 
-TEST(GdiText, NegativeHeightIsCharHeight) {
+TEST(GdiText, NegativeHeightIsCharHeightZeroADefault) {
     GdiTestTarget target(8, 8);
     FontDc character(target, fontOf(u"Arial", -20));
     TEXTMETRICW tm = character.metrics();

@@ -86,7 +86,7 @@ TEST(EchoPacket, EveryTruncationOfAReplyIsIgnored) {
               PacketVerdict::Ignore);
 }
 
-TEST(EchoPacket, BadHeaderLengthIsIgnored) {
+TEST(EchoPacket, HeaderBelowFiveWordsOrPastThePacketIgnored) {
     for (std::uint8_t words : {0, 1, 2, 3, 4}) {
         IpSpec ip;
         ip.headerWords = words;

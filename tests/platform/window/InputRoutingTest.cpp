@@ -75,7 +75,7 @@ TEST_F(WindowTest, ChildGetsClicksInItsOwnClientCoordinates) {
     EXPECT_TRUE(down->wParam & MK_LBUTTON);
 }
 
-TEST_F(WindowTest, CapturedLeftIsLargeWord) {
+TEST_F(WindowTest, CapturedChildHearsLeftPointsAsLargeWords) {
     HWND top = makeTop();
     HWND child = makeChild(top, 50, 10, 40, 40);
     handler = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
@@ -102,7 +102,7 @@ TEST_F(WindowTest, CapturedLeftIsLargeWord) {
     EXPECT_EQ(std::count(topSaw.begin(), topSaw.end(), WM_LBUTTONUP), 0);
 }
 
-TEST_F(WindowTest, BarClicksSendScrolls) {
+TEST_F(WindowTest, ScrollBarClicksSendScrollMessages) {
     HWND top = makeTop();
     HWND box = makeChild(top, 0, 0, 100, 80, WS_VISIBLE | WS_VSCROLL | WS_BORDER);
     SetScrollRange(box, SB_VERT, 0, 50, FALSE);

@@ -40,7 +40,7 @@ TEST_F(WindowTest, SendRunsAtOncePostWaitsForTheLoop) {
     EXPECT_EQ(userMessages(received), (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_USER + 3}));
 }
 
-TEST_F(WindowTest, PaintLastParentsFirst) {
+TEST_F(WindowTest, PaintComesLastAndParentsFirst) {
     HWND top = makeTop();
     HWND child = makeChild(top, 10, 10, 20, 20);
     runLoop(); // first paint
@@ -60,7 +60,7 @@ TEST_F(WindowTest, PaintLastParentsFirst) {
     EXPECT_FALSE(GetUpdateRect(top, &update, FALSE));
 }
 
-TEST_F(WindowTest, NoBeginPaintNoRepeat) {
+TEST_F(WindowTest, NoRepeatPaintForAProcWithoutBeginPaint) {
     HWND top = makeTop();
     handler = [](HWND, UINT m, WPARAM, LPARAM, LRESULT& r) {
         r = 0;
@@ -169,7 +169,7 @@ void tick(HWND, UINT, UINT_PTR, DWORD) {
 }
 } // namespace
 
-TEST_F(WindowTest, ThreadTimerCallsItsProc) {
+TEST_F(WindowTest, ThreadTimerCallsItsProcUntilWindowGoes) {
     threadTicks = 0;
     UINT_PTR id = SetTimer(nullptr, 0, 10, tick);
     EXPECT_NE(id, 0u);
@@ -203,7 +203,7 @@ TEST_F(WindowTest, TranslateMakesCharactersFromKeys) {
     EXPECT_EQ(keys, expected);
 }
 
-TEST_F(WindowTest, TextCopiesAtMostBuffer) {
+TEST_F(WindowTest, TextIsStoredAndCopiedUpToTheBuffer) {
     HWND top = makeTop();
     EXPECT_TRUE(SetWindowTextW(top, u"Ping results"));
     EXPECT_EQ(GetWindowTextLengthW(top), 12);

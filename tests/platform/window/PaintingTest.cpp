@@ -105,7 +105,7 @@ TEST_F(PaintTest, ChildIsClippedToItsParent) {
     EXPECT_EQ(pixel(top, 35, 35), white);
 }
 
-TEST_F(PaintTest, KeptDcFollowsItsWindow) {
+TEST_F(PaintTest, KeptDcFollowsItsWindowAndDiesAfterIt) {
     HWND top = makeTop(100, 80);
     HWND child = makeChild(top, 0, 0, 10, 10);
     HDC dc = GetDC(child);
@@ -177,7 +177,7 @@ TEST_F(PaintTest, UpdateWindowPaintsAtOnce) {
     EXPECT_FALSE(GetUpdateRect(child, &update, FALSE));
 }
 
-TEST_F(PaintTest, InvalidShownBeforeBlock) {
+TEST_F(PaintTest, InvalidIsPaintedAndShownBeforeABlock) {
     HWND top = makeTop(100, 80);
     HWND child = makeChild(top, 0, 0, 20, 20);
     fillColours[child] = RGB(255, 0, 0);
@@ -274,7 +274,7 @@ TEST_F(PaintTest, PaintStructHasRectAndErase) {
 // At scale 2 the backing image is twice the size both ways, a child's fill covers
 // whole 2x2 blocks, the border is two device pixels, and everything the windows see
 // (sizes, client rectangles, clicks) stays in scale-1 coordinates.
-TEST_F(PaintTest, ScaleTwoDoublesImage) {
+TEST_F(PaintTest, AtScaleTwoImageDoublesCoordinatesStay) {
     setInterfaceScale(2);
     HWND top = makeTop(220, 128);
     HWND child = makeChild(top, 90, 100, 30, 10, WS_VISIBLE | WS_BORDER);

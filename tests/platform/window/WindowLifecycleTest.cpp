@@ -40,7 +40,7 @@ TEST_F(WindowTest, CreationMessagesInOrder) {
     EXPECT_EQ(std::u16string(text), u"Hello");
 }
 
-TEST_F(WindowTest, MinusOneFailsCreation) {
+TEST_F(WindowTest, MinusOneFromCreateFailsAndLeavesNoWindow) {
     HWND seen = nullptr;
     handler = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT& r) {
         if (m != WM_CREATE) {
@@ -134,7 +134,7 @@ TEST_F(WindowTest, DefaultsForUseDefaultPlacement) {
     EXPECT_EQ(GetParent(child), top);
 }
 
-TEST_F(WindowTest, Fixed220By150HasRoom) {
+TEST_F(WindowTest, FixedToolWindow220By150HasRoomForLayout) {
     HWND top = CreateWindowExW(WS_EX_TOOLWINDOW, u"RecordingWindow", u"", WS_CAPTION | WS_SYSMENU,
                                10, 50, 220, 150, nullptr, nullptr, nullptr, nullptr);
     RECT outer, client;
