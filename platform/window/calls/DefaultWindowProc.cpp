@@ -96,7 +96,7 @@ void activated(HWND window, WPARAM wParam) {
 }
 
 WORD uiStateOf(HWND window) {
-    const WindowRecord* top = findWindow(geometry::topLevelOf(window));
+    const WindowRecord* top = findWindow(geometry::topLevelOf(windowSystem(), window));
     return top != nullptr ? top->uiState : WORD(UISF_HIDEFOCUS | UISF_HIDEACCEL);
 }
 

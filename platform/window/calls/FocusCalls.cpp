@@ -23,7 +23,7 @@ HWND SetFocus(HWND window) {
     if (old == window) {
         return old;
     }
-    HWND top = geometry::topLevelOf(window);
+    HWND top = geometry::topLevelOf(windowSystem(), window);
     if (ws.active() != top) {
         focus::activate(ws, top, WA_ACTIVE);
         old = ws.focus();

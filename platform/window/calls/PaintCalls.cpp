@@ -45,9 +45,9 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
         known.right == area.right && known.bottom == area.bottom) {
         return TRUE;
     }
-    POINT o = geometry::clientOriginInImage(window);
-    RECT imageArea =
-        rectIntersect(rectOffset(area, o.x, o.y), geometry::visibleInImage(window, false));
+    POINT o = geometry::clientOriginInImage(windowSystem(), window);
+    RECT imageArea = rectIntersect(rectOffset(area, o.x, o.y),
+                                   geometry::visibleInImage(windowSystem(), window, false));
     if (rectEmpty(imageArea)) {
         // Hidden: remember it, it is painted whole when shown anyway.
         w->invalidRect = w->invalid ? rectUnion(w->invalidRect, area) : area;

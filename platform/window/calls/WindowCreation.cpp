@@ -194,7 +194,7 @@ BOOL DestroyWindow(HWND window) {
         return TRUE;
     }
     HWND parent = w->parent;
-    RECT covered = geometry::visibleInImage(window, true);
+    RECT covered = geometry::visibleInImage(windowSystem(), window, true);
     markDestroying(window);
     focus::leaveSubtree(windowSystem(), window);
     if (findWindow(window) == nullptr) {

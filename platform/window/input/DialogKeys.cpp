@@ -240,7 +240,7 @@ bool handled(WindowSystem& windows, const MSG& message) {
         return false;
     }
     // A window with no tab stop at all (a drawing surface) keeps every key for itself.
-    HWND top = geometry::topLevelOf(target);
+    HWND top = geometry::topLevelOf(windows, target);
     if (nextTabStop(windows, top, top, false) == nullptr) {
         return false;
     }

@@ -49,7 +49,7 @@ Hit hitTest(WindowSystem& windows, HWND top, POINT screen) {
     if (windows.find(windows.capture()) != nullptr) {
         return Hit{windows.capture(), HTCLIENT};
     }
-    HWND h = geometry::deepestAt(top, screen);
+    HWND h = geometry::deepestAt(windows, top, screen);
     while (h != nullptr) {
         LRESULT code = SendMessageW(h, WM_NCHITTEST, 0, packPoint(screen.x, screen.y));
         if (code != HTTRANSPARENT) {
@@ -90,8 +90,8 @@ UINT doubleClick(WindowSystem& windows, HWND target, UINT msg, POINT screen) {
     return msg;
 }
 
-POINT screenPoint(HWND top, int x, int y) {
-    POINT o = geometry::clientOriginOnScreen(top);
+POINT screenPoint(WindowSystem& windows, HWND top, int x, int y) {
+    POINT o = geometry::clientOriginOnScreen(windows, top);
     return POINT{o.x + x, o.y + y};
 }
 
@@ -100,7 +100,7 @@ void cookButton(WindowSystem& windows, const RawInput& raw) {
         return;
     }
     InputState& in = windows.input();
-    POINT screen = screenPoint(raw.top, raw.x, raw.y);
+    POINT screen = screenPoint(windows, raw.top, raw.x, raw.y);
     in.setPointer(screen);
     in.setButton(buttonFlag(raw.button), raw.down);
     if (in.scrollDrag().window != nullptr) {
@@ -135,7 +135,7 @@ void cookButton(WindowSystem& windows, const RawInput& raw) {
                                           packPoint(screen.x, screen.y)));
         return;
     }
-    POINT o = geometry::clientOriginOnScreen(hit.window);
+    POINT o = geometry::clientOriginOnScreen(windows, hit.window);
     windows.queue().pushReady(message(windows, hit.window, msg,
                                       in.buttons() | modifierFlags(windows),
                                       packPoint(screen.x - o.x, screen.y - o.y)));
@@ -143,7 +143,7 @@ void cookButton(WindowSystem& windows, const RawInput& raw) {
 
 void cookMove(WindowSystem& windows, const RawInput& raw) {
     InputState& in = windows.input();
-    POINT screen = screenPoint(raw.top, raw.x, raw.y);
+    POINT screen = screenPoint(windows, raw.top, raw.x, raw.y);
     in.setPointer(screen);
     if (in.scrollDrag().window != nullptr) {
         scrollbars::track(windows, screen);
@@ -159,7 +159,7 @@ void cookMove(WindowSystem& windows, const RawInput& raw) {
                                           packPoint(screen.x, screen.y)));
         return;
     }
-    POINT o = geometry::clientOriginOnScreen(hit.window);
+    POINT o = geometry::clientOriginOnScreen(windows, hit.window);
     WPARAM keys = in.buttons() | (raw.keyState & (MK_SHIFT | MK_CONTROL)) | modifierFlags(windows);
     windows.queue().pushReady(message(windows, hit.window, WM_MOUSEMOVE, keys,
                                       packPoint(screen.x - o.x, screen.y - o.y)));
@@ -169,7 +169,7 @@ void cookMove(WindowSystem& windows, const RawInput& raw) {
 // the top-level window itself.
 HWND keyTarget(WindowSystem& windows, HWND top) {
     HWND f = windows.focus();
-    if (f != nullptr && geometry::topLevelOf(f) == top) {
+    if (f != nullptr && geometry::topLevelOf(windows, f) == top) {
         return f;
     }
     return top;
@@ -178,7 +178,7 @@ HWND keyTarget(WindowSystem& windows, HWND top) {
 // The wheel scrolls what lies under the pointer, as desktop programs do, and moves no
 // focus; over no window of ours it goes to the top-level window.
 void cookWheel(WindowSystem& windows, const RawInput& raw) {
-    POINT screen = screenPoint(raw.top, raw.x, raw.y);
+    POINT screen = screenPoint(windows, raw.top, raw.x, raw.y);
     windows.input().setPointer(screen);
     HWND target = hitTest(windows, raw.top, screen).window;
     if (target == nullptr) {

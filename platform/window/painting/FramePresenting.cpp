@@ -152,7 +152,7 @@ void presentDue(WindowSystem& windows) {
 }
 
 bool frameDue(WindowSystem& windows, HWND window) {
-    WindowRecord* t = windows.find(geometry::topLevelOf(window));
+    WindowRecord* t = windows.find(geometry::topLevelOf(windows, window));
     return t != nullptr && t->presentedOnce && Clock::now() - t->lastPresent >= frameInterval;
 }
 

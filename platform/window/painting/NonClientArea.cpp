@@ -105,16 +105,16 @@ void drawChrome(HDC dc, const WindowRecord& w) {
 
 void paint(WindowSystem& windows, HWND window) {
     WindowRecord* w = windows.find(window);
-    HWND top = geometry::topLevelOf(window);
+    HWND top = geometry::topLevelOf(windows, window);
     WindowRecord* t = windows.find(top);
     if (w == nullptr || t == nullptr || t->image == nullptr) {
         return;
     }
-    RECT visible = geometry::visibleInImage(window, true);
+    RECT visible = geometry::visibleInImage(windows, window, true);
     if (rectEmpty(visible)) {
         return;
     }
-    POINT o = geometry::windowOriginInImage(window);
+    POINT o = geometry::windowOriginInImage(windows, window);
     RECT client = geometry::clientInWindow(*w);
     RECT hole = rectIntersect(rectOffset(client, o.x, o.y), visible);
     deferredMoves::settleForDrawing(windows, window);
@@ -147,7 +147,7 @@ LRESULT hitTest(WindowSystem& windows, HWND window, POINT screen) {
     if (w == nullptr) {
         return HTNOWHERE;
     }
-    POINT o = geometry::windowOriginOnScreen(window);
+    POINT o = geometry::windowOriginOnScreen(windows, window);
     POINT p{screen.x - o.x, screen.y - o.y};
     SIZE s = geometry::outerSize(*w);
     if (!rectContains(RECT{0, 0, s.cx, s.cy}, p.x, p.y)) {

@@ -20,14 +20,14 @@ std::vector<HWND> paintOrder(WindowSystem& windows, HWND top) {
 
 namespace {
 
-void markWindow(WindowRecord& w, const RECT& imageRect) {
-    RECT whole = rectIntersect(geometry::visibleInImage(w.handle, true), imageRect);
+void markWindow(WindowSystem& windows, WindowRecord& w, const RECT& imageRect) {
+    RECT whole = rectIntersect(geometry::visibleInImage(windows, w.handle, true), imageRect);
     if (rectEmpty(whole)) {
         return;
     }
-    RECT client = rectIntersect(geometry::visibleInImage(w.handle, false), imageRect);
+    RECT client = rectIntersect(geometry::visibleInImage(windows, w.handle, false), imageRect);
     if (!rectEmpty(client)) {
-        POINT o = geometry::clientOriginInImage(w.handle);
+        POINT o = geometry::clientOriginInImage(windows, w.handle);
         RECT local = rectOffset(client, -o.x, -o.y);
         w.invalidRect = w.invalid ? rectUnion(w.invalidRect, local) : local;
         w.invalid = true;
@@ -45,7 +45,7 @@ void invalidateFrom(WindowSystem& windows, HWND w, const RECT& imageRect, bool i
     if (rectEmpty(imageRect)) {
         return;
     }
-    std::vector<HWND> order = paintOrder(windows, geometry::topLevelOf(w));
+    std::vector<HWND> order = paintOrder(windows, geometry::topLevelOf(windows, w));
     auto start = std::find(order.begin(), order.end(), w);
     if (start == order.end()) {
         return;
@@ -55,7 +55,7 @@ void invalidateFrom(WindowSystem& windows, HWND w, const RECT& imageRect, bool i
     }
     for (auto it = start; it != order.end(); ++it) {
         if (WindowRecord* r = windows.find(*it)) {
-            markWindow(*r, imageRect);
+            markWindow(windows, *r, imageRect);
         }
     }
 }
@@ -66,7 +66,7 @@ void invalidateWhole(WindowSystem& windows, HWND w) {
         return;
     }
     r->frameDirty = true;
-    invalidateFrom(windows, w, geometry::visibleInImage(w, true), true);
+    invalidateFrom(windows, w, geometry::visibleInImage(windows, w, true), true);
 }
 
 void invalidateUncovered(WindowSystem& windows, HWND w, const RECT& oldImageRect) {
@@ -79,11 +79,11 @@ void invalidateUncovered(WindowSystem& windows, HWND w, const RECT& oldImageRect
     }
 }
 
-bool needsPaint(const WindowRecord& r) {
+bool needsPaint(WindowSystem& windows, const WindowRecord& r) {
     if (!r.invalid && !r.frameDirty) {
         return false;
     }
-    return !rectEmpty(geometry::visibleInImage(r.handle, true));
+    return !rectEmpty(geometry::visibleInImage(windows, r.handle, true));
 }
 
 HWND nextToPaint(WindowSystem& windows, HWND onlyWindow) {
@@ -94,7 +94,7 @@ HWND nextToPaint(WindowSystem& windows, HWND onlyWindow) {
         for (HWND top : std::vector<HWND>(windows.topLevels())) {
             for (HWND h : paintOrder(windows, top)) {
                 WindowRecord* r = windows.find(h);
-                if (r == nullptr || !needsPaint(*r)) {
+                if (r == nullptr || !needsPaint(windows, *r)) {
                     continue;
                 }
                 if (onlyWindow != nullptr && h != onlyWindow) {
@@ -133,7 +133,7 @@ bool anythingToPaint(WindowSystem& windows) {
     for (HWND top : windows.topLevels()) {
         for (HWND h : paintOrder(windows, top)) {
             WindowRecord* r = windows.find(h);
-            if (r != nullptr && needsPaint(*r)) {
+            if (r != nullptr && needsPaint(windows, *r)) {
                 return true;
             }
         }
@@ -146,12 +146,12 @@ namespace {
 // The first window from `from` on, in painter's order, that needs painting and shows
 // something inside area.
 HWND nextInside(WindowSystem& windows, HWND from, const RECT& area) {
-    std::vector<HWND> order = paintOrder(windows, geometry::topLevelOf(from));
+    std::vector<HWND> order = paintOrder(windows, geometry::topLevelOf(windows, from));
     auto start = std::find(order.begin(), order.end(), from);
     for (auto it = start; it != order.end(); ++it) {
         WindowRecord* r = windows.find(*it);
-        if (r != nullptr && needsPaint(*r) &&
-            !rectEmpty(rectIntersect(geometry::visibleInImage(*it, true), area))) {
+        if (r != nullptr && needsPaint(windows, *r) &&
+            !rectEmpty(rectIntersect(geometry::visibleInImage(windows, *it, true), area))) {
             return *it;
         }
     }
@@ -166,7 +166,7 @@ bool ancestorNeedsPaint(WindowSystem& windows, HWND w) {
         if (ar == nullptr) {
             return false;
         }
-        if (needsPaint(*ar)) {
+        if (needsPaint(windows, *ar)) {
             return true;
         }
         a = ar->parent;
@@ -180,9 +180,10 @@ void paintNow(WindowSystem& windows, HWND window) {
     // Only the window and what lies over it: a sibling elsewhere that is merely waiting
     // for its own paint is left to the loop, as on the handheld. When a window under it
     // still has to paint, the whole tree goes, so that paint cannot cover it afterwards.
-    HWND from = ancestorNeedsPaint(windows, window) ? geometry::topLevelOf(window) : window;
-    RECT area = geometry::visibleInImage(from, true);
-    std::size_t rounds = 4 * paintOrder(windows, geometry::topLevelOf(window)).size() + 16;
+    HWND from =
+        ancestorNeedsPaint(windows, window) ? geometry::topLevelOf(windows, window) : window;
+    RECT area = geometry::visibleInImage(windows, from, true);
+    std::size_t rounds = 4 * paintOrder(windows, geometry::topLevelOf(windows, window)).size() + 16;
     for (std::size_t i = 0; i < rounds; ++i) {
         HWND next = nextInside(windows, from, area);
         if (next == nullptr) {

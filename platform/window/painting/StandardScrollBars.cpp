@@ -56,8 +56,8 @@ void sendScroll(HWND window, int bar, WORD code, int pos) {
     SendMessageW(window, msg, MAKEWPARAM(code, static_cast<WORD>(pos)), 0);
 }
 
-POINT windowPoint(HWND window, POINT screen) {
-    POINT o = geometry::windowOriginOnScreen(window);
+POINT windowPoint(WindowSystem& windows, HWND window, POINT screen) {
+    POINT o = geometry::windowOriginOnScreen(windows, window);
     return POINT{screen.x - o.x, screen.y - o.y};
 }
 
@@ -76,7 +76,7 @@ void beginTracking(WindowSystem& windows, HWND window, int bar, POINT screen) {
         return;
     }
     Layout l = layout(*w, bar);
-    POINT p = windowPoint(window, screen);
+    POINT p = windowPoint(windows, window, screen);
     ScrollBarPart part = partAt(l, p);
     if (part == ScrollBarPart::None) {
         return;
@@ -99,7 +99,7 @@ void track(WindowSystem& windows, POINT screen) {
     }
     Layout l = layout(*w, drag.bar);
     ScrollBarModel& s = state(*w, drag.bar);
-    if (s.dragTo(l, along(l, windowPoint(w->handle, screen)))) {
+    if (s.dragTo(l, along(l, windowPoint(windows, w->handle, screen)))) {
         sendScroll(w->handle, drag.bar, SB_THUMBTRACK, s.trackPosition);
     }
 }
