@@ -10,7 +10,7 @@
 # A file may include any file of its own layer or of one below. Includes of headers
 # outside platform/window are not counted here. Only the public calls reach for the
 # window table through the global (windowSystem(), findWindow()), which
-# table/WindowSystem.h declares: every other part, the geometry, painting and input
+# table/WindowSystem.h declares: everything else, the geometry, painting and input
 # included, is handed the table or the record it works on. Run: cmake -DROOT=<source dir>
 # -P this.
 
