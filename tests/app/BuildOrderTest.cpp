@@ -44,7 +44,7 @@ std::vector<std::string> stepsNamed(const std::string& errors, const std::string
     return roles;
 }
 
-TEST(BuildOrder, CreationSetUpAndDestructionFollowTheInstanceTable) {
+TEST(BuildOrder, LifetimeFollowsTheInstanceTable) {
     ProgramReport report =
         runProgram([](HeadlessDisplay&) { Application::buildObserver = reportStep; });
     ASSERT_TRUE(report.finished) << report.childErrors;

@@ -28,7 +28,7 @@ bool enterSlowNetwork(int delayMs) {
 
 } // namespace
 
-TEST(FramePacing, OnASlowNetworkEachLineAndStepIsShownBeforeTheNextWait) {
+TEST(FramePacing, SlowNetworkShowsEachLineBeforeTheNextWait) {
     constexpr int requests = 5;
     ProgramReport report = runProgram([](HeadlessDisplay& display) {
         if (!enterSlowNetwork(30)) {
@@ -60,7 +60,7 @@ TEST(FramePacing, OnASlowNetworkEachLineAndStepIsShownBeforeTheNextWait) {
     EXPECT_TRUE(report.unpacedRepaintMatches);
 }
 
-TEST(FramePacing, ARunOf99OnLoopbackCostsFewFramesAndEndsOnTheUnpacedPicture) {
+TEST(FramePacing, ARunOf99OnLoopbackCostsFewFrames) {
     ProgramReport idle = runProgram([](HeadlessDisplay& display) {
         typeHost(display, u"127.0.0.1");
         replaceCount(display, u"99");

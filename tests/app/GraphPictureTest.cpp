@@ -26,7 +26,7 @@ TEST(GraphPicture, TheCommittedDotIsWhatTheApplicationWires) {
         << "the graph changed: rewrite the picture with `cmake --build build --target graph`";
 }
 
-TEST(GraphPicture, EveryLinkNamesInstancesOfTheTableAndDataLinksAreDashed) {
+TEST(GraphPicture, LinksNameInstancesDataDashed) {
     sharedGraph();
     const std::string dot = applicationGraphDot();
     for (const LinkNames& names : recordedLinks()) {

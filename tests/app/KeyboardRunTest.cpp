@@ -44,7 +44,7 @@ struct FocusCase {
 
 // From the start (the focus on the main window itself), in creation order: the log,
 // the count box, its arrows, the host box, "Ping"; the progress bar is passed by.
-TEST(KeyboardRun, TabAndShiftTabVisitTheControlsInOrderAndWrapRound) {
+TEST(KeyboardRun, TabsVisitInOrderAndWrap) {
     const FocusCase cases[] = {
         {0, false, "window"}, {1, false, "log"},  {2, false, "count"}, {3, false, "arrows"},
         {4, false, "host"},   {5, false, "ping"}, {6, false, "log"},   {1, true, "ping"},
@@ -149,7 +149,7 @@ std::string readFile(const std::string& path) {
 }
 
 // Enter in either box, and Space or Enter on the focused button, each press "Ping".
-TEST(KeyboardRun, EnterAndSpacePressPingFromTheBoxesAndTheButton) {
+TEST(KeyboardRun, EnterAndSpacePressPing) {
     const KeyCase cases[] = {
         {"Enter in the host box",
          [](HeadlessDisplay& d) {
@@ -197,7 +197,7 @@ TEST(KeyboardRun, EnterAndSpacePressPingFromTheBoxesAndTheButton) {
 }
 
 // The tool used from start to saved log without the pointer.
-TEST(KeyboardRun, ARunOfThreeFromTheKeyboardAloneIsSavedWhenTabReachesTheLog) {
+TEST(KeyboardRun, KeysAloneRunThreeAndSave) {
     const std::string logPath = programFolderPath() + "PingLog.txt";
     std::remove(logPath.c_str());
     ProgramReport report = runProgram([](HeadlessDisplay& d) {

@@ -54,7 +54,7 @@ void expectCompleteRunOfFour(const ProgramReport& report, const std::string& sen
 
 } // namespace
 
-TEST(ProgramRun, FourRepliesFromLoopbackThenStatisticsAndTheSavedLog) {
+TEST(ProgramRun, FourRepliesStatsAndLog) {
     std::string logPath = programFolderPath() + "PingLog.txt";
     std::remove(logPath.c_str());
     ProgramReport report = runProgram([](HeadlessDisplay& display) {
@@ -85,7 +85,7 @@ TEST(ProgramRun, FourRepliesFromLoopbackThenStatisticsAndTheSavedLog) {
     std::remove(logPath.c_str());
 }
 
-TEST(ProgramRun, TappingTheHostBoxEmptiesItAndRaisesTheInputPanel) {
+TEST(ProgramRun, TapEmptiesHostShowsPanel) {
     ProgramReport report = runProgram([](HeadlessDisplay& display) {
         typeHost(display, u"abc");
         // Away to the count box (which raises the panel too) and back; tapping the log
@@ -154,7 +154,7 @@ TEST(ProgramRun, AnUnansweredEchoTimesOutAfterFiveSeconds) {
 // The close is asked for as the first wait begins: the wait ends at once, the request
 // fails as an unanswered one does, the run stops without statistics and the program
 // ends with code 0, long before the echo's 5 s.
-TEST(ProgramRun, ACloseDuringAnEchoWaitEndsTheRunWithItsErrorLineThenTheProgram) {
+TEST(ProgramRun, CloseInEchoWaitLogsTheErrorThenEnds) {
     auto started = std::chrono::steady_clock::now();
     ProgramReport report = runProgram([](HeadlessDisplay& display) {
         if (!enterPrivateNetwork(true, true)) {
@@ -184,7 +184,7 @@ TEST(ProgramRun, ACloseDuringAnEchoWaitEndsTheRunWithItsErrorLineThenTheProgram)
     EXPECT_LT(seconds.count(), 2.0);
 }
 
-TEST(ProgramRun, SpinningTheUpDownToSevenSetsTheCountAndTheBarMaximum) {
+TEST(ProgramRun, UpDownToSevenSetsCount) {
     ProgramReport report = runProgram([](HeadlessDisplay& display) {
         for (int i = 0; i < 3; ++i) {
             display.click(upX, upY);
@@ -209,7 +209,7 @@ TEST(ProgramRun, ACountTypedAsZeroFourRunsFourRequests) {
     EXPECT_EQ(report.progressMaximum, 4);
 }
 
-TEST(ProgramRun, AnEmptyCountSendsNothingAndLogsOnlyThePacksLine) {
+TEST(ProgramRun, EmptyCountLogsPacksOnly) {
     ProgramReport report = runProgram([](HeadlessDisplay& display) {
         replaceCount(display, u"");
         typeHost(display, u"127.0.0.1");
@@ -221,7 +221,7 @@ TEST(ProgramRun, AnEmptyCountSendsNothingAndLogsOnlyThePacksLine) {
     EXPECT_EQ(report.progressMaximum, 0);
 }
 
-TEST(ProgramRun, ACountThatIsNoDecimalNumberSendsNothingAndLosesNothing) {
+TEST(ProgramRun, NonDecimalCountSendsAndLosesNothing) {
     // Hexadecimal, infinity and NaN read as no number both as an integer and as a real,
     // so the packs line counts nothing lost, as for any other text.
     for (const std::u16string count : {u"0x10", u"inf", u"nan"}) {

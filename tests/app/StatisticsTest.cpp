@@ -21,7 +21,7 @@ std::vector<std::uint32_t> oneToNinetyNine() {
     return times;
 }
 
-TEST(Statistics, ARunLogsItsRepliesThenPacksAndTimesFromTheScriptedRoundTrips) {
+TEST(Statistics, RepliesThenPacksAndTimes) {
     const StatisticsCase cases[] = {
         {"one slow reply among equal ones", {5, 5, 9, 5}, " Times: min[5] max[9] avg[6]"},
         {"one request", {7}, " Times: min[7] max[7] avg[7]"},

@@ -111,7 +111,7 @@ class AccessOnXvfb : public ::testing::Test {
     std::unique_ptr<XvfbServer> server_;
 };
 
-TEST_F(AccessOnXvfb, AScreenReaderReadsTheToolPressesPingAndHearsTheLogAndTheFocus) {
+TEST_F(AccessOnXvfb, ReaderPressesPingHearsLogAndFocus) {
     const std::string output = probe();
     const auto found = facts(output);
     ASSERT_EQ(found.count("ERROR"), 0u) << output;
@@ -231,7 +231,7 @@ TEST_F(AccessOnXvfb, AScreenReaderReadsTheToolPressesPingAndHearsTheLogAndTheFoc
     EXPECT_EQ(found.count("STDERR"), 0u) << output;
 }
 
-TEST_F(AccessOnXvfb, WithoutAnAccessibilityBusNothingOfTheBridgeIsLoaded) {
+TEST_F(AccessOnXvfb, NoBusLoadsNothingOfTheBridge) {
     const auto found = facts(probe("--no-bus"));
     ASSERT_EQ(found.count("ERROR"), 0u);
     for (const std::string& library : all(found, "LOADED")) {
@@ -246,7 +246,7 @@ namespace {
 
 // A run of 1 to a loopback that answers no echo, in a network namespace of the program's
 // own: the request waits its whole 5 s with the interface thread blocked.
-TEST_F(AccessOnXvfb, WhileTheProgramWaitsForAnEchoTheScreenReaderIsAnswered) {
+TEST_F(AccessOnXvfb, ReaderAnsweredDuringAnEchoWait) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "a network namespace of its own needs root";
     }

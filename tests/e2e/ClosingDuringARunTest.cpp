@@ -93,7 +93,7 @@ class SilentNameServerOnXvfb : public BlockedOnXvfb {
     }
 };
 
-TEST_F(SilentNameServerOnXvfb, DuringAHungLookupTheWindowAnswersRepaintsAndThenLogsCodeTwo) {
+TEST_F(SilentNameServerOnXvfb, HungLookupAnswersThenCode2) {
     startRun("tolvan.test");
     const auto clicked = Clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -125,7 +125,7 @@ class SlowNameServerOnXvfb : public SilentNameServerOnXvfb {
     int resolverTimeoutSeconds() override { return 5; }
 };
 
-TEST_F(SlowNameServerOnXvfb, AWindowDestroyedDuringAHungLookupEndsTheProgramAtOnce) {
+TEST_F(SlowNameServerOnXvfb, DestroyInLookupEnds) {
     startRun("tolvan.test");
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     // The lookup still has 4 s to go; nothing waits for it.
@@ -138,11 +138,11 @@ TEST_F(SlowNameServerOnXvfb, AWindowDestroyedDuringAHungLookupEndsTheProgramAtOn
     EXPECT_EQ(errors(), "");
 }
 
-TEST_F(BlockedOnXvfb, DuringAnEchoWaitAPasteIsAnsweredAndACloseEndsTheProgramAtOnce) {
+TEST_F(BlockedOnXvfb, EchoWaitAnswersPasteCloseEnds) {
     ASSERT_TRUE(programOnPath("xclip")) << "xclip is needed as the other program";
     clickAt(spot::hostX, spot::hostY);
     xdotool({"type", "--delay", "5", "127.0.0.1"});
-    xdotool({"key", "ctrl+a"}); // selected: the host box offers it as PRIMARY
+    xdotool({"key", "ctrl+a"});        // selected: the host box offers it as PRIMARY
     clickAt(spot::pingX, spot::pingY); // "Ping": the first request waits for nothing
     const auto clicked = Clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -172,7 +172,7 @@ TEST_F(BlockedOnXvfb, DuringAnEchoWaitAPasteIsAnsweredAndACloseEndsTheProgramAtO
 
 // A run on loopback never waits, since every reply is queued before the send returns; the
 // display is looked at between requests all the same.
-TEST_F(ProgramOnXvfb, ACloseRequestDuringARunThatNeverWaitsEndsTheProgramAtOnce) {
+TEST_F(ProgramOnXvfb, CloseInWaitlessRunEnds) {
     startRun("127.0.0.1", "10000000");
     const auto clicked = Clock::now();
     const pid_t pid = program_->pid();
@@ -197,7 +197,7 @@ TEST_F(ProgramOnXvfb, ACloseRequestDuringARunThatNeverWaitsEndsTheProgramAtOnce)
     }
 }
 
-TEST_F(ProgramOnXvfb, TenThousandExposesFromAnotherClientStrandNoClickBehindThem) {
+TEST_F(ProgramOnXvfb, ExposeFloodStrandsNoClick) {
     probe_->sendExposes(window_, 10000);
     const auto clicked = Clock::now();
     clickAt(spot::logX, spot::logY); // the log: tapped, it saves itself

@@ -76,7 +76,7 @@ void PrintTo(const KeyRow& row, std::ostream* out) {
 
 class KeyRowsOnXvfb : public KeyboardOnXvfb, public ::testing::WithParamInterface<KeyRow> {};
 
-TEST_P(KeyRowsOnXvfb, TheStepsRunThePingAndTabToTheLogSavesIt) {
+TEST_P(KeyRowsOnXvfb, StepsPingAndSave) {
     const KeyRow& row = GetParam();
     run(row.steps);
     const std::vector<std::string> saved = savedLog(static_cast<std::size_t>(row.sent) + 2);
@@ -102,21 +102,20 @@ TEST_P(KeyRowsOnXvfb, TheStepsRunThePingAndTabToTheLogSavesIt) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyRowsOnXvfb,
     ::testing::Values(
-        KeyRow{"TabToTheCountTypeThreeTabToTheHostEnterTabToTheLog",
+        KeyRow{"TabsAndTypedCount",
                {"Tab Tab", "=3", "Tab Tab", "=127.0.0.1", "Return", "Tab Tab"},
                3},
-        KeyRow{"ShiftTabToTheHostEnterShiftTabToTheLog",
+        KeyRow{"ShiftTabsAndEnter",
                {"shift+Tab shift+Tab", "=127.0.0.1", "Return", "shift+Tab shift+Tab shift+Tab"},
                4},
-        KeyRow{"UpAndDownInTheCountBox",
+        KeyRow{"UpAndDownInCount",
                {"Tab Tab Up Up Down Up", "Tab Tab", "=127.0.0.1", "Return", "Tab Tab"},
                6},
-        KeyRow{"EscapeDoesNothingSpacePressesTheFocusedButton",
-               {"Tab Tab Tab Tab", "=127.0.0.1", "Escape", "Tab space", "Tab"},
-               4}),
+        KeyRow{
+            "EscapeThenSpace", {"Tab Tab Tab Tab", "=127.0.0.1", "Escape", "Tab space", "Tab"}, 4}),
     [](const ::testing::TestParamInfo<KeyRow>& info) { return info.param.name; });
 
-TEST_F(KeyboardOnXvfb, CtrlBackSpaceDeletesOneWordCtrlZPutsItBackADoubleClickOffersAWord) {
+TEST_F(KeyboardOnXvfb, CtrlKeysUndoAndDoubleClickOnAWord) {
     ASSERT_TRUE(programOnPath("xclip")) << "xclip is needed to read PRIMARY";
     run({"Tab Tab Tab Tab", "=abc def", "ctrl+BackSpace", "ctrl+a"});
     EXPECT_TRUE(eventually([&] { return primary() == "abc "; }, 3000)) << primary();
@@ -158,7 +157,7 @@ bool inside(const Box& part, const Box& whole) {
 // Each Tab changes the picture only inside the control it leaves and the one it reaches,
 // and a control the focus has left looks as it did before it had it. The pictures are
 // kept as test artefacts.
-TEST_F(KeyboardOnXvfb, EachTabMarksTheControlItReachesAndLeavesTheOthersAsTheyWere) {
+TEST_F(KeyboardOnXvfb, TabMarksOnlyWhereItGoes) {
     int x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(probe_->geometry(window_, x, y, width, height));
     const Box log{3, 2, 215, 94}, count{5, 96, 25, 116}, arrows{24, 96, 36, 116},

@@ -4,8 +4,8 @@
 // desktop's conventions (a middle click pastes PRIMARY, the wheel scrolls what is under
 // the pointer, the program ends when its window or its X server goes), the window while
 // the program waits on a silent network, and its first frame.
-#include "tests/app/ControlSpots.h"
 #include "tests/e2e/ProgramOnXvfb.h"
+#include "tests/app/ControlSpots.h"
 #include "tests/e2e/WindowShot.h"
 
 #include <algorithm>
@@ -55,7 +55,7 @@ TEST_F(ProgramOnXvfb, APersonPingsLoopbackAndTapsTheLogToSaveIt) {
     EXPECT_EQ(program_->waitFor(10000), 0) << readFile((folder_ / "err.txt").string());
 }
 
-TEST_F(ProgramOnXvfb, AMiddleClickPastesPrimaryAndTheWheelScrollsTheLogUnderThePointer) {
+TEST_F(ProgramOnXvfb, PasteAndWheelOnTheLog) {
     ASSERT_TRUE(programOnPath("xclip")) << "xclip is needed as the other program";
     std::string lines30;
     for (int i = 0; i < 30; ++i) {
@@ -91,13 +91,13 @@ TEST_F(ProgramOnXvfb, AMiddleClickPastesPrimaryAndTheWheelScrollsTheLogUnderTheP
     EXPECT_EQ(program_->waitFor(10000), 0) << errors();
 }
 
-TEST_F(ProgramOnXvfb, AWindowClosedByForceEndsTheProgramWithCodeZero) {
+TEST_F(ProgramOnXvfb, ForcedCloseEndsWithZero) {
     xdotool({"windowclose", std::to_string(window_)});
     EXPECT_EQ(program_->waitFor(10000), 0) << errors();
     EXPECT_EQ(errors(), "");
 }
 
-TEST_F(ProgramOnXvfb, TheXServerGoingAwayEndsTheProgramWithOneLineAndCodeOne) {
+TEST_F(ProgramOnXvfb, ServerGoneEndsWithCode1) {
     probe_.reset(); // the test's own connection would end the test with the server
     const auto before = std::chrono::steady_clock::now();
     server_->kill();
@@ -106,7 +106,7 @@ TEST_F(ProgramOnXvfb, TheXServerGoingAwayEndsTheProgramWithOneLineAndCodeOne) {
     EXPECT_EQ(errors(), "tolvan: the connection to the X display was lost\n");
 }
 
-TEST_F(BlockedOnXvfb, DuringAnEchoWaitTheWindowRepaintsAnswersPingsAndKeepsTheClick) {
+TEST_F(BlockedOnXvfb, EchoWaitRepaintsAndKeepsClick) {
     clickAt(spot::hostX, spot::hostY); // the host box
     xdotool({"type", "--delay", "20", "127.0.0.1"});
     clickAt(spot::pingX, spot::pingY); // "Ping": the first request waits 5 s for nothing
@@ -169,7 +169,7 @@ class ScaledOnXvfb : public ProgramOnXvfb {
     std::vector<std::string> extraEnvironment() override { return {"TOLVAN_SCALE=2"}; }
 };
 
-TEST_F(ScaledOnXvfb, TheWindowIsTwiceTheSizeAndClicksReachTheSameControls) {
+TEST_F(ScaledOnXvfb, TwiceTheSizeSameClicks) {
     int x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(probe_->geometry(window_, x, y, width, height));
     EXPECT_EQ(width, 440);

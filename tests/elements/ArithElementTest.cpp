@@ -270,7 +270,7 @@ TEST_F(ArithElementTest, OperandsFromPropertiesAndIncomingData) {
     }
 }
 
-TEST_F(ArithElementTest, IntegerDeliveryAndTheResultPointSaturate) {
+TEST_F(ArithElementTest, IntegerDeliveryAndResultSaturate) {
     struct Case {
         float a, b;
         std::int32_t delivered;
@@ -325,7 +325,7 @@ TEST_F(ArithElementTest, FailedStateLastsUntilSuccessOrReset) {
     EXPECT_EQ(Seen::of(rig.readResult()), Seen::ofReal(5.0f));
 }
 
-TEST_F(ArithElementTest, DegreeFactorIsTheStoredConstantNotPiOver180) {
+TEST_F(ArithElementTest, DegreeFactorIsTheStoredConstant) {
     ArithElement e;
     e.setDegrees(7);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(e.angleFactor), 0x3C8EF921u);

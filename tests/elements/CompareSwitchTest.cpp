@@ -77,7 +77,7 @@ class CompareSwitchTest : public LiveDispatch {
     }
 };
 
-TEST_F(CompareSwitchTest, TheConsumedIncomingValueIsRestoredForTheChosenEvent) {
+TEST_F(CompareSwitchTest, ValueRestoredForTheChosenEvent) {
     // No links, both defaults empty: left is the incoming 3, right is no data (0).
     sw.comparison = Op::Greater;
     DataValue v = integerValue(3);
@@ -120,7 +120,7 @@ TEST_F(CompareSwitchTest, DefaultsAndLinksDecideTheOperands) {
     }
 }
 
-TEST_F(CompareSwitchTest, BothOperandsLinkedLeaveTheIncomingValueUntouched) {
+TEST_F(CompareSwitchTest, LinkedOperandsKeepTheValue) {
     ValueProvider index(integerValue(4)), count(stringValue(u"4"));
     sw.operand1Source = index.link();
     sw.operand2Source = count.link();
@@ -130,7 +130,7 @@ TEST_F(CompareSwitchTest, BothOperandsLinkedLeaveTheIncomingValueUntouched) {
     EXPECT_EQ(onTrue.seen, std::vector<Seen>{Seen::ofString(u"passing through")});
 }
 
-TEST_F(CompareSwitchTest, AnUnconnectedChoiceStillEndsWithTheValueAsItArrived) {
+TEST_F(CompareSwitchTest, UnlinkedChoiceKeepsTheValue) {
     sw.onFalse = nullptr;
     sw.comparison = Op::Less; // 5 < no data (0) does not hold
     DataValue v = integerValue(5);

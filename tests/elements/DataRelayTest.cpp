@@ -6,7 +6,7 @@ namespace {
 
 class DataRelayTest : public LiveDispatch {};
 
-TEST_F(DataRelayTest, RelaysSourceElseDefaultAndEmptiesTheCallersValue) {
+TEST_F(DataRelayTest, RelaysSourceElseDefault) {
     struct Case {
         const char* what;
         bool connected;

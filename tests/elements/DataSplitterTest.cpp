@@ -6,7 +6,7 @@ namespace {
 
 class DataSplitterTest : public LiveDispatch {};
 
-TEST_F(DataSplitterTest, WithoutASourceAReadYieldsNoDataWhateverTheValueHeld) {
+TEST_F(DataSplitterTest, WithoutASourceAReadYieldsNoData) {
     DataSplitter splitter;
     DataValue v = integerValue(5);
     callThroughLoop(&splitter, DataSplitter::answerRead, &v);

@@ -6,7 +6,7 @@ namespace {
 
 class EqualitySwitchTest : public LiveDispatch {};
 
-TEST_F(EqualitySwitchTest, AMatchFiresNoDataAndAMismatchForwardsTheVeryValue) {
+TEST_F(EqualitySwitchTest, MatchFiresNoDataElseValue) {
     struct Case {
         DataValue incoming;
         bool equal;

@@ -37,7 +37,7 @@ TEST_F(HubTest, NothingConnectedFiresNothingAndLeavesTheInput) {
     }
 }
 
-TEST_F(HubTest, EveryOutputGetsAFreshCopyWhateverTheEarlierOnesDid) {
+TEST_F(HubTest, EachOutputGetsAFreshCopy) {
     LinkRecorder consumer, filler, last;
     consumer.action = [](DataValue* v) { v->setKindByte(0); };
     filler.action = [](DataValue* v) { setString(v, u"changed"); };
@@ -80,7 +80,7 @@ TEST_F(HubTest, AnOutputsTailFiringDoesNotReachTheNextOutput) {
     EXPECT_EQ(second.seen[0], Seen::ofInteger(7));
 }
 
-TEST_F(HubTest, ADeepChainBehindOutputZeroFinishesBeforeOutputOne) {
+TEST_F(HubTest, DeepChainOnOutputZeroFinishesBeforeOne) {
     // Output 0 leads through 200 nested hubs, each followed by a tail-firing formatter,
     // to the deep end; output 1 must be entered only after all of that.
     constexpr int depth = 200;
@@ -118,7 +118,7 @@ TEST_F(HubTest, ADeepChainBehindOutputZeroFinishesBeforeOutputOne) {
 // A hub wired into itself would recurse until the stack ran out. The nesting bound drops
 // the firing that goes too deep; the hubs above it still fire their later outputs, and
 // the next firing starts from the top again.
-TEST_F(HubTest, AHubWiredIntoItselfStopsAtTheNestingBoundAndTheProcessGoesOn) {
+TEST_F(HubTest, SelfWiredHubStopsAtTheNestingBound) {
     Hub hub;
     hub.setOutputCount(2);
     hub.outputs[0] = newLink(&hub, Hub::fireOutputs, 0);

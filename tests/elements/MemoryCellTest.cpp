@@ -12,7 +12,7 @@ DataValue readCell(MemoryCell& cell) {
     return v;
 }
 
-TEST_F(MemoryCellTest, StoreKeepsAnyValueAnnouncesItAndDoesNotConsume) {
+TEST_F(MemoryCellTest, StoreKeepsAndAnnounces) {
     LinkRecorder changes;
     MemoryCell cell;
     cell.onChange = changes.link();
@@ -30,7 +30,7 @@ TEST_F(MemoryCellTest, StoreKeepsAnyValueAnnouncesItAndDoesNotConsume) {
     EXPECT_NE(changes.seen[0].at, &v) << "onChange gets a copy";
 }
 
-TEST_F(MemoryCellTest, ResetAnnouncesTheDefaultEvenWhenNothingChanged) {
+TEST_F(MemoryCellTest, ResetAlwaysAnnounces) {
     LinkRecorder changes;
     MemoryCell cell;
     cell.setDefault(integerValue(0));
@@ -44,7 +44,7 @@ TEST_F(MemoryCellTest, ResetAnnouncesTheDefaultEvenWhenNothingChanged) {
     EXPECT_EQ(Seen::of(readCell(cell)), Seen::ofInteger(0));
 }
 
-TEST_F(MemoryCellTest, WhatOnChangeDoesToItsCopyNeverReachesTheCell) {
+TEST_F(MemoryCellTest, CopyChangesMissTheCell) {
     LinkRecorder vandal;
     vandal.action = [](DataValue* v) { setString(v, u"overwritten"); };
     MemoryCell cell;

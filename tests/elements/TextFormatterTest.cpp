@@ -111,7 +111,7 @@ TEST_F(TextFormatterTest, NewArgumentSourcesAreUnconnected) {
     EXPECT_EQ(f.argumentCount, 0);
 }
 
-TEST_F(TextFormatterTest, EachPlaceholderAsksItsSourceWhenReached) {
+TEST_F(TextFormatterTest, PlaceholderAsksWhenReached) {
     // The source answers with the number of requests so far, so the text shows the order.
     struct Counter {
         int requests = 0;
@@ -173,7 +173,7 @@ TEST_F(TextFormatterTest, RescanningFillsLargeTextsThatDoNotNest) {
 
 // With re-scanning, an argument that yields its own placeholder would nest for ever; the
 // text that nested insertions add is bounded per call, and the rest of the text stands.
-TEST_F(TextFormatterTest, SelfReferringArgumentsEndWithinTheByteBound) {
+TEST_F(TextFormatterTest, SelfReferenceIsBounded) {
     const std::u16string answers[] = {u"%1", u"x%1", u"%1%1", u"%1" + std::u16string(100, u'x')};
     for (const std::u16string& answer : answers) {
         SCOPED_TRACE(::testing::PrintToString(answer.substr(0, 8)));

@@ -177,7 +177,7 @@ void preparedFolder(const ScratchFolder& folder) {
 
 } // namespace
 
-TEST(CapabilityDrop, AProgramGivenCapNetRawHoldsNoCapabilityOnceStarted) {
+TEST(CapabilityDrop, CapNetRawIsGoneOnceStarted) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root to set a file capability and to become another user";
     }
@@ -201,7 +201,7 @@ TEST(CapabilityDrop, AProgramGivenCapNetRawHoldsNoCapabilityOnceStarted) {
         << run.status << ": " << readWholeFile(folder / "errors");
 }
 
-TEST(CapabilityDrop, RootRunningForSudosCallerBecomesThatUserOnceTheSocketIsOpen) {
+TEST(CapabilityDrop, SudoRootBecomesTheCaller) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root";
     }
@@ -219,7 +219,7 @@ TEST(CapabilityDrop, RootRunningForSudosCallerBecomesThatUserOnceTheSocketIsOpen
     EXPECT_TRUE(exitedWith(run, 0)) << run.status << ": " << readWholeFile(folder / "errors");
 }
 
-TEST(CapabilityDrop, RootOnItsOwnStaysUidZeroWithNothingToExecIntoPrivilege) {
+TEST(CapabilityDrop, LoneRootStaysUidZeroCannotGain) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root";
     }

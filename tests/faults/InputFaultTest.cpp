@@ -27,7 +27,7 @@ std::u16string longName(std::size_t length) {
     return name;
 }
 
-TEST(InputFaults, EveryHostTextThatCannotResolveLogsCodeTwoAndStops) {
+TEST(InputFaults, UnresolvableHostLogsCode2) {
     struct Case {
         const char* what;
         std::u16string host;

@@ -31,7 +31,7 @@ void expectRanAndEnded(const BinaryRun& run) {
     EXPECT_EQ(run.exitCode, 0) << run.errors;
 }
 
-TEST(LogFileFaults, AWritableFolderGetsTheLogSoTheOtherCasesMeanSomething) {
+TEST(LogFileFaults, WritableFolderGetsLog) {
     ScratchFolder folder("writable");
     ASSERT_TRUE(placeProgram(folder.path()));
     writeWholeFile(folder / "PingLog.txt", previousLog);
@@ -45,7 +45,7 @@ TEST(LogFileFaults, AWritableFolderGetsTheLogSoTheOtherCasesMeanSomething) {
     EXPECT_EQ(otherEntries(folder.path(), {"tolvan", "PingLog.txt"}), std::vector<std::string>{});
 }
 
-TEST(LogFileFaults, AFolderNamedLikeTheLogStaysAndTheProgramCarriesOn) {
+TEST(LogFileFaults, FolderNamedLikeLogStays) {
     ScratchFolder folder("log-is-folder");
     ASSERT_TRUE(placeProgram(folder.path()));
     std::filesystem::create_directory(folder / "PingLog.txt");
@@ -65,7 +65,7 @@ void mountReadOnly(const std::string& folder) {
         << std::strerror(errno);
 }
 
-TEST(LogFileFaults, AReadOnlyFolderKeepsThePreviousLogAndTheStateFolderGetsTheNewOne) {
+TEST(LogFileFaults, ReadOnlyFolderUsesState) {
     std::string whyNot;
     if (!enterPrivateMounts(&whyNot)) {
         GTEST_SKIP() << whyNot;
@@ -86,7 +86,7 @@ TEST(LogFileFaults, AReadOnlyFolderKeepsThePreviousLogAndTheStateFolderGetsTheNe
     EXPECT_EQ(run.errors, "");
 }
 
-TEST(LogFileFaults, WhenEveryPlaceRefusesTheProgramSaysSoOncePerPlace) {
+TEST(LogFileFaults, AllRefuseSaidOncePerPlace) {
     std::string whyNot;
     if (!enterPrivateMounts(&whyNot)) {
         GTEST_SKIP() << whyNot;
@@ -106,7 +106,7 @@ TEST(LogFileFaults, WhenEveryPlaceRefusesTheProgramSaysSoOncePerPlace) {
                               "/state/tolvan/PingLog.txt: Read-only file system\n");
 }
 
-TEST(LogFileFaults, AFileSizeLimitBelowTheLogKeepsThePreviousLog) {
+TEST(LogFileFaults, SizeLimitKeepsPreviousLog) {
     ScratchFolder folder("size-limit");
     ASSERT_TRUE(placeProgram(folder.path()));
     writeWholeFile(folder / "PingLog.txt", previousLog);
@@ -171,7 +171,7 @@ std::vector<std::string> logsUnder(const std::string& folder) {
     return found;
 }
 
-TEST(LogFileFaults, ASystemWideInstallSavesAnotherUsersLogInTheirStateFolder) {
+TEST(LogFileFaults, SystemInstallUsesState) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root to make a root-owned program folder and run as nobody";
     }
@@ -193,7 +193,7 @@ TEST(LogFileFaults, ASystemWideInstallSavesAnotherUsersLogInTheirStateFolder) {
     EXPECT_EQ(run.errors, "");
 }
 
-TEST(LogFileFaults, TheLogGoesBesideTheProgramWhateverBytesItsFolderNameHolds) {
+TEST(LogFileFaults, AnyFolderBytesGetTheLog) {
     struct Case {
         const char* what;
         std::string folder; // under the scratch folder
@@ -218,7 +218,7 @@ TEST(LogFileFaults, TheLogGoesBesideTheProgramWhateverBytesItsFolderNameHolds) {
     }
 }
 
-TEST(LogFileFaults, AProgramPathTooLongForTheBufferSavesNothingRatherThanElsewhere) {
+TEST(LogFileFaults, LongPathSavesNothing) {
     ScratchFolder scratch("long-path");
     // Past the 1024 characters of the program-path buffer, in names of 100 characters:
     // a cut path would name one of the folders on the way.

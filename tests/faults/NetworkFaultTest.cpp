@@ -51,7 +51,7 @@ TEST(NetworkFaults, AFailingSocketStartUpLogsCodeOneAndStops) {
     EXPECT_EQ(report.exitCode, 0);
 }
 
-TEST(NetworkFaults, NoPermissionForIcmpSocketsLogsCodeOneAndHintsHowToAllowItOnce) {
+TEST(NetworkFaults, NoIcmpGivesCode1AndHint) {
     ProgramReport report = runProgram([](HeadlessDisplay& display) {
         // A fresh namespace keeps ping_group_range at "1 0", so with CAP_NET_RAW gone
         // neither kind of ICMP socket can be opened.
@@ -76,7 +76,7 @@ TEST(NetworkFaults, NoPermissionForIcmpSocketsLogsCodeOneAndHintsHowToAllowItOnc
     EXPECT_TRUE(std::regex_match(report.childErrors, hint)) << report.childErrors;
 }
 
-TEST(NetworkFaults, NoResolverAndNoRouteGiveCodeTwoAndCodeThreeAtOnce) {
+TEST(NetworkFaults, NoResolverOrRouteFailAtOnce) {
     struct Case {
         std::u16string host;
         std::vector<std::string> expected;
@@ -138,7 +138,7 @@ bool enterNetworkWithSilentNameServer(const std::string& folder, std::string* wh
 
 // The close is asked for as soon as the lookup's wait begins: the lookup is left to run
 // out on its worker, the request fails as an unknown host does, and the program ends.
-TEST(NetworkFaults, ACloseDuringAHungLookupEndsTheRunWithCodeTwoAtOnce) {
+TEST(NetworkFaults, CloseInHungLookupGivesCode2) {
     ScratchFolder folder("silent-name-server");
     writeWholeFile(folder / "resolv.conf", "nameserver 10.53.0.1\noptions attempts:1 timeout:5\n");
     writeWholeFile(folder / "nsswitch.conf", "hosts: files dns\n");
@@ -172,7 +172,7 @@ TEST(NetworkFaults, ACloseDuringAHungLookupEndsTheRunWithCodeTwoAtOnce) {
     EXPECT_LT(seconds, 2.0);
 }
 
-TEST(NetworkFaults, AnUnreachableRouteEndsTheRunWithCodeThreeBeforeTheTimeout) {
+TEST(NetworkFaults, NoRouteGivesCode3Early) {
     auto started = std::chrono::steady_clock::now();
     ProgramReport report = runProgram([](HeadlessDisplay& display) {
         NamespaceSetup setup;
@@ -270,7 +270,7 @@ void putChecksum(std::uint8_t* icmp, std::size_t size) {
     _exit(0);
 }
 
-TEST(NetworkFaults, ForgedRepliesAndErrorsDuringRunsChangeNoLine) {
+TEST(NetworkFaults, ForgedRepliesAndErrorsChangeNoLine) {
     ProgramReport report = runProgram([](HeadlessDisplay& display) {
         NamespaceSetup setup;
         std::string whyNot;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <regex>
 
-TEST(ReplyLog, RepliesAreLoggedWithTheAddressAndTheSizeTheyCameWith) {
+TEST(ReplyLog, LoggedWithAddressAndSize) {
     struct Case {
         const char* name;
         ReplyShape shape;

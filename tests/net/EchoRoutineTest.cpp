@@ -108,7 +108,7 @@ TEST(EchoRoutine, RequestWithFourOptionBytes) {
     EXPECT_EQ(0, std::memcmp(fake.stack.request.data() + 24, call.payload.data(), 32));
 }
 
-TEST(EchoRoutine, RequestLengthIsTheLargerOfRequestAndReplySize) {
+TEST(EchoRoutine, RequestLengthIsTheLargerOfTheTwoSizes) {
     struct Row {
         std::size_t payload;
         std::uint8_t optionBytes;
@@ -158,7 +158,7 @@ TEST(EchoRoutine, OffsetsBecomeAddressesOfEachRecord) {
     EXPECT_EQ(records[2].status, 11013u);
 }
 
-TEST(EchoRoutine, ACountBeyondTheBufferIsCutToTheRecordsThatFit) {
+TEST(EchoRoutine, ACountBeyondTheBufferIsCutToFit) {
     FakeStackScope fake;
     fake.stack.count = 9;
     fake.stack.records = {{1, 0, 1, 0, 40, 40}, {2, 0, 1, 0, 40, 40}};

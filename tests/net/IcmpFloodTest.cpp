@@ -192,7 +192,7 @@ void expectAllAnswered(const FloodRun& run, int echoes) {
 
 } // namespace
 
-TEST_P(IcmpFlood, TrafficQueuedWhileIdleLeavesTheNextEchoesAnswered) {
+TEST_P(IcmpFlood, IdleTrafficSparesNext) {
     FloodRun run;
     ChildStatus status = inNamespace(setup(), run, idleFloodThenEchoes);
     SKIP_UNLESS_RAN(status);
@@ -200,7 +200,7 @@ TEST_P(IcmpFlood, TrafficQueuedWhileIdleLeavesTheNextEchoesAnswered) {
     expectAllAnswered(run, 4);
 }
 
-TEST_P(IcmpFlood, AFloodDuringARunLeavesEveryEchoAnswered) {
+TEST_P(IcmpFlood, FloodInRunAllAnswered) {
     FloodRun run;
     ChildStatus status = inNamespace(setup(), run, floodDuringARun);
     SKIP_UNLESS_RAN(status);
@@ -275,7 +275,7 @@ DeadlineRun waitUnderAnErrorFlood() {
 
 } // namespace
 
-TEST_P(IcmpFlood, AFloodOfErrorsEndsNoWaitAfterItsDeadline) {
+TEST_P(IcmpFlood, ErrorFloodKeepsDeadline) {
     NamespaceSetup s = setup();
     s.ignoreEchoes = true;
     DeadlineRun run;
@@ -323,7 +323,7 @@ StaleErrorRun staleErrorBeforeAnEcho() {
 
 } // namespace
 
-TEST_P(IcmpFlood, AnErrorAboutAnAnsweredEchoDoesNotFailTheNext) {
+TEST_P(IcmpFlood, OldErrorSparesTheNext) {
     StaleErrorRun run;
     ChildStatus status = inNamespace(setup(), run, staleErrorBeforeAnEcho);
     SKIP_UNLESS_RAN(status);
@@ -388,7 +388,7 @@ ForgedReplyRun echoAmidForgedReplies() {
 
 } // namespace
 
-TEST_P(IcmpFlood, ForgedRepliesToTheRequestInFlightAreNotTakenForIt) {
+TEST_P(IcmpFlood, ForgedRepliesNotTaken) {
     NamespaceSetup s = setup();
     s.ignoreEchoes = true; // only the forger answers
     ForgedReplyRun run;

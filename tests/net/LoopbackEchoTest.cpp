@@ -123,9 +123,9 @@ TEST(LoopbackEcho, ThroughTheDatagramSocket) {
     expectLoopbackReplies(run);
 }
 
-class LoopbackEchoBySocket : public ::testing::TestWithParam<bool> {};
+class EchoBySocket : public ::testing::TestWithParam<bool> {};
 
-TEST_P(LoopbackEchoBySocket, UnansweredEchoTimesOutAfterFiveSeconds) {
+TEST_P(EchoBySocket, UnansweredTimesOutAt5s) {
     NamespaceSetup setup = freshNamespace(GetParam());
     setup.ignoreEchoes = true;
     PingRun run;
@@ -142,7 +142,7 @@ TEST_P(LoopbackEchoBySocket, UnansweredEchoTimesOutAfterFiveSeconds) {
     EXPECT_EQ(run.roundTripTime, 0);
 }
 
-TEST_P(LoopbackEchoBySocket, UnreachableRouteFailsAtOnceWithoutReply) {
+TEST_P(EchoBySocket, NoRouteFailsAtOnce) {
     NamespaceSetup setup = freshNamespace(GetParam());
     setup.unreachable = "192.0.2.1";
     PingRun run;
@@ -158,7 +158,7 @@ TEST_P(LoopbackEchoBySocket, UnreachableRouteFailsAtOnceWithoutReply) {
     EXPECT_LT(run.elapsedMs, 1000);
 }
 
-TEST_P(LoopbackEchoBySocket, APingOfZeroIsAnsweredByThisHostOverLoopback) {
+TEST_P(EchoBySocket, ZeroIsAnsweredHere) {
     PingRun run;
     ChildStatus status = inNamespace(freshNamespace(GetParam()), run, [] {
         return pingHosts({u"0", u"0.0.0.0"});
@@ -207,7 +207,7 @@ ErrorRun echoWithTtlOne() {
 
 } // namespace
 
-TEST_P(LoopbackEchoBySocket, AnIcmpErrorAboutOurRequestIsItsStatusNotAReply) {
+TEST_P(EchoBySocket, ErrorIsStatusNotReply) {
     NamespaceSetup setup = freshNamespace(GetParam());
     setup.forwardingHop = true;
     ErrorRun run;
@@ -297,7 +297,7 @@ TrafficRun echoBesideLoad() {
 
 } // namespace
 
-TEST_P(LoopbackEchoBySocket, ForeignEchoTrafficIsNeitherTakenForOursNorHidesOurs) {
+TEST_P(EchoBySocket, ForeignEchoesIgnored) {
     TrafficRun run;
     ChildStatus status = inNamespace(freshNamespace(GetParam()), run, echoBesideLoad);
     SKIP_UNLESS_RAN(status);
@@ -349,7 +349,7 @@ DeadlineRun waitAmidForeignErrors() {
 
 } // namespace
 
-TEST_P(LoopbackEchoBySocket, ForeignErrorsNeverStretchTheWait) {
+TEST_P(EchoBySocket, ForeignErrorsKeepWait) {
     NamespaceSetup setup = freshNamespace(GetParam());
     setup.ignoreEchoes = true;
     setup.forwardingHop = true;
@@ -367,7 +367,7 @@ TEST_P(LoopbackEchoBySocket, ForeignErrorsNeverStretchTheWait) {
     EXPECT_LT(run.longestMs, 1000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Socket, LoopbackEchoBySocket, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(Socket, EchoBySocket, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("Datagram") : std::string("Raw");
                          });

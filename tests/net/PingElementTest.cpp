@@ -65,7 +65,7 @@ TEST_F(PingFixture, HostSourceWinsAndTheIncomingValueIsKept) {
     EXPECT_TRUE(probe.errors.empty());
 }
 
-TEST_F(PingFixture, WithoutLinkOrPropertyTheIncomingValueIsTheHost) {
+TEST_F(PingFixture, UnlinkedValueIsTheHost) {
     DataValue incoming = makeString(u"127.0.0.1");
     pingWith(&incoming);
     EXPECT_TRUE(incoming.is(ValueKind::None));
@@ -86,7 +86,7 @@ TEST_F(PingFixture, AHostPropertyWinsOverTheIncomingValue) {
     EXPECT_EQ(requestSeen(fake.stack).address, 0x0302010Au);
 }
 
-TEST_F(PingFixture, AReplyFiresTheDottedAddressAfterTheResultsAreStored) {
+TEST_F(PingFixture, ReplyFiresDottedAddress) {
     fake.stack.replyAddress = 0xFFFFFFFF;
     fake.stack.roundTripTime = 17;
     pingWith(makeString(u"127.0.0.1"));
@@ -108,7 +108,7 @@ TEST_F(PingFixture, AReplyFiresTheDottedAddressAfterTheResultsAreStored) {
     EXPECT_EQ(probe.replies.back(), u"100.0.9.250");
 }
 
-TEST_F(PingFixture, TheEchoCarriesAPatternedPayloadAndTheFixedTimeout) {
+TEST_F(PingFixture, EchoHasPatternAndTimeout) {
     pingWith(makeString(u"127.0.0.1"));
     EchoRequest request = requestSeen(fake.stack);
     EXPECT_EQ(request.timeout, 5000u);
@@ -120,7 +120,7 @@ TEST_F(PingFixture, TheEchoCarriesAPatternedPayloadAndTheFixedTimeout) {
     }
 }
 
-TEST_F(PingFixture, DataSizeZeroSendsAnEmptyEchoWithARecordSizedBuffer) {
+TEST_F(PingFixture, SizeZeroSendsEmptyEcho) {
     element.dataSize = 0;
     pingWith(makeString(u"127.0.0.1"));
     EXPECT_EQ(requestSeen(fake.stack).dataSize, 0);
@@ -129,7 +129,7 @@ TEST_F(PingFixture, DataSizeZeroSendsAnEmptyEchoWithARecordSizedBuffer) {
     EXPECT_EQ(probe.replies.size(), 1u);
 }
 
-TEST_F(PingFixture, ANegativeDataSizeSendsItsLow16BitsWithBuffersToMatch) {
+TEST_F(PingFixture, NegativeSizeSendsLow16Bits) {
     element.dataSize = -1;
     pingWith(makeString(u"127.0.0.1"));
     EXPECT_EQ(requestSeen(fake.stack).dataSize, 65535);
@@ -137,7 +137,7 @@ TEST_F(PingFixture, ANegativeDataSizeSendsItsLow16BitsWithBuffersToMatch) {
     EXPECT_EQ(provided(element, PingElement::provideReplySize), 65535);
 }
 
-TEST_F(PingFixture, UnresolvableHostsFireCode2AndKeepTheLastResults) {
+TEST_F(PingFixture, UnresolvableFiresCode2) {
     fake.stack.roundTripTime = 9;
     pingWith(makeString(u"127.0.0.1"));
     ASSERT_EQ(probe.replies.size(), 1u);
@@ -184,14 +184,14 @@ TEST_F(PingFixture, NoReplyFiresCode3AndKeepsTheLastResults) {
     EXPECT_EQ(provided(element, PingElement::provideReplySize), 32);
 }
 
-TEST_F(PingFixture, ANonSuccessStatusInAReplyRecordStillCountsAsAReply) {
+TEST_F(PingFixture, NonSuccessStatusStillCountsAsAReply) {
     fake.stack.records = {{0x0100007F, 11013, 2, 0, 40, 40}};
     pingWith(makeString(u"127.0.0.1"));
     EXPECT_EQ(probe.replies, std::vector<std::u16string>{u"127.0.0.1"});
     EXPECT_TRUE(probe.errors.empty());
 }
 
-TEST_F(PingFixture, StartupFailureFiresCode1AndLeavesTheValueUnread) {
+TEST_F(PingFixture, StartupFailureFiresCode1) {
     fake.stack.startupResult = 10013;
     DataValue incoming = makeString(u"127.0.0.1");
     pingWith(&incoming);

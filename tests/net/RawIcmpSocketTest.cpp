@@ -77,7 +77,7 @@ FilterRun forgeAtAFilteredSocket() {
 
 } // namespace
 
-TEST(RawIcmpSocket, OnlyAnswersCarryingOurIdentifierReachTheQueue) {
+TEST(RawIcmpSocket, OnlyOurIdReachesQueue) {
     NamespaceSetup setup;
     setup.ignoreEchoes = true; // the forged request must stay unanswered
     FilterRun run;
@@ -128,7 +128,7 @@ bool unevenSteps(const std::uint16_t (&values)[socketCount]) {
 
 } // namespace
 
-TEST(RawIcmpSocket, IdentifiersAndFirstSequencesCannotBeWorkedOutFromEachOther) {
+TEST(RawIcmpSocket, IdsAndSequencesUnrelated) {
     NumberRun run;
     ChildStatus status = inNamespace(NamespaceSetup{}, run, openSeveralSockets);
     ASSERT_TRUE(status.reported) << status.message;

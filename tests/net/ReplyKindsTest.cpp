@@ -86,7 +86,7 @@ class ReplyKinds : public ::testing::TestWithParam<bool> {};
 
 } // namespace
 
-TEST_P(ReplyKinds, EveryReplyCountsOnceWithTheAddressAndTheSizeItCameWith) {
+TEST_P(ReplyKinds, EachCountsOnceAsItCame) {
     for (const Shape& s : shapes) {
         ShapeRun run;
         ChildStatus status =

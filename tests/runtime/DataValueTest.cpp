@@ -54,7 +54,7 @@ TEST(DataValue, ConversionsOfEachKind) {
     EXPECT_EQ(text(makeString(u"hi").asString()), u"hi");
 }
 
-TEST(DataValue, RealsBeyondTheIntegerRangeAreClampedNotUndefined) {
+TEST(DataValue, RealsBeyondTheIntegerRangeAreClamped) {
     EXPECT_EQ(realValue(3e9f).asInteger(), INT32_MAX);
     EXPECT_EQ(realValue(-3e9f).asInteger(), INT32_MIN);
     EXPECT_EQ(realValue(std::numeric_limits<float>::infinity()).asIndex(), INT32_MAX);
@@ -128,7 +128,7 @@ TEST(DataValue, AssignmentKeepsTheTargetsChainCopyTakesIt) {
     EXPECT_EQ(text(c.string), u"text");
 }
 
-TEST(DataValue, SettersWriteTheWholeKindByteAndKeepOtherPayloads) {
+TEST(DataValue, SettersWriteTheKindByteKeepOtherPayloads) {
     DataValue v = withKindByte(0x83, 7);
     v.string.assign(u"keep");
     setInteger(&v, 5);

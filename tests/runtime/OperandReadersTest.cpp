@@ -61,7 +61,7 @@ TEST_F(Reading, APropertyWinsOverIncomingData) {
     EXPECT_EQ(incoming.integer, 3);
 }
 
-TEST_F(Reading, OnlyTheFirstOperandWithoutLinkOrPropertyTakesTheIncomingData) {
+TEST_F(Reading, FirstBareOperandTakesData) {
     DataValue incoming = makeInteger(3);
     std::int32_t first = readInteger(&incoming, nullptr, 5);  // property
     std::int32_t second = readInteger(&incoming, nullptr, 0); // takes the data
@@ -122,7 +122,7 @@ TEST_F(Reading, ReadColourResolvesSystemColours) {
     EXPECT_EQ(readColour(&taken, nullptr, 0), static_cast<std::int32_t>(GetSysColor(24)));
 }
 
-TEST(ReadingInert, AConnectedLinkYieldsNothingAndLeavesTheIncomingValue) {
+TEST(ReadingInert, ALinkYieldsNothingAndKeepsTheValue) {
     ASSERT_EQ(DispatchHook, noDispatch);
     Provider provider;
     provider.answer = makeInteger(8);

@@ -57,7 +57,7 @@ TEST(TextConversions, RealToTextTrimsTrailingZeros) {
     }
 }
 
-TEST(TextConversions, RealToTextMatchesTheCLibraryAcrossTheRange) {
+TEST(TextConversions, RealToTextMatchesC) {
     const float values[] = {
         0.0f,
         -0.0f,

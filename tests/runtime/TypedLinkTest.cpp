@@ -59,7 +59,7 @@ TEST_F(TypedLinks, TheThunkCallsTheMemberWithTheValueAndTheIndex) {
     EXPECT_EQ(counter.lastIndex, 7);
 }
 
-TEST_F(TypedLinks, ADerivedElementReachesItsBaseHandlerOnTheBasePart) {
+TEST_F(TypedLinks, DerivedReachesBaseHandler) {
     LabelledCounter counter;
     fireInteger(typedLink<&Counter::take>(&counter, 0), 5);
     EXPECT_EQ(static_cast<Counter&>(counter).calls, 1);

@@ -65,7 +65,7 @@ class ControlClassesTest : public UiTest {
     FormWindow* main = nullptr;
 };
 
-TEST_F(ControlClassesTest, EachClassCreatesItsControlWithItsStyleAndText) {
+TEST_F(ControlClassesTest, EachClassMakesItsControl) {
     ButtonWindow& button = *keep<ButtonWindow>(main, WString(u"Go"));
     EditWindow& edit = *keep<EditWindow>(main, WString(u"abc"));
     MemoWindow& memo = *keep<MemoWindow>(main, ES_AUTOVSCROLL);
@@ -100,7 +100,7 @@ TEST_F(ControlClassesTest, EachClassCreatesItsControlWithItsStyleAndText) {
     EXPECT_EQ(memo.lines->control, memo.handle);
 }
 
-TEST_F(ControlClassesTest, AClickCallsTheCommandHookOnceAndOtherButtonCodesNothing) {
+TEST_F(ControlClassesTest, ClickCallsCommandHookOnce) {
     ButtonWindow& button = *keep<ButtonWindow>(main, WString(u"Go"));
     Calls calls;
     button.commandHook = newHook<&Calls::count>(&calls);
@@ -111,7 +111,7 @@ TEST_F(ControlClassesTest, AClickCallsTheCommandHookOnceAndOtherButtonCodesNothi
     EXPECT_EQ(calls.arguments.size(), 1u);
 }
 
-TEST_F(ControlClassesTest, ARealClickOnTheButtonReachesTheCommandHookThroughTheMainWindow) {
+TEST_F(ControlClassesTest, RealClickReachesCommandHook) {
     ButtonWindow& button = *keep<ButtonWindow>(main, WString(u"Go"));
     place(button);
     Calls calls;
@@ -120,7 +120,7 @@ TEST_F(ControlClassesTest, ARealClickOnTheButtonReachesTheCommandHookThroughTheM
     EXPECT_EQ(calls.arguments.size(), 1u);
 }
 
-TEST_F(ControlClassesTest, RadioAndCheckButtonsReportClicksAsPushButtonsDo) {
+TEST_F(ControlClassesTest, RadioAndCheckReportClicks) {
     RadioButtonWindow& radio = *keep<RadioButtonWindow>(main, WString(u"r"));
     CheckBoxWindow& check = *keep<CheckBoxWindow>(main, WString(u"c"));
     GroupBoxWindow& group = *keep<GroupBoxWindow>(main, WString(u"g"));
@@ -137,7 +137,7 @@ TEST_F(ControlClassesTest, RadioAndCheckButtonsReportClicksAsPushButtonsDo) {
     EXPECT_EQ(calls.arguments.size(), 2u);
 }
 
-TEST_F(ControlClassesTest, AnEditCallsItsChangeHookOnlyForEnChange) {
+TEST_F(ControlClassesTest, EditHookOnlyForEnChange) {
     EditWindow& edit = *keep<EditWindow>(main, WString(u""));
     Calls calls;
     edit.changeHook = newHook<&Calls::count>(&calls);
@@ -152,7 +152,7 @@ TEST_F(ControlClassesTest, AnEditCallsItsChangeHookOnlyForEnChange) {
     EXPECT_EQ(text(edit.getText()), u"typed");
 }
 
-TEST_F(ControlClassesTest, AMemoChangeRepaintsTheMemoBeforeItsHookRuns) {
+TEST_F(ControlClassesTest, MemoRepaintsBeforeItsHook) {
     MemoWindow& memo = *keep<MemoWindow>(main, 0);
     place(memo);
     UpdateWindow(main->handle);
@@ -178,7 +178,7 @@ TEST_F(ControlClassesTest, TypingIntoTheMemoReportsAChange) {
     EXPECT_EQ(calls.arguments.size(), 1u);
 }
 
-TEST_F(ControlClassesTest, EveryUpDownScrollReportCallsTheChangeHookWithItsPosition) {
+TEST_F(ControlClassesTest, UpDownScrollCallsHook) {
     UpDownWindow& arrows = *keep<UpDownWindow>(main, 0);
     Calls calls;
     arrows.changeHook = newHook<&Calls::count>(&calls);
@@ -200,7 +200,7 @@ TEST_F(ControlClassesTest, EveryUpDownScrollReportCallsTheChangeHookWithItsPosit
     EXPECT_EQ(calls.arguments, (std::vector<HookArgument>{5, 5, 9, 0xFFFF}));
 }
 
-TEST_F(ControlClassesTest, AVerticalUpDownReportsItsOwnChangesThroughTheMainWindow) {
+TEST_F(ControlClassesTest, UpDownReportsItsChanges) {
     UpDownWindow& arrows = *keep<UpDownWindow>(main, 0);
     place(arrows);
     SendMessageW(arrows.handle, UDM_SETRANGE32, 0, 10);
@@ -216,7 +216,7 @@ TEST_F(ControlClassesTest, AVerticalUpDownReportsItsOwnChangesThroughTheMainWind
     EXPECT_EQ(calls.arguments.front(), 4);
 }
 
-TEST_F(ControlClassesTest, ProgressAndGroupBoxHaveOnlyTheBaseHandling) {
+TEST_F(ControlClassesTest, ProgressAndGroupAreBase) {
     ProgressWindow& progress = *keep<ProgressWindow>(main, 0);
     Calls calls;
     progress.commandHook = newHook<&Calls::count>(&calls);
@@ -227,7 +227,7 @@ TEST_F(ControlClassesTest, ProgressAndGroupBoxHaveOnlyTheBaseHandling) {
     EXPECT_EQ(calls.arguments.size(), 1u);
 }
 
-TEST_F(ControlClassesTest, AStaticSwallowsCommandsAndAProbeSeesEveryMessage) {
+TEST_F(ControlClassesTest, StaticSwallowsCommands) {
     StaticWindow& label = *keep<StaticWindow>(main, WString(u"label"));
     EXPECT_EQ(text(label.getText()), u"label");
     EXPECT_EQ(classOf(label.handle), u"STATIC");
@@ -247,7 +247,7 @@ TEST_F(ControlClassesTest, AStaticSwallowsCommandsAndAProbeSeesEveryMessage) {
     probe.messageHook = nullptr;
 }
 
-TEST_F(ControlClassesTest, AListBoxReportsSelectionChangesAndHoldsItsLines) {
+TEST_F(ControlClassesTest, ListBoxReportsSelection) {
     ListBoxWindow& list = *keep<ListBoxWindow>(main);
     EXPECT_EQ(classOf(list.handle), u"LISTBOX");
     EXPECT_EQ(list.getStyle() & 0x00200101u, 0x00200101u);
@@ -261,7 +261,7 @@ TEST_F(ControlClassesTest, AListBoxReportsSelectionChangesAndHoldsItsLines) {
     EXPECT_EQ(list.lines->count(), 1);
 }
 
-TEST_F(ControlClassesTest, AScrollBarMovesByLinesPagesAndThumbWithinItsRange) {
+TEST_F(ControlClassesTest, ScrollBarStepsWithinRange) {
     ScrollBarWindow& bar = *keep<ScrollBarWindow>(main, SBS_HORZ);
     EXPECT_EQ(bar.maximum, 100);
     bar.setRange(10, 110);
@@ -296,7 +296,7 @@ TEST_F(ControlClassesTest, TheMemoSelectionOperations) {
     EXPECT_EQ(text(memo.lines->getLine(0)), u"aXYdef");
 }
 
-TEST_F(ControlClassesTest, EditQueryBrushAnswersRedAndTheBaseAnswersNothing) {
+TEST_F(ControlClassesTest, EditBrushIsRedAndTheBaseGivesNone) {
     EditWindow& edit = *keep<EditWindow>(main, WString(u""));
     HBRUSH brush = nullptr;
     EXPECT_TRUE(edit.queryBrush(brush));

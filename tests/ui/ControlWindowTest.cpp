@@ -87,7 +87,7 @@ class ControlWindowTest : public UiTest {
     FormWindow* main = nullptr;
 };
 
-TEST_F(ControlWindowTest, AttachSubclassesStoresTheWrapperAndKeepsADeviceContext) {
+TEST_F(ControlWindowTest, AttachSubclassesAndKeepsDc) {
     Wrapped& child = *keep<Wrapped>(main);
     ASSERT_NE(child.window.handle, nullptr);
     EXPECT_EQ(GetWindowLongW(child.window.handle, GWL_WNDPROC),
@@ -103,7 +103,7 @@ TEST_F(ControlWindowTest, AttachSubclassesStoresTheWrapperAndKeepsADeviceContext
     EXPECT_EQ(GetParent(child.window.handle), main->handle);
 }
 
-TEST_F(ControlWindowTest, UnhandledMessagesReachTheReplacedProcedureAndHandledOnesDoNot) {
+TEST_F(ControlWindowTest, UnhandledReachOldProcedure) {
     Wrapped& child = *keep<Wrapped>(main);
     HookLog log;
     installAll(child.window, log);
@@ -124,7 +124,7 @@ TEST_F(ControlWindowTest, UnhandledMessagesReachTheReplacedProcedureAndHandledOn
     EXPECT_FALSE(reachedClass(child.window.handle, MSG_QUERY_BRUSH));
 }
 
-TEST_F(ControlWindowTest, MouseKeyFocusAndSizeMessagesCallTheirHooks) {
+TEST_F(ControlWindowTest, InputMessagesCallTheirHooks) {
     Wrapped& child = *keep<Wrapped>(main);
     HookLog log;
     installAll(child.window, log);
@@ -167,7 +167,7 @@ TEST_F(ControlWindowTest, MouseKeyFocusAndSizeMessagesCallTheirHooks) {
     }
 }
 
-TEST_F(ControlWindowTest, ANegativePointerCoordinateArrivesAsALargePositiveNumber) {
+TEST_F(ControlWindowTest, NegativePointIsLargeNumber) {
     Wrapped& child = *keep<Wrapped>(main);
     HookLog log;
     installAll(child.window, log);
@@ -178,7 +178,7 @@ TEST_F(ControlWindowTest, ANegativePointerCoordinateArrivesAsALargePositiveNumbe
     EXPECT_EQ(log.mice[0].y, 65535);
 }
 
-TEST_F(ControlWindowTest, AbsentHooksAreSkippedAndTheControlStillGetsTheMessage) {
+TEST_F(ControlWindowTest, AbsentHooksAreSkipped) {
     Wrapped& child = *keep<Wrapped>(main);
     const UINT messages[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE,    WM_KEYDOWN,
                              WM_SETFOCUS,    WM_SIZE,      WM_LBUTTONDBLCLK};
@@ -189,7 +189,7 @@ TEST_F(ControlWindowTest, AbsentHooksAreSkippedAndTheControlStillGetsTheMessage)
     }
 }
 
-TEST_F(ControlWindowTest, TheFiveColourRequestsAnswerTheAskingControlsBrushInTransparentMode) {
+TEST_F(ControlWindowTest, ColourRequestsGetTheBrushTransparent) {
     Wrapped& first = *keep<Wrapped>(main);
     Wrapped& second = *keep<Wrapped>(main);
     first.window.setBackground(0x000000FF);
@@ -211,7 +211,7 @@ TEST_F(ControlWindowTest, TheFiveColourRequestsAnswerTheAskingControlsBrushInTra
     }
 }
 
-TEST_F(ControlWindowTest, DialogAndMessageBoxColourRequestsGoToTheDefaultProcedure) {
+TEST_F(ControlWindowTest, DialogColoursGoToDefault) {
     Wrapped& child = *keep<Wrapped>(main);
     child.window.setBackground(0x000000FF);
     for (UINT msg : {WM_CTLCOLORDLG, WM_CTLCOLORMSGBOX}) {
@@ -223,7 +223,7 @@ TEST_F(ControlWindowTest, DialogAndMessageBoxColourRequestsGoToTheDefaultProcedu
     }
 }
 
-TEST_F(ControlWindowTest, ACommandIsReflectedToTheReportingControlWithItsCodeAsWParam) {
+TEST_F(ControlWindowTest, CommandReflectedWithCode) {
     Wrapped& child = *keep<Wrapped>(main);
     received.clear();
     LRESULT answer = SendMessageW(main->handle, WM_COMMAND, MAKEWPARAM(7, 0x0300),
@@ -236,7 +236,7 @@ TEST_F(ControlWindowTest, ACommandIsReflectedToTheReportingControlWithItsCodeAsW
     EXPECT_EQ(received[0].lParam, 0);
 }
 
-TEST_F(ControlWindowTest, BothScrollDirectionsReachTheControlAsHorizontalScrolls) {
+TEST_F(ControlWindowTest, ScrollsArriveHorizontal) {
     Wrapped& child = *keep<Wrapped>(main);
     for (UINT msg : {WM_HSCROLL, WM_VSCROLL}) {
         received.clear();
@@ -249,7 +249,7 @@ TEST_F(ControlWindowTest, BothScrollDirectionsReachTheControlAsHorizontalScrolls
     }
 }
 
-TEST_F(ControlWindowTest, TheWindowsOwnScrollBarIsLeftToTheDefaultProcedure) {
+TEST_F(ControlWindowTest, OwnScrollBarGoesToDefault) {
     // lParam 0: not handled, so the message goes on to the replaced procedure.
     Wrapped& child = *keep<Wrapped>(main);
     received.clear();
@@ -261,7 +261,7 @@ TEST_F(ControlWindowTest, TheWindowsOwnScrollBarIsLeftToTheDefaultProcedure) {
                                     reinterpret_cast<LPARAM>(child.window.handle)));
 }
 
-TEST_F(ControlWindowTest, BackgroundColoursResolveSystemColoursByTheirLowByte) {
+TEST_F(ControlWindowTest, SystemColoursByLowByte) {
     Wrapped& child = *keep<Wrapped>(main);
     struct Row {
         std::int32_t value;
@@ -299,7 +299,7 @@ TEST_F(ControlWindowTest, ReplacedFontsAndBrushesAreDeleted) {
         << "the replaced brush was not deleted";
 }
 
-TEST_F(ControlWindowTest, TheDefaultFontIsFourteenPixelTimesNewRoman) {
+TEST_F(ControlWindowTest, DefaultFontIs14PxTimes) {
     Wrapped& child = *keep<Wrapped>(main);
     LOGFONTW logFont{};
     ASSERT_NE(GetObjectW(child.window.font, sizeof(logFont), &logFont), 0);
@@ -309,7 +309,7 @@ TEST_F(ControlWindowTest, TheDefaultFontIsFourteenPixelTimesNewRoman) {
     EXPECT_EQ(std::u16string(logFont.lfFaceName), u"Times New Roman");
 }
 
-TEST_F(ControlWindowTest, StyleTextVisibilityAndPlacementOperations) {
+TEST_F(ControlWindowTest, StyleTextVisibilityAndPlacement) {
     Wrapped& child = *keep<Wrapped>(main);
     child.window.setBorder(1);
     EXPECT_TRUE(child.window.getStyle() & WS_BORDER);
@@ -341,7 +341,7 @@ TEST_F(ControlWindowTest, StyleTextVisibilityAndPlacementOperations) {
     EXPECT_EQ(bounds.bottom - bounds.top, 60);
 }
 
-TEST_F(ControlWindowTest, CloseIsRefusedOnlyWhenTheHookSetsTheFlag) {
+TEST_F(ControlWindowTest, CloseRefusedOnlyByTheFlag) {
     struct Answer {
         std::uint8_t refuse;
         int asked = 0;
@@ -370,7 +370,7 @@ TEST_F(ControlWindowTest, CloseWithoutAHookDestroysTheWindow) {
     EXPECT_FALSE(IsWindow(main->handle));
 }
 
-TEST_F(ControlWindowTest, ActivationReportsZeroForActiveAndOneForInactive) {
+TEST_F(ControlWindowTest, ActivationReportsZeroOrOne) {
     struct Activations {
         std::vector<HookArgument> seen;
         void take(HookArgument a) { seen.push_back(a); }
@@ -388,7 +388,7 @@ TEST_F(ControlWindowTest, ActivationReportsZeroForActiveAndOneForInactive) {
     EXPECT_EQ(seen, std::vector<HookArgument>{0});
 }
 
-TEST_F(ControlWindowTest, AFailedRegistrationLeavesTheSecondFormWithoutAWindow) {
+TEST_F(ControlWindowTest, FailedRegistrationNoWindow) {
     FormWindow& second = *keep<FormWindow>(WString(u"second"), WS_OVERLAPPEDWINDOW);
     EXPECT_EQ(second.handle, nullptr);
     EXPECT_EQ(second.previousProc, nullptr);

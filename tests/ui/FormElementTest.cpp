@@ -18,7 +18,7 @@ RECT clientOrigin(HWND window) {
     return bounds;
 }
 
-TEST_F(FormElementTest, InitMakesTheVisibleMainWindowWithCaptionBoundsAndFrame) {
+TEST_F(FormElementTest, InitMakesTheMainWindow) {
     FormElement* f = makeForm(4);
     HWND w = f->window->handle;
     ASSERT_NE(w, nullptr);
@@ -38,7 +38,7 @@ TEST_F(FormElementTest, InitMakesTheVisibleMainWindowWithCaptionBoundsAndFrame) 
     EXPECT_EQ(std::u16string(name), u"kvWindow");
 }
 
-TEST_F(FormElementTest, FrameKindZeroIgnoresTheBoundsAndIsVisibleWithoutCaption) {
+TEST_F(FormElementTest, FrameZeroIgnoresBounds) {
     FormElement* f = makeForm(0);
     HWND w = f->window->handle;
     EXPECT_TRUE(IsWindowVisible(w));
@@ -56,7 +56,7 @@ TEST_F(FormElementTest, TheHandleDataPointGivesTheWindowHandle) {
     EXPECT_EQ(reinterpret_cast<HWND>(static_cast<std::intptr_t>(v.integer)), f->window->handle);
 }
 
-TEST_F(FormElementTest, OnlyTheFirstFormBecomesTheMainWindowAndASecondGetsNoWindow) {
+TEST_F(FormElementTest, OnlyTheFirstFormIsMain) {
     FormElement* f = makeForm();
     FormElement& second = *keep<FormElement>();
     second.borderStyle = 4;
@@ -66,7 +66,7 @@ TEST_F(FormElementTest, OnlyTheFirstFormBecomesTheMainWindowAndASecondGetsNoWind
     EXPECT_EQ(startHandlers.count, 2);
 }
 
-TEST_F(FormElementTest, ActivationDeactivationAndResizeFireTheirEvents) {
+TEST_F(FormElementTest, ActivateAndResizeFire) {
     Recorder events;
     FormElement* f = makeForm();
     f->onActivate = events.link(1);
@@ -85,7 +85,7 @@ TEST_F(FormElementTest, ActivationDeactivationAndResizeFireTheirEvents) {
     }
 }
 
-TEST_F(FormElementTest, CloseQueryKeepsTheWindowOpenOnANonZeroAnswer) {
+TEST_F(FormElementTest, CloseQueryNonZeroKeepsOpen) {
     struct Row {
         DataValue answer;
         bool staysOpen;
@@ -120,7 +120,7 @@ TEST_F(FormElementTest, WithoutACloseQueryTheWindowCloses) {
     EXPECT_FALSE(IsWindow(f->window->handle));
 }
 
-TEST_F(FormElementTest, RunFiresOnStartOnceWithDeliveryOnBeforeTheFirstMessage) {
+TEST_F(FormElementTest, RunFiresOnStartOnce) {
     FormElement* f = makeForm();
     struct Trace {
         std::vector<std::string> steps;
@@ -170,7 +170,7 @@ TEST_F(FormElementTest, DestroyingTheFormMakesDeliveryInertAgain) {
     EXPECT_EQ(DispatchHook, &noDispatch);
 }
 
-TEST_F(FormElementTest, RunWithAFailedWindowStillRunsTheStartHandlers) {
+TEST_F(FormElementTest, FailedWindowStillStarts) {
     FormElement* f = makeForm();
     FormElement& second = *keep<FormElement>();
     Recorder events;
@@ -182,7 +182,7 @@ TEST_F(FormElementTest, RunWithAFailedWindowStillRunsTheStartHandlers) {
     EXPECT_EQ(events.at(9).size(), 1u);
 }
 
-TEST_F(FormElementTest, WithoutAnIconTheWindowGetsTheProgramFilesFirstIcon) {
+TEST_F(FormElementTest, NoIconTakesFilesFirst) {
     FormElement* f = makeForm();
     auto* w = static_cast<FormWindow*>(f->window);
     ASSERT_NE(w->largeIcon, nullptr);

@@ -76,7 +76,7 @@ class FormScenarioTest : public UiTest {
     fs::path logPath;
 };
 
-TEST_F(FormScenarioTest, ScriptedInputThroughTheRealLoopReachesEveryElement) {
+TEST_F(FormScenarioTest, ScriptReachesEveryElement) {
     Recorder events;
     makeForm(4);
     form->onStart = events.link(0);

@@ -28,7 +28,7 @@ class InputElementsTest : public UiTest {
     }
 };
 
-TEST_F(InputElementsTest, EditStartsWithItsInitialTextAndReportsNothingDuringInit) {
+TEST_F(InputElementsTest, EditStartsWithItsText) {
     Recorder events;
     auto edit = make<EditElement>();
     edit->initialText.assign(u"4");
@@ -39,7 +39,7 @@ TEST_F(InputElementsTest, EditStartsWithItsInitialTextAndReportsNothingDuringIni
     EXPECT_TRUE(events.fired.empty());
 }
 
-TEST_F(InputElementsTest, EditSetTextTakesTheIncomingValueAndFiresOnChange) {
+TEST_F(InputElementsTest, SetTextTakesValueAndFires) {
     Recorder events;
     auto edit = make<EditElement>();
     edit->initialText.assign(u"old");
@@ -61,7 +61,7 @@ TEST_F(InputElementsTest, EditSetTextTakesTheIncomingValueAndFiresOnChange) {
     EXPECT_EQ(events.fired.back().text, u"");
 }
 
-TEST_F(InputElementsTest, EditSetTextWithATextSourceIgnoresTheIncomingValue) {
+TEST_F(InputElementsTest, SetTextWithSourceIgnores) {
     Provider source;
     source.answer = makeString(u"from link");
     auto edit = make<EditElement>();
@@ -93,7 +93,7 @@ TEST_F(InputElementsTest, EditTextDataPointAndUserTyping) {
     EXPECT_EQ(text(asked.string), u"hi");
 }
 
-TEST_F(InputElementsTest, ButtonFiresACopyOfItsClickDataOnEveryClick) {
+TEST_F(InputElementsTest, ButtonFiresItsClickData) {
     struct Mutator {
         std::vector<Fired> seen;
         static void handle(void* t, DataValue* v, std::uint16_t) {
@@ -157,7 +157,7 @@ TEST_F(InputElementsTest, UpDownRangeAccelerationAndDirection) {
     EXPECT_TRUE(sideways->window->getStyle() & UDS_HORZ);
 }
 
-TEST_F(InputElementsTest, UpDownRangeEndsAsMinimumToMaximumWhateverTheDefault) {
+TEST_F(InputElementsTest, UpDownRangeIsMinToMax) {
     // Below and above the control's default range of 0 .. 100 and reversed ones.
     struct Row {
         std::int32_t minimum, maximum;
@@ -176,7 +176,7 @@ TEST_F(InputElementsTest, UpDownRangeEndsAsMinimumToMaximumWhateverTheDefault) {
     }
 }
 
-TEST_F(InputElementsTest, UpDownSetPositionAndItsChangesFireTheSignedPosition) {
+TEST_F(InputElementsTest, UpDownFiresSignedPosition) {
     Recorder events;
     auto arrows = make<UpDownElement>();
     arrows->minimum = 1;
@@ -226,7 +226,7 @@ TEST_F(InputElementsTest, ProgressStyleRangeAndBarColour) {
     EXPECT_EQ(other->window->getStyle() & (PBS_SMOOTH | PBS_VERTICAL), 0u);
 }
 
-TEST_F(InputElementsTest, ProgressPositionAndMaximumTakeTheIncomingIntegerWithoutConsumingIt) {
+TEST_F(InputElementsTest, ProgressTakesTheInteger) {
     auto bar = make<ProgressElement>();
     bar->maximum = 10;
     bar->init();

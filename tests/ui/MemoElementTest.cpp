@@ -60,7 +60,7 @@ class MemoElementTest : public UiTest {
 
 using Lines = std::vector<std::u16string>;
 
-TEST_F(MemoElementTest, TheControlExistsFromConstructionAndInitSetsTheScrollBars) {
+TEST_F(MemoElementTest, InitSetsTheScrollBars) {
     ASSERT_NE(memo->window, nullptr);
     ASSERT_NE(memo->window->handle, nullptr);
     EXPECT_EQ(memo->textList, static_cast<MemoWindow*>(memo->window)->lines);
@@ -77,7 +77,7 @@ TEST_F(MemoElementTest, TheControlExistsFromConstructionAndInitSetsTheScrollBars
     EXPECT_EQ(SendMessageW(memo->window->handle, EM_GETLINECOUNT, 0, 0), 3);
 }
 
-TEST_F(MemoElementTest, EachScrollBarChoiceGivesItsBarsAndValuesAboveThreeGiveNone) {
+TEST_F(MemoElementTest, ScrollChoiceGivesItsBars) {
     struct Row {
         std::uint8_t choice;
         DWORD bars;
@@ -107,7 +107,7 @@ TEST_F(MemoElementTest, AddPutsNewLinesAtTheTopOrTheBottom) {
     EXPECT_GE(events.fired.size(), 4u) << "at least one change per add";
 }
 
-TEST_F(MemoElementTest, AddConsumesTheIncomingValueUnlessATextSourceIsConnected) {
+TEST_F(MemoElementTest, AddConsumesUnlessSourced) {
     memo->init();
     deliver();
     DataValue seven = makeInteger(7);
@@ -137,7 +137,7 @@ TEST_F(MemoElementTest, ClearEmptiesAndFiresWhateverArrives) {
     EXPECT_EQ(untouched.kind, ValueKind::Integer);
 }
 
-TEST_F(MemoElementTest, DeleteLineTakesTheIndexAndIgnoresOnesOutsideTheList) {
+TEST_F(MemoElementTest, DeleteLineIgnoresOutside) {
     memo->init();
     memo->insertAtTop = 0;
     deliver();
@@ -158,7 +158,7 @@ TEST_F(MemoElementTest, DeleteLineTakesTheIndexAndIgnoresOnesOutsideTheList) {
     EXPECT_TRUE(events.fired.empty()) << "nothing deleted, nothing fired";
 }
 
-TEST_F(MemoElementTest, SetTextReplacesTheContentByTheLinesOfTheText) {
+TEST_F(MemoElementTest, SetTextReplacesLines) {
     memo->init();
     deliver();
     call(&MemoElement::add, makeString(u"old"));
@@ -168,7 +168,7 @@ TEST_F(MemoElementTest, SetTextReplacesTheContentByTheLinesOfTheText) {
     EXPECT_EQ(lines(), (Lines{u"12"}));
 }
 
-TEST_F(MemoElementTest, SaveWritesTheFileNamedByTheFileNameInTheProgramsFolder) {
+TEST_F(MemoElementTest, SaveWritesNamedFile) {
     std::string name = fileIn("save");
     memo->fileName.assign(u16(name).c_str());
     memo->init();
@@ -186,7 +186,7 @@ TEST_F(MemoElementTest, SaveWritesTheFileNamedByTheFileNameInTheProgramsFolder) 
     EXPECT_FALSE(fs::exists(exeFolder() / "other-name.txt"));
 }
 
-TEST_F(MemoElementTest, PingLogRoundTripsThroughTheProgramsFolderWhateverTheCurrentFolder) {
+TEST_F(MemoElementTest, LogRoundTripsWhateverTheCurrentFolder) {
     fs::path target = exeFolder() / "PingLog.txt";
     cleanup.push_back(target);
     cleanup.push_back(exeFolder() / "PingLog.txt.tmp");
@@ -236,7 +236,7 @@ TEST_F(MemoElementTest, SaveAndLoadTakeTheNameFromTheLinkFirst) {
     EXPECT_EQ(source.asked, 2);
 }
 
-TEST_F(MemoElementTest, LoadReplacesTheLinesFromTheProgramsFolderAndFires) {
+TEST_F(MemoElementTest, LoadReplacesAndFires) {
     std::string name = fileIn("load");
     {
         std::ofstream out(exeFolder() / name, std::ios::binary);
@@ -251,7 +251,7 @@ TEST_F(MemoElementTest, LoadReplacesTheLinesFromTheProgramsFolderAndFires) {
     EXPECT_FALSE(events.fired.empty());
 }
 
-TEST_F(MemoElementTest, LoadFindsANameOutsideTheProgramsFolderByItself) {
+TEST_F(MemoElementTest, LoadFindsNamesOutside) {
     fs::path outside =
         fs::temp_directory_path() / ("UiMemo-outside-" + std::to_string(getpid()) + ".txt");
     cleanup.push_back(outside);
@@ -265,7 +265,7 @@ TEST_F(MemoElementTest, LoadFindsANameOutsideTheProgramsFolderByItself) {
     EXPECT_EQ(lines(), (Lines{u"from outside"}));
 }
 
-TEST_F(MemoElementTest, LoadOfWhatCannotBeReadKeepsTheLinesAndFiresNothing) {
+TEST_F(MemoElementTest, UnreadableLoadKeepsLines) {
     std::string folderName = fileIn("folder");
     fs::create_directories(exeFolder() / folderName);
     memo->init();
@@ -278,7 +278,7 @@ TEST_F(MemoElementTest, LoadOfWhatCannotBeReadKeepsTheLinesAndFiresNothing) {
     EXPECT_TRUE(events.fired.empty());
 }
 
-TEST_F(MemoElementTest, TypingIntoTheMemoFiresOnChangeThroughTheMainWindow) {
+TEST_F(MemoElementTest, TypingFiresOnChange) {
     memo->init();
     deliver();
     SetFocus(memo->window->handle);

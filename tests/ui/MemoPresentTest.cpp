@@ -29,7 +29,7 @@ class MemoPresentTest : public UiTest, public ::testing::WithParamInterface<int>
     MemoElement* memo = nullptr;
 };
 
-TEST_P(MemoPresentTest, OneLogLineIsPresentedAsAScrollAndTheNewRowNotTheWholeWindow) {
+TEST_P(MemoPresentTest, LineIsAScrollAndARow) {
     HWND main = GetParent(memo->window->handle);
     for (const char16_t* line : {u" 127.0.0.1: size=32 time=0", u" 127.0.0.1: size=32 time=1",
                                  u" 127.0.0.1: size=32 time=0"}) {

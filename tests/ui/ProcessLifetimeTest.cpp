@@ -12,7 +12,7 @@ namespace {
 
 class ProcessLifetimeTest : public UiTest {};
 
-TEST_F(ProcessLifetimeTest, WrappersHooksAndTextListsJoinTheRegistryWhenMade) {
+TEST_F(ProcessLifetimeTest, PartsJoinTheRegistry) {
     FormElement* main = makeForm();
     EXPECT_TRUE(keptForProcess(main->window));
 

@@ -155,7 +155,7 @@ class SavePlacesTest : public UiTest {
         EXPECT_EQ((run).errors, "");                                                               \
     } while (0)
 
-TEST_F(SavePlacesTest, AWritableLogInAFolderThatRefusesIsRewrittenInPlaceWithItsMode) {
+TEST_F(SavePlacesTest, RewrittenInPlaceWithMode) {
     writeBytes(program() / "PingLog.txt", oldLog + oldLog, 0640, nobody);
     ino_t before = statOf(program() / "PingLog.txt").st_ino;
     Run run = save(nobody, {home() / "state"});
@@ -168,7 +168,7 @@ TEST_F(SavePlacesTest, AWritableLogInAFolderThatRefusesIsRewrittenInPlaceWithIts
     EXPECT_FALSE(fs::exists(home() / "state")) << "the state folder is not needed";
 }
 
-TEST_F(SavePlacesTest, WhereNeitherTheFolderNorALogMayBeWrittenTheStateFolderHasIt) {
+TEST_F(SavePlacesTest, UnwritableFolderAndLogUseTheState) {
     struct Case {
         const char* what;
         void (*plant)(const fs::path& log, const fs::path& victim);
@@ -207,7 +207,7 @@ TEST_F(SavePlacesTest, WhereNeitherTheFolderNorALogMayBeWrittenTheStateFolderHas
     }
 }
 
-TEST_F(SavePlacesTest, ALinkOrFifoPlantedInTheStateFolderIsReplacedNeverFollowedOrWaitedOn) {
+TEST_F(SavePlacesTest, PlantedLinkOrFifoReplaced) {
     for (bool link : {true, false}) {
         SCOPED_TRACE(link ? "a link" : "a FIFO");
         fs::remove_all(home() / "state");
@@ -237,7 +237,7 @@ bool mountProgramFolderReadOnly(const fs::path& folder) {
            mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
 
-TEST_F(SavePlacesTest, AReadOnlyMountSendsEvenRootsLogToTheStateFolder) {
+TEST_F(SavePlacesTest, ReadOnlyMountUsesState) {
     // Root may write any file its modes forbid, but no file on a read-only mount.
     writeBytes(program() / "PingLog.txt", oldLog, 0666, 0);
     Run run = save(0, {home() / "state"}, mountProgramFolderReadOnly);
@@ -266,7 +266,7 @@ bool programFolderOnAFullDisk(const fs::path& folder) {
     return true;
 }
 
-TEST_F(SavePlacesTest, ARewriteInPlaceThatFindsNoRoomLeavesTheOldLogWhole) {
+TEST_F(SavePlacesTest, RewriteWithNoRoomKeepsTheOldLogWhole) {
     // A log far longer than the room left, so that emptying the old file first would
     // have lost it.
     for (int i = 0; i < 2000; ++i) {
@@ -301,7 +301,7 @@ TEST_F(SavePlacesTest, ARewriteInPlaceThatFindsNoRoomLeavesTheOldLogWhole) {
               said + ": Permission denied\n" + said + ": No space left on device\n");
 }
 
-TEST_F(SavePlacesTest, WhenEveryPlaceRefusesEachPlaceAndCauseIsSaidOnce) {
+TEST_F(SavePlacesTest, AllRefuseEachSaidOnce) {
     writeBytes(program() / "PingLog.txt", oldLog, 0644, 0);
     // State homes that root owns: the program's own folder cannot be made in them.
     for (const char* name : {"root-state", "other-root-state"}) {

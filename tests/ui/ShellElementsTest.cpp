@@ -10,7 +10,7 @@ namespace {
 
 class ShellElementsTest : public UiTest {};
 
-TEST_F(ShellElementsTest, ShowRaisesTheInputPanelForTheMainWindowWhateverArrives) {
+TEST_F(ShellElementsTest, ShowAlwaysRaisesPanel) {
     SoftKeyboardElement keyboard;
     DataValue none;
     SoftKeyboardElement::show(&keyboard, &none, 0);
@@ -27,7 +27,7 @@ TEST_F(ShellElementsTest, ShowRaisesTheInputPanelForTheMainWindowWhateverArrives
     EXPECT_EQ(number.kind, ValueKind::Integer);
 }
 
-TEST_F(ShellElementsTest, ApplyShowsTheButtonForEveryValueButTheIntegerZero) {
+TEST_F(ShellElementsTest, ApplyShowsButtonUnlessZero) {
     makeForm();
     FullScreenElement fullScreen;
     fullScreen.windowSource = newLink(form.get(), &FormElement::handle, 0);
@@ -52,7 +52,7 @@ TEST_F(ShellElementsTest, ApplyShowsTheButtonForEveryValueButTheIntegerZero) {
     EXPECT_EQ(shellState().fullScreenCalls, 4);
 }
 
-TEST_F(ShellElementsTest, WithoutAWindowSourceTheIncomingIntegerIsTheWindowAndIsConsumed) {
+TEST_F(ShellElementsTest, UnsourcedIntIsTheWindow) {
     FullScreenElement fullScreen;
     DataValue value = makeInteger(5);
     FullScreenElement::apply(&fullScreen, &value, 0);

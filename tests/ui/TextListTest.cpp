@@ -113,7 +113,7 @@ class TextListTest : public UiTest {
     std::vector<fs::path> cleanup;
 };
 
-TEST_F(TextListTest, AddTextSplitsAtLineFeedsWithOrWithoutCarriageReturns) {
+TEST_F(TextListTest, AddTextSplitsAtLineFeeds) {
     struct Row {
         std::u16string input;
         std::vector<std::u16string> lines;
@@ -166,14 +166,14 @@ TEST_F(TextListTest, MemoLineOperationsEditTheControlsText) {
     EXPECT_EQ(lines().count(), 0);
 }
 
-TEST_F(TextListTest, AMemoLineWithoutLineEndIsJoinedByTheNextAddedLine) {
+TEST_F(TextListTest, UnendedLineJoinsNext) {
     SetWindowTextW(memo->handle, u"z");
     EXPECT_EQ(lines().count(), 1);
     lines().addLine(WString(u"w"));
     EXPECT_EQ(controlText(memo->handle), u"zw\r\n");
 }
 
-TEST_F(TextListTest, DeletingTheMemosLastLineWithoutLineEndLeavesTheLineEndBefore) {
+TEST_F(TextListTest, DeleteUnendedLastLine) {
     SetWindowTextW(memo->handle, u"a\r\nb");
     lines().deleteLine(1);
     EXPECT_EQ(controlText(memo->handle), u"a\r\n");
@@ -222,7 +222,7 @@ TEST_F(TextListTest, ALongMemoLineIsSavedWhole) {
     EXPECT_EQ(readBytes(target), longLine + "\nshort\n");
 }
 
-TEST_F(TextListTest, GetTextJoinsEveryLineWithCarriageReturnLineFeed) {
+TEST_F(TextListTest, GetTextJoinsWithCrLf) {
     for (TextList* target :
          {static_cast<TextList*>(&lines()), static_cast<TextList*>(list->lines)}) {
         EXPECT_EQ(text(target->getText()), u"");
@@ -330,7 +330,7 @@ TEST_F(TextListTest, LoadOfWhatCannotBeReadAddsNothing) {
     alarm(0);
 }
 
-TEST_F(TextListTest, ASaveNeverWritesThroughOrWaitsOnWhatIsPlantedBesideTheLog) {
+TEST_F(TextListTest, SaveNeverWritesThroughOrWaitsOnPlants) {
     std::string name = uniqueName("planted");
     fs::path target = inFolder(name);
     fs::path victim = inFolder(uniqueName("victim"));
@@ -364,7 +364,7 @@ TEST_F(TextListTest, ASaveNeverWritesThroughOrWaitsOnWhatIsPlantedBesideTheLog) 
     EXPECT_EQ(entriesStartingWith(name), expected);
 }
 
-TEST_F(TextListTest, ALinkInTheLogsPlaceIsReplacedAndWhatItNamesIsLeftAlone) {
+TEST_F(TextListTest, LinkAtTheLogIsReplacedItsTargetKept) {
     std::string name = uniqueName("loglink");
     fs::path target = inFolder(name);
     fs::path victim = inFolder(uniqueName("linkvictim"));
@@ -408,7 +408,7 @@ TEST_F(TextListTest, ASavedLogKeepsTheOldLogsPermissionBits) {
     umask(previousMask);
 }
 
-TEST_F(TextListTest, TwoSaversAtOnceNeverShowAReaderAnythingButOneWholeLog) {
+TEST_F(TextListTest, TwoSaversOneWholeLog) {
     std::string name = uniqueName("parallel");
     fs::path target = inFolder(name);
     // Large enough that a write takes a while, and each saver's log its own.
@@ -472,7 +472,7 @@ TEST_F(TextListTest, TwoSaversAtOnceNeverShowAReaderAnythingButOneWholeLog) {
     EXPECT_EQ(entriesStartingWith(name), (std::vector<std::string>{name}));
 }
 
-TEST_F(TextListTest, SavingOverAFolderKeepsTheFolderAndLeavesNoTemporaryFile) {
+TEST_F(TextListTest, SaveOverFolderKeepsIt) {
     std::string name = uniqueName("dirtarget");
     fs::path target = inFolder(name);
     fs::create_directories(target / "inside");

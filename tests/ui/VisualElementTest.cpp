@@ -50,7 +50,7 @@ TEST(FontSpecTest, CellSizeWeightStyleBitsFaceAndCharset) {
     }
 }
 
-TEST(FontSpecTest, AFaceLongerThanTheFieldIsCutToThirtyOneCharacters) {
+TEST(FontSpecTest, LongFaceCutTo31Characters) {
     resetWindowServices();
     std::u16string longFace(40, u'x');
     FontSpec description(WString(longFace.c_str()), 8, 0, 1);
@@ -100,7 +100,7 @@ class VisualElementTest : public UiTest {
     ButtonElement* button = nullptr;
 };
 
-TEST_F(VisualElementTest, InitAppliesBoundsVisibilityBorderColourCaptionAndFont) {
+TEST_F(VisualElementTest, InitAppliesBoundsBorderColourAndFont) {
     button->init();
     RECT bounds{};
     GetWindowRect(control(), &bounds);
@@ -131,7 +131,7 @@ TEST_F(VisualElementTest, InvisibleBorderlessElementsStayThatWay) {
     EXPECT_FALSE(button->window->getStyle() & WS_BORDER);
 }
 
-TEST_F(VisualElementTest, MouseKeyAndFocusMessagesFireTheirEventsWithTheirData) {
+TEST_F(VisualElementTest, InputFiresItsEvents) {
     button->init();
     deliver();
     struct Row {
@@ -171,7 +171,7 @@ TEST_F(VisualElementTest, MouseKeyAndFocusMessagesFireTheirEventsWithTheirData) 
     }
 }
 
-TEST_F(VisualElementTest, TwoDownsInARowBothFireAndThePositionIsTheLatest) {
+TEST_F(VisualElementTest, TwoDownsFireLatestPosition) {
     button->init();
     deliver();
     SendMessageW(control(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 2));
@@ -193,7 +193,7 @@ TEST_F(VisualElementTest, EventsReachNobodyUntilDeliveryIsOn) {
     EXPECT_EQ(button->mouseX, 1);
 }
 
-TEST_F(VisualElementTest, FocusFromTheWindowManagerFiresFocusAndFocusLost) {
+TEST_F(VisualElementTest, FocusFiresFocusAndLost) {
     button->init();
     auto* other = keep<EditElement>(form->window);
     other->visible = 1;
@@ -208,7 +208,7 @@ TEST_F(VisualElementTest, FocusFromTheWindowManagerFiresFocusAndFocusLost) {
     EXPECT_EQ(events.fired[1].index, 7);
 }
 
-TEST_F(VisualElementTest, AnElementWithoutLinksHandlesEverythingWithoutEffect) {
+TEST_F(VisualElementTest, UnlinkedDoesNothing) {
     ButtonElement& bare = *keep<ButtonElement>(form->window);
     bare.visible = 1;
     bare.width = 30;

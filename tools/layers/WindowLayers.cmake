@@ -8,15 +8,17 @@
 #   input/               raw input turned into messages, focus and capture
 #   calls/               the public calls and the default window procedure
 # A file may include any file of its own layer or of one below. Includes of headers
-# outside platform/window are not counted here. Below the table, nothing reaches for the
-# window table through the global (windowSystem(), findWindow()): a part is handed what
-# it works on. Run: cmake -DROOT=<source dir> -P this.
+# outside platform/window are not counted here. Only the public calls reach for the
+# window table through the global (windowSystem(), findWindow()), which
+# table/WindowSystem.h declares: everything else, the geometry, painting and input
+# included, is handed the table or the record it works on. Run: cmake -DROOT=<source dir>
+# -P this.
 
 cmake_minimum_required(VERSION 3.20)
 
 # The folder itself is named "doors" here.
 set(layers doors state table painting input calls)
-list(FIND layers table table_layer)
+list(FIND layers calls calls_layer)
 
 if(NOT ROOT)
     message(FATAL_ERROR "WindowLayers: give the source folder as -DROOT=<path>")
@@ -41,7 +43,7 @@ foreach(source IN LISTS sources)
         message(SEND_ERROR "platform/window/${source}: its folder is no layer")
         continue()
     endif()
-    if(from LESS table_layer)
+    if(NOT from EQUAL calls_layer AND NOT source STREQUAL "table/WindowSystem.h")
         file(STRINGS "${window_dir}/${source}" reaches REGEX "(windowSystem|findWindow)\\(")
         foreach(line IN LISTS reaches)
             math(EXPR count "${count} + 1")

@@ -6,8 +6,8 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/window/painting/NonClientArea.h"
 #include "platform/window/painting/StandardScrollBars.h"
-#include "platform/window/table/WindowSystem.h"
 #include "platform/window/table/WindowGeometry.h"
+#include "platform/window/table/WindowSystem.h"
 
 #include "platform/core/CoreServices.h"
 
@@ -96,7 +96,7 @@ void activated(HWND window, WPARAM wParam) {
 }
 
 WORD uiStateOf(HWND window) {
-    const WindowRecord* top = findWindow(geometry::topLevelOf(window));
+    const WindowRecord* top = findWindow(geometry::topLevelOf(windowSystem(), window));
     return top != nullptr ? top->uiState : WORD(UISF_HIDEFOCUS | UISF_HIDEACCEL);
 }
 
@@ -166,14 +166,14 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     }
     case WM_NCPAINT:
-        nonclient::paint(window);
+        nonclient::paint(windowSystem(), window);
         return 0;
     case WM_NCHITTEST:
-        return nonclient::hitTest(window, pointOf(lParam));
+        return nonclient::hitTest(windowSystem(), window, pointOf(lParam));
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
         if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL)) {
-            scrollbars::beginTracking(window,
+            scrollbars::beginTracking(windowSystem(), window,
                                       wParam == static_cast<WPARAM>(HTVSCROLL) ? SB_VERT : SB_HORZ,
                                       pointOf(lParam));
         }

@@ -29,7 +29,7 @@ bool takeQueued(MSG& out, const MessageFilter& filter, bool remove) {
     while (q.hasInput()) {
         RawInput raw;
         q.popInput(raw);
-        input::cook(raw);
+        input::cook(windowSystem(), raw);
         if (q.takePosted(out, filter, remove) || q.takeReady(out, filter, remove)) {
             return true;
         }
@@ -53,7 +53,7 @@ bool takePaint(MSG& out, const MessageFilter& filter) {
     if (!filter.wants(WM_PAINT)) {
         return false;
     }
-    HWND h = painting::nextToPaint(filter.window);
+    HWND h = painting::nextToPaint(windowSystem(), filter.window);
     if (h == nullptr) {
         return false;
     }
@@ -77,7 +77,7 @@ Fetch fetch(MSG& out, const MessageFilter& filter, bool remove, bool wait) {
         if (takePaint(out, filter)) {
             return Fetch::Message;
         }
-        presenting::loopIdle();
+        presenting::loopIdle(windowSystem());
         if (!wait) {
             if (polled) {
                 return Fetch::Nothing;
@@ -169,7 +169,7 @@ LRESULT DispatchMessageW(const MSG* message) {
         return 0;
     }
     if (message->message >= WM_KEYDOWN && message->message <= WM_CHAR &&
-        dialogkeys::handled(*message)) {
+        dialogkeys::handled(windowSystem(), *message)) {
         return 0;
     }
     if (message->message != WM_PAINT) {

@@ -3,6 +3,7 @@
 // other one of the window while it paints, is clipped to what is being painted.
 #include "platform/gdi/DrawingTarget.h"
 #include "platform/gdi/RectMath.h"
+#include "platform/window/painting/FramePresenting.h"
 #include "platform/window/painting/Painting.h"
 #include "platform/window/painting/WindowDrawingTarget.h"
 #include "platform/window/table/WindowGeometry.h"
@@ -44,9 +45,9 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
         known.right == area.right && known.bottom == area.bottom) {
         return TRUE;
     }
-    POINT o = geometry::clientOriginInImage(window);
-    RECT imageArea =
-        rectIntersect(rectOffset(area, o.x, o.y), geometry::visibleInImage(window, false));
+    POINT o = geometry::clientOriginInImage(windowSystem(), window);
+    RECT imageArea = rectIntersect(rectOffset(area, o.x, o.y),
+                                   geometry::visibleInImage(windowSystem(), window, false));
     if (rectEmpty(imageArea)) {
         // Hidden: remember it, it is painted whole when shown anyway.
         w->invalidRect = w->invalid ? rectUnion(w->invalidRect, area) : area;
@@ -55,7 +56,7 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
         return TRUE;
     }
     bool wasErase = w->erase;
-    painting::invalidateFrom(window, imageArea, true);
+    painting::invalidateFrom(windowSystem(), window, imageArea, true);
     if (WindowRecord* again = findWindow(window)) {
         again->erase = wasErase || erase;
     }
@@ -117,7 +118,7 @@ BOOL UpdateWindow(HWND window) {
     if (findWindow(window) == nullptr) {
         return FALSE;
     }
-    painting::paintNow(window);
+    painting::paintNow(windowSystem(), window);
     return TRUE;
 }
 
@@ -146,7 +147,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     std::memset(paint, 0, sizeof *paint);
     ++w->beginPaintCount;
     if (w->frameDirty) {
-        painting::paintFrame(window);
+        painting::paintFrame(windowSystem(), window);
     }
     w = findWindow(window);
     if (w == nullptr) {
@@ -238,4 +239,8 @@ void painting::forgetPaintContexts(HWND window) {
             ++it;
         }
     }
+}
+
+bool presenting::frameDue(HWND window) {
+    return frameDue(windowSystem(), window);
 }

@@ -42,14 +42,15 @@ void addDifference(std::vector<RECT>& out, const RECT& outer, const RECT& inner)
 // it) went: the scroll carried them into this window's area, which must be painted again.
 void addCarriedOver(std::vector<RECT>& out, HWND window, const RECT& fromImage, const RECT& toImage,
                     int dx, int dy) {
-    std::vector<HWND> order = painting::paintOrder(geometry::topLevelOf(window));
+    std::vector<HWND> order =
+        painting::paintOrder(windowSystem(), geometry::topLevelOf(windowSystem(), window));
     auto self = std::find(order.begin(), order.end(), window);
     if (self == order.end()) {
         return;
     }
-    POINT o = geometry::clientOriginInImage(window);
+    POINT o = geometry::clientOriginInImage(windowSystem(), window);
     for (auto it = self + 1; it != order.end(); ++it) {
-        RECT over = rectIntersect(geometry::visibleInImage(*it, true), fromImage);
+        RECT over = rectIntersect(geometry::visibleInImage(windowSystem(), *it, true), fromImage);
         RECT landed = rectIntersect(rectOffset(over, dx, dy), toImage);
         if (!rectEmpty(landed)) {
             out.push_back(rectOffset(landed, -o.x, -o.y));
@@ -87,20 +88,20 @@ void scrollChildren(HWND window, const RECT* scroll, const RECT& scrollArea, int
 // fromImage, dx and dy are in the handheld's pixels, as the frame's damage is; the image
 // holds scale x scale device pixels for each of them.
 void movePixels(HWND window, const RECT& fromImage, int dx, int dy) {
-    WindowRecord* top = findWindow(geometry::topLevelOf(window));
+    WindowRecord* top = findWindow(geometry::topLevelOf(windowSystem(), window));
     if (top == nullptr || top->image == nullptr || rectEmpty(fromImage)) {
         return;
     }
     const int scale = interfaceScale();
     const RECT fromDevice{fromImage.left * scale, fromImage.top * scale, fromImage.right * scale,
                           fromImage.bottom * scale};
-    POINT o = geometry::clientOriginInImage(window);
+    POINT o = geometry::clientOriginInImage(windowSystem(), window);
     deferredMoves::defer(windowSystem(), *top,
                          DeferredMove{window, rectOffset(rectOffset(fromImage, dx, dy), -o.x, -o.y),
                                       o, fromDevice, dx * scale, dy * scale});
     const RECT device = imageBounds(top->image);
     const RECT bounds{0, 0, device.right / scale, device.bottom / scale};
-    presenting::noteScrolled(top->handle, fromImage, bounds, dx, dy);
+    presenting::noteScrolled(windowSystem(), top->handle, fromImage, bounds, dx, dy);
 }
 
 } // namespace
@@ -121,8 +122,8 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
     RECT affected = rectIntersect(scrollArea, clipArea);
 
     // Only pixels that can be seen are moved, and only to where they can be seen.
-    POINT o = geometry::clientOriginInImage(window);
-    RECT visible = geometry::visibleInImage(window, false);
+    POINT o = geometry::clientOriginInImage(windowSystem(), window);
+    RECT visible = geometry::visibleInImage(windowSystem(), window, false);
     RECT toImage = rectIntersect(
         rectOffset(rectIntersect(rectOffset(scrollArea, dx, dy), clipArea), o.x, o.y), visible);
     toImage = rectIntersect(toImage, rectOffset(visible, dx, dy));
@@ -134,7 +135,7 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
     addCarriedOver(uncovered, window, fromImage, toImage, dx, dy);
     movePixels(window, fromImage, dx, dy);
     // What lay over the moved pixels' new place was overwritten in the image.
-    painting::invalidateFrom(window, toImage, false);
+    painting::invalidateFrom(windowSystem(), window, toImage, false);
     if ((w = findWindow(window)) != nullptr) {
         carryInvalidArea(*w, scrollArea, clipArea, dx, dy);
     }

@@ -20,13 +20,13 @@ void applyStyle(WindowRecord& w, LONG_PTR value) {
         style |= WS_CHILD;
     }
     bool wasShown = (w.style & WS_VISIBLE) != 0;
-    RECT covered = geometry::visibleInImage(w.handle, true);
+    RECT covered = geometry::visibleInImage(windowSystem(), w.handle, true);
     w.style = style;
     bool shown = (style & WS_VISIBLE) != 0;
     if (wasShown && !shown) {
-        painting::invalidateUncovered(w.handle, covered);
+        painting::invalidateUncovered(windowSystem(), w.handle, covered);
     } else if (!wasShown && shown) {
-        painting::invalidateWhole(w.handle);
+        painting::invalidateWhole(windowSystem(), w.handle);
     }
 }
 
@@ -144,7 +144,7 @@ BOOL IsWindow(HWND window) {
 }
 
 BOOL IsWindowVisible(HWND window) {
-    return geometry::isShown(window) ? TRUE : FALSE;
+    return geometry::isShown(windowSystem(), window) ? TRUE : FALSE;
 }
 
 BOOL IsChild(HWND parent, HWND window) {
@@ -167,15 +167,15 @@ HWND SetParent(HWND window, HWND newParent) {
         return nullptr;
     }
     HWND old = w->parent;
-    RECT covered = geometry::visibleInImage(window, true);
+    RECT covered = geometry::visibleInImage(windowSystem(), window, true);
     if (WindowRecord* o = findWindow(old)) {
         auto& list = o->children;
         list.erase(std::remove(list.begin(), list.end(), window), list.end());
-        painting::invalidateFrom(old, covered, true);
+        painting::invalidateFrom(windowSystem(), old, covered, true);
     }
     w->parent = newParent;
     p->children.insert(p->children.begin(), window);
-    painting::invalidateWhole(window);
+    painting::invalidateWhole(windowSystem(), window);
     return old;
 }
 

@@ -57,7 +57,7 @@ WindowRecord* makeRecord(const WindowClass* cls, DWORD exStyle, DWORD style, HWN
         findWindow(parent)->children.push_back(w->handle);
     } else {
         windowSystem().addTopLevel(w->handle);
-        painting::syncImage(w->handle);
+        painting::syncImage(windowSystem(), w->handle);
     }
     return w;
 }
@@ -177,9 +177,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     }
     if (w->style & WS_VISIBLE) {
         SendMessageW(h, WM_SHOWWINDOW, TRUE, 0);
-        painting::invalidateWhole(h);
+        painting::invalidateWhole(windowSystem(), h);
         if (!child && findWindow(h) != nullptr) {
-            focus::activate(h, WA_ACTIVE);
+            focus::activate(windowSystem(), h, WA_ACTIVE);
         }
     }
     return findWindow(h) != nullptr ? h : nullptr;
@@ -194,16 +194,16 @@ BOOL DestroyWindow(HWND window) {
         return TRUE;
     }
     HWND parent = w->parent;
-    RECT covered = geometry::visibleInImage(window, true);
+    RECT covered = geometry::visibleInImage(windowSystem(), window, true);
     markDestroying(window);
-    focus::leaveSubtree(window);
+    focus::leaveSubtree(windowSystem(), window);
     if (findWindow(window) == nullptr) {
         return TRUE;
     }
     sendDestroyDown(window);
     finishUp(window);
     if (findWindow(parent) != nullptr) {
-        painting::invalidateFrom(parent, covered, true);
+        painting::invalidateFrom(windowSystem(), parent, covered, true);
     }
     return TRUE;
 }

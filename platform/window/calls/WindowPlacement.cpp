@@ -16,7 +16,7 @@ void hideNow(HWND window) {
     if (w == nullptr || !(w->style & WS_VISIBLE)) {
         return;
     }
-    RECT covered = geometry::visibleInImage(window, true);
+    RECT covered = geometry::visibleInImage(windowSystem(), window, true);
     w->style &= ~WS_VISIBLE;
     WindowSystem& ws = windowSystem();
     if (ws.capture() != nullptr && ws.isInside(ws.capture(), window)) {
@@ -25,7 +25,7 @@ void hideNow(HWND window) {
     if (ws.focus() != nullptr && ws.isInside(ws.focus(), window)) {
         SetFocus(findWindow(window) != nullptr ? findWindow(window)->parent : nullptr);
     }
-    painting::invalidateUncovered(window, covered);
+    painting::invalidateUncovered(windowSystem(), window, covered);
 }
 
 void showNow(HWND window) {
@@ -34,7 +34,7 @@ void showNow(HWND window) {
         return;
     }
     w->style |= WS_VISIBLE;
-    painting::invalidateWhole(window);
+    painting::invalidateWhole(windowSystem(), window);
 }
 
 void restack(WindowRecord& w, HWND insertAfter) {
@@ -93,7 +93,7 @@ BOOL ShowWindow(HWND window, int command) {
             showNow(window);
         }
         if (top && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE) {
-            focus::activate(window, WA_ACTIVE);
+            focus::activate(windowSystem(), window, WA_ACTIVE);
         }
     }
     if (top && findWindow(window) != nullptr && (wasVisible != 0) != (command != SW_HIDE)) {
@@ -110,7 +110,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     bool top = w->parent == nullptr;
     ClientPlace before = clientPlace(*w);
     RECT oldRect = w->rect;
-    RECT covered = geometry::visibleInImage(window, true);
+    RECT covered = geometry::visibleInImage(windowSystem(), window, true);
     RECT rect = w->rect;
     if (!(flags & SWP_NOMOVE)) {
         rect = RECT{x, y, x + rectWidth(rect), y + rectHeight(rect)};
@@ -131,15 +131,15 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         restack(*w, insertAfter);
     }
     if (top && reframed) {
-        painting::syncImage(window);
+        painting::syncImage(windowSystem(), window);
     }
     bool redraw = !(flags & SWP_NOREDRAW) || (top && reframed);
     if (redraw && (moved || reframed || !(flags & SWP_NOZORDER))) {
         if (!top) {
-            painting::invalidateUncovered(window, covered);
+            painting::invalidateUncovered(windowSystem(), window, covered);
         }
         if (!top || reframed) {
-            painting::invalidateWhole(window);
+            painting::invalidateWhole(windowSystem(), window);
         }
     }
     if (flags & SWP_SHOWWINDOW) {
@@ -154,7 +154,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
             windowSystem().backend().topLevelChanged(window);
         }
         if (!(flags & SWP_NOACTIVATE) && IsWindowVisible(window)) {
-            focus::activate(window, WA_ACTIVE);
+            focus::activate(windowSystem(), window, WA_ACTIVE);
         }
     }
     return TRUE;
@@ -170,7 +170,7 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
     if (w == nullptr || rect == nullptr) {
         return FALSE;
     }
-    POINT o = geometry::windowOriginOnScreen(window);
+    POINT o = geometry::windowOriginOnScreen(windowSystem(), window);
     SIZE s = geometry::outerSize(*w);
     *rect = RECT{o.x, o.y, o.x + s.cx, o.y + s.cy};
     return TRUE;
@@ -190,7 +190,7 @@ BOOL ClientToScreen(HWND window, POINT* point) {
     if (findWindow(window) == nullptr || point == nullptr) {
         return FALSE;
     }
-    POINT o = geometry::clientOriginOnScreen(window);
+    POINT o = geometry::clientOriginOnScreen(windowSystem(), window);
     point->x += o.x;
     point->y += o.y;
     return TRUE;
@@ -200,7 +200,7 @@ BOOL ScreenToClient(HWND window, POINT* point) {
     if (findWindow(window) == nullptr || point == nullptr) {
         return FALSE;
     }
-    POINT o = geometry::clientOriginOnScreen(window);
+    POINT o = geometry::clientOriginOnScreen(windowSystem(), window);
     point->x -= o.x;
     point->y -= o.y;
     return TRUE;
@@ -211,8 +211,8 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
         (to != nullptr && findWindow(to) == nullptr)) {
         return 0;
     }
-    POINT a = from ? geometry::clientOriginOnScreen(from) : POINT{0, 0};
-    POINT b = to ? geometry::clientOriginOnScreen(to) : POINT{0, 0};
+    POINT a = from ? geometry::clientOriginOnScreen(windowSystem(), from) : POINT{0, 0};
+    POINT b = to ? geometry::clientOriginOnScreen(windowSystem(), to) : POINT{0, 0};
     LONG dx = a.x - b.x;
     LONG dy = a.y - b.y;
     for (UINT i = 0; points != nullptr && i < count; ++i) {
@@ -226,10 +226,10 @@ HWND WindowFromPoint(POINT screenPoint) {
     const auto& tops = windowSystem().topLevels();
     HWND hit = nullptr;
     if (WindowRecord* a = findWindow(windowSystem().active())) {
-        hit = geometry::deepestAt(a->handle, screenPoint);
+        hit = geometry::deepestAt(windowSystem(), a->handle, screenPoint);
     }
     for (auto it = tops.begin(); hit == nullptr && it != tops.end(); ++it) {
-        hit = geometry::deepestAt(*it, screenPoint);
+        hit = geometry::deepestAt(windowSystem(), *it, screenPoint);
     }
     return hit;
 }

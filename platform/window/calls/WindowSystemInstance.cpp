@@ -7,7 +7,7 @@
 WindowSystem& windowSystem() {
     static WindowSystem* instance = [] {
         auto* ws = new WindowSystem();
-        presenting::openBlockingDoor();
+        presenting::openBlockingDoor(*ws);
         return ws;
     }();
     return *instance;

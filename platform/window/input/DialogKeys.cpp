@@ -23,15 +23,15 @@ LRESULT dialogCode(HWND window, const MSG* message) {
                         reinterpret_cast<LPARAM>(message));
 }
 
-bool usable(HWND window) {
-    return IsWindowVisible(window) && focus::enabledChain(window);
+bool usable(WindowSystem& windows, HWND window) {
+    return IsWindowVisible(window) && focus::enabledChain(windows, window);
 }
 
 // WS_TABSTOP marks a tab stop. A box that takes typed text is one as well, even when a
 // program replaced its style word without the bit: a person must be able to reach every
 // place they can type into. A display only (a progress bar, a label) never is.
-bool isTabStop(HWND child) {
-    if (!usable(child)) {
+bool isTabStop(WindowSystem& windows, HWND child) {
+    if (!usable(windows, child)) {
         return false;
     }
     LRESULT code = dialogCode(child, nullptr);
@@ -56,13 +56,13 @@ bool isUpDown(HWND window) {
 }
 
 // The up-down control whose buddy the window is, as UDM_GETBUDDY tells.
-HWND upDownOfBuddy(HWND buddy) {
+HWND upDownOfBuddy(WindowSystem& windows, HWND buddy) {
     HWND parent = GetParent(buddy);
     if (parent == nullptr) {
         return nullptr;
     }
     for (HWND sibling : childrenOf(parent)) {
-        if (sibling != buddy && isUpDown(sibling) && usable(sibling) &&
+        if (sibling != buddy && isUpDown(sibling) && usable(windows, sibling) &&
             reinterpret_cast<HWND>(SendMessageW(sibling, UDM_GETBUDDY, 0, 0)) == buddy) {
             return sibling;
         }
@@ -72,8 +72,8 @@ HWND upDownOfBuddy(HWND buddy) {
 
 // Tab into a box that answers DLGC_HASSETSEL selects its whole text, so what is typed
 // next replaces it.
-void tabTo(HWND top, HWND from, bool previous) {
-    HWND next = nextTabStop(top, from, previous);
+void tabTo(WindowSystem& windows, HWND top, HWND from, bool previous) {
+    HWND next = nextTabStop(windows, top, from, previous);
     if (next == nullptr || next == from) {
         return;
     }
@@ -83,8 +83,8 @@ void tabTo(HWND top, HWND from, bool previous) {
     }
 }
 
-void press(HWND button) {
-    if (button != nullptr && usable(button)) {
+void press(WindowSystem& windows, HWND button) {
+    if (button != nullptr && usable(windows, button)) {
         SendMessageW(button, BM_CLICK, 0, 0);
     }
 }
@@ -93,13 +93,13 @@ bool isRepeat(const MSG& message) {
     return (message.lParam & (LPARAM(1) << 30)) != 0;
 }
 
-bool keyDown(const MSG& message, HWND top, LRESULT code) {
+bool keyDown(WindowSystem& windows, const MSG& message, HWND top, LRESULT code) {
     switch (message.wParam) {
     case VK_TAB:
         if (code & DLGC_WANTTAB) {
             return false;
         }
-        tabTo(top, message.hwnd, GetKeyState(VK_SHIFT) < 0);
+        tabTo(windows, top, message.hwnd, GetKeyState(VK_SHIFT) < 0);
         return true;
     case VK_RETURN:
         if (code & DLGC_WANTMESSAGE) {
@@ -108,7 +108,7 @@ bool keyDown(const MSG& message, HWND top, LRESULT code) {
         // A held Enter presses once; each press of a button may start a long run.
         if (!isRepeat(message)) {
             bool isPushButton = code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
-            press(isPushButton ? message.hwnd : defaultButton(top));
+            press(windows, isPushButton ? message.hwnd : defaultButton(top));
         }
         return true;
     case VK_ESCAPE:
@@ -170,7 +170,7 @@ void showFocusCues(HWND window) {
 
 } // namespace
 
-HWND nextTabStop(HWND top, HWND from, bool previous) {
+HWND nextTabStop(WindowSystem& windows, HWND top, HWND from, bool previous) {
     std::vector<HWND> children = childrenOf(top);
     const int count = static_cast<int>(children.size());
     // Start from the child of top that holds from; from top itself, before the first.
@@ -186,7 +186,7 @@ HWND nextTabStop(HWND top, HWND from, bool previous) {
     }
     for (int step = 1; step <= count; ++step) {
         int i = ((start + (previous ? -step : step)) % count + count) % count;
-        if (isTabStop(children[static_cast<std::size_t>(i)])) {
+        if (isTabStop(windows, children[static_cast<std::size_t>(i)])) {
             return children[static_cast<std::size_t>(i)];
         }
     }
@@ -215,21 +215,21 @@ HWND defaultButton(HWND top) {
     return pushButtons == 1 ? only : nullptr;
 }
 
-bool handled(const MSG& message) {
+bool handled(WindowSystem& windows, const MSG& message) {
     HWND target = message.hwnd;
-    if (findWindow(target) == nullptr) {
+    if (windows.find(target) == nullptr) {
         return false;
     }
     if (isNavigationKey(message)) {
         showFocusCues(target);
-        if (findWindow(target) == nullptr) {
+        if (windows.find(target) == nullptr) {
             return true;
         }
     }
     bool arrow = message.wParam == VK_UP || message.wParam == VK_DOWN;
     if (arrow && (message.message == WM_KEYDOWN || message.message == WM_KEYUP)) {
         // The buddy's arrows belong to its up-down, as a held arrow button does.
-        HWND arrows = upDownOfBuddy(target);
+        HWND arrows = upDownOfBuddy(windows, target);
         if (arrows == nullptr) {
             return false;
         }
@@ -240,15 +240,16 @@ bool handled(const MSG& message) {
         return false;
     }
     // A window with no tab stop at all (a drawing surface) keeps every key for itself.
-    HWND top = geometry::topLevelOf(target);
-    if (nextTabStop(top, top, false) == nullptr) {
+    HWND top = geometry::topLevelOf(windows, target);
+    if (nextTabStop(windows, top, top, false) == nullptr) {
         return false;
     }
     LRESULT code = dialogCode(target, &message);
-    if (findWindow(target) == nullptr || findWindow(top) == nullptr) {
+    if (windows.find(target) == nullptr || windows.find(top) == nullptr) {
         return true;
     }
-    return message.message == WM_CHAR ? character(message, code) : keyDown(message, top, code);
+    return message.message == WM_CHAR ? character(message, code)
+                                      : keyDown(windows, message, top, code);
 }
 
 } // namespace dialogkeys

@@ -8,14 +8,16 @@
 
 #include "platform/window/WindowServices.h"
 
+class WindowSystem;
+
 namespace dialogkeys {
 
 // True when the key or character message was handled here, so the window it names must
 // not receive it. DispatchMessageW asks before it delivers a key or a character.
-bool handled(const MSG& message);
+bool handled(WindowSystem& windows, const MSG& message);
 // The tab stop after (or before) from among the children of top, wrapping round; from may
 // be top itself or any window inside it. Null when top has no tab stop.
-HWND nextTabStop(HWND top, HWND from, bool previous);
+HWND nextTabStop(WindowSystem& windows, HWND top, HWND from, bool previous);
 // The push button that Enter presses in top: the one DM_GETDEFID names, else a
 // BS_DEFPUSHBUTTON child, else the only push button. Null when none of these is there.
 HWND defaultButton(HWND top);

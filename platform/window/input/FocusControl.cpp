@@ -8,188 +8,62 @@
 
 namespace focus {
 
-namespace {
-
 // Every change of the focus window is made here and nowhere else, so that whatever must
 // hear of focus changes beyond the two windows concerned has one place to listen.
-void changeFocus(HWND window) {
-    windowSystem().setFocus(window);
+void changeFocus(WindowSystem& windows, HWND window) {
+    windows.setFocus(window);
 }
 
-} // namespace
-
-void activate(HWND top, WORD how) {
-    WindowSystem& ws = windowSystem();
-    WindowRecord* t = findWindow(top);
-    if (t == nullptr || t->parent != nullptr || ws.active() == top || t->destroying) {
+void activate(WindowSystem& windows, HWND top, WORD how) {
+    WindowRecord* t = windows.find(top);
+    if (t == nullptr || t->parent != nullptr || windows.active() == top || t->destroying) {
         return;
     }
-    HWND old = ws.active();
-    ws.setActive(top);
-    if (findWindow(old) != nullptr) {
+    HWND old = windows.active();
+    windows.setActive(top);
+    if (windows.find(old) != nullptr) {
         SendMessageW(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(top));
     }
-    if (findWindow(top) != nullptr && ws.active() == top) {
+    if (windows.find(top) != nullptr && windows.active() == top) {
         SendMessageW(top, WM_ACTIVATE, MAKEWPARAM(how, 0), reinterpret_cast<LPARAM>(old));
     }
 }
 
-void deactivate(HWND top) {
-    WindowSystem& ws = windowSystem();
-    if (ws.active() != top || findWindow(top) == nullptr) {
+void deactivate(WindowSystem& windows, HWND top) {
+    if (windows.active() != top || windows.find(top) == nullptr) {
         return;
     }
-    ws.setActive(nullptr);
+    windows.setActive(nullptr);
     SendMessageW(top, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
 }
 
-void leaveSubtree(HWND window) {
-    WindowSystem& ws = windowSystem();
-    if (ws.capture() != nullptr && ws.isInside(ws.capture(), window)) {
-        HWND old = ws.capture();
-        ws.setCapture(nullptr);
+void leaveSubtree(WindowSystem& windows, HWND window) {
+    if (windows.capture() != nullptr && windows.isInside(windows.capture(), window)) {
+        HWND old = windows.capture();
+        windows.setCapture(nullptr);
         SendMessageW(old, WM_CAPTURECHANGED, 0, 0);
     }
-    HWND dragged = ws.input().scrollDrag().window;
-    if (dragged != nullptr && ws.isInside(dragged, window)) {
-        ws.input().endScrollDrag();
+    HWND dragged = windows.input().scrollDrag().window;
+    if (dragged != nullptr && windows.isInside(dragged, window)) {
+        windows.input().endScrollDrag();
     }
-    if (ws.focus() != nullptr && ws.isInside(ws.focus(), window)) {
-        HWND old = ws.focus();
-        changeFocus(nullptr);
+    if (windows.focus() != nullptr && windows.isInside(windows.focus(), window)) {
+        HWND old = windows.focus();
+        changeFocus(windows, nullptr);
         SendMessageW(old, WM_KILLFOCUS, 0, 0);
     }
-    if (ws.active() == window) {
-        deactivate(window);
+    if (windows.active() == window) {
+        deactivate(windows, window);
     }
 }
 
-bool enabledChain(HWND window) {
-    for (WindowRecord* w = findWindow(window); w != nullptr; w = findWindow(w->parent)) {
+bool enabledChain(WindowSystem& windows, HWND window) {
+    for (WindowRecord* w = windows.find(window); w != nullptr; w = windows.find(w->parent)) {
         if (w->style & WS_DISABLED) {
             return false;
         }
     }
-    return findWindow(window) != nullptr;
+    return windows.find(window) != nullptr;
 }
 
 } // namespace focus
-
-HWND SetFocus(HWND window) {
-    WindowSystem& ws = windowSystem();
-    HWND old = ws.focus();
-    if (window == nullptr) {
-        focus::changeFocus(nullptr);
-        if (findWindow(old) != nullptr) {
-            SendMessageW(old, WM_KILLFOCUS, 0, 0);
-        }
-        return old;
-    }
-    WindowRecord* w = findWindow(window);
-    if (w == nullptr || w->destroying) {
-        return nullptr;
-    }
-    if (old == window) {
-        return old;
-    }
-    HWND top = geometry::topLevelOf(window);
-    if (ws.active() != top) {
-        focus::activate(top, WA_ACTIVE);
-        old = ws.focus();
-        if (old == window || findWindow(window) == nullptr) {
-            return old;
-        }
-    }
-    if (findWindow(old) != nullptr) {
-        SendMessageW(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
-    }
-    if (findWindow(window) == nullptr) {
-        return old;
-    }
-    focus::changeFocus(window);
-    SendMessageW(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(findWindow(old) ? old : nullptr), 0);
-    return old;
-}
-
-HWND GetFocus() {
-    return windowSystem().focus();
-}
-
-HWND SetActiveWindow(HWND window) {
-    HWND old = windowSystem().active();
-    WindowRecord* w = findWindow(window);
-    if (w == nullptr || w->parent != nullptr) {
-        return nullptr;
-    }
-    focus::activate(window, WA_ACTIVE);
-    return old;
-}
-
-HWND GetActiveWindow() {
-    return windowSystem().active();
-}
-HWND GetForegroundWindow() {
-    return windowSystem().active();
-}
-BOOL SetForegroundWindow(HWND window) {
-    return SetActiveWindow(window) != nullptr || windowSystem().active() == window;
-}
-
-HWND SetCapture(HWND window) {
-    WindowSystem& ws = windowSystem();
-    HWND old = ws.capture();
-    if (findWindow(window) == nullptr) {
-        return nullptr;
-    }
-    ws.setCapture(window);
-    if (old != nullptr && old != window && findWindow(old) != nullptr) {
-        SendMessageW(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
-    }
-    return old;
-}
-
-BOOL ReleaseCapture() {
-    WindowSystem& ws = windowSystem();
-    HWND old = ws.capture();
-    ws.setCapture(nullptr);
-    if (findWindow(old) != nullptr) {
-        SendMessageW(old, WM_CAPTURECHANGED, 0, 0);
-    }
-    return TRUE;
-}
-
-HWND GetCapture() {
-    return windowSystem().capture();
-}
-
-BOOL EnableWindow(HWND window, BOOL enable) {
-    WindowRecord* w = findWindow(window);
-    if (w == nullptr) {
-        return FALSE;
-    }
-    BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
-    if ((enable != FALSE) == !wasDisabled) {
-        return wasDisabled;
-    }
-    if (enable) {
-        w->style &= ~WS_DISABLED;
-    } else {
-        w->style |= WS_DISABLED;
-    }
-    if (!enable) {
-        WindowSystem& ws = windowSystem();
-        if (ws.focus() != nullptr && ws.isInside(ws.focus(), window)) {
-            SetFocus(nullptr);
-        }
-        if (ws.capture() != nullptr && ws.isInside(ws.capture(), window)) {
-            ReleaseCapture();
-        }
-    }
-    SendMessageW(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
-    return wasDisabled;
-}
-
-BOOL IsWindowEnabled(HWND window) {
-    WindowRecord* w = findWindow(window);
-    return (w != nullptr && !(w->style & WS_DISABLED)) ? TRUE : FALSE;
-}

@@ -23,8 +23,8 @@ namespace {
 constexpr int doubleClickMs = 500;
 constexpr int doubleClickDistance = 4;
 
-bool liveTop(HWND top) {
-    WindowRecord* t = findWindow(top);
+bool liveTop(WindowSystem& windows, HWND top) {
+    WindowRecord* t = windows.find(top);
     return t != nullptr && t->parent == nullptr;
 }
 
@@ -36,8 +36,8 @@ LPARAM packPoint(LONG x, LONG y) {
     return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
 }
 
-MSG message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return windowSystem().stamped(hwnd, msg, wParam, lParam);
+MSG message(WindowSystem& windows, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return windows.stamped(hwnd, msg, wParam, lParam);
 }
 
 struct Hit {
@@ -45,18 +45,17 @@ struct Hit {
     LRESULT code = HTNOWHERE;
 };
 
-Hit hitTest(HWND top, POINT screen) {
-    WindowSystem& ws = windowSystem();
-    if (findWindow(ws.capture()) != nullptr) {
-        return Hit{ws.capture(), HTCLIENT};
+Hit hitTest(WindowSystem& windows, HWND top, POINT screen) {
+    if (windows.find(windows.capture()) != nullptr) {
+        return Hit{windows.capture(), HTCLIENT};
     }
-    HWND h = geometry::deepestAt(top, screen);
+    HWND h = geometry::deepestAt(windows, top, screen);
     while (h != nullptr) {
         LRESULT code = SendMessageW(h, WM_NCHITTEST, 0, packPoint(screen.x, screen.y));
         if (code != HTTRANSPARENT) {
-            return Hit{findWindow(h) ? h : nullptr, code};
+            return Hit{windows.find(h) ? h : nullptr, code};
         }
-        WindowRecord* w = findWindow(h);
+        WindowRecord* w = windows.find(h);
         h = w == nullptr ? nullptr : w->parent;
     }
     return Hit{};
@@ -73,10 +72,10 @@ UINT buttonMessage(int button, bool down, bool client) {
 
 // Turns a press into a double click when the class asks for them and the press repeats
 // the last one closely enough in time and place.
-UINT doubleClick(HWND target, UINT msg, POINT screen) {
-    InputState& in = windowSystem().input();
+UINT doubleClick(WindowSystem& windows, HWND target, UINT msg, POINT screen) {
+    InputState& in = windows.input();
     const InputState::Press& last = in.lastPress();
-    WindowRecord* w = findWindow(target);
+    WindowRecord* w = windows.find(target);
     auto now = std::chrono::steady_clock::now();
     bool repeat = last.window == target && last.message == msg &&
                   now - last.time < std::chrono::milliseconds(doubleClickMs) &&
@@ -91,30 +90,30 @@ UINT doubleClick(HWND target, UINT msg, POINT screen) {
     return msg;
 }
 
-POINT screenPoint(HWND top, int x, int y) {
-    POINT o = geometry::clientOriginOnScreen(top);
+POINT screenPoint(WindowSystem& windows, HWND top, int x, int y) {
+    POINT o = geometry::clientOriginOnScreen(windows, top);
     return POINT{o.x + x, o.y + y};
 }
 
-void cookButton(const RawInput& raw) {
+void cookButton(WindowSystem& windows, const RawInput& raw) {
     if (raw.button < 1 || raw.button > 3) {
         return;
     }
-    InputState& in = windowSystem().input();
-    POINT screen = screenPoint(raw.top, raw.x, raw.y);
+    InputState& in = windows.input();
+    POINT screen = screenPoint(windows, raw.top, raw.x, raw.y);
     in.setPointer(screen);
     in.setButton(buttonFlag(raw.button), raw.down);
     if (in.scrollDrag().window != nullptr) {
         if (!raw.down && raw.button == 1) {
-            scrollbars::endTracking();
+            scrollbars::endTracking(windows);
         }
         return;
     }
-    if (raw.down && windowSystem().active() != raw.top && windowSystem().capture() == nullptr) {
-        focus::activate(raw.top, WA_CLICKACTIVE);
+    if (raw.down && windows.active() != raw.top && windows.capture() == nullptr) {
+        focus::activate(windows, raw.top, WA_CLICKACTIVE);
     }
-    Hit hit = hitTest(raw.top, screen);
-    if (hit.window == nullptr || !focus::enabledChain(hit.window)) {
+    Hit hit = hitTest(windows, raw.top, screen);
+    if (hit.window == nullptr || !focus::enabledChain(windows, hit.window)) {
         return;
     }
     bool client = hit.code == HTCLIENT;
@@ -122,54 +121,55 @@ void cookButton(const RawInput& raw) {
     if (msg == 0) {
         return;
     }
-    if (raw.down && client && windowSystem().focus() != hit.window) {
+    if (raw.down && client && windows.focus() != hit.window) {
         SetFocus(hit.window);
-        if (findWindow(hit.window) == nullptr) {
+        if (windows.find(hit.window) == nullptr) {
             return;
         }
     }
     if (raw.down) {
-        msg = doubleClick(hit.window, msg, screen);
+        msg = doubleClick(windows, hit.window, msg, screen);
     }
     if (!client) {
-        windowSystem().queue().pushReady(
-            message(hit.window, msg, static_cast<WPARAM>(hit.code), packPoint(screen.x, screen.y)));
+        windows.queue().pushReady(message(windows, hit.window, msg, static_cast<WPARAM>(hit.code),
+                                          packPoint(screen.x, screen.y)));
         return;
     }
-    POINT o = geometry::clientOriginOnScreen(hit.window);
-    windowSystem().queue().pushReady(message(hit.window, msg, in.buttons() | modifierFlags(),
-                                             packPoint(screen.x - o.x, screen.y - o.y)));
+    POINT o = geometry::clientOriginOnScreen(windows, hit.window);
+    windows.queue().pushReady(message(windows, hit.window, msg,
+                                      in.buttons() | modifierFlags(windows),
+                                      packPoint(screen.x - o.x, screen.y - o.y)));
 }
 
-void cookMove(const RawInput& raw) {
-    InputState& in = windowSystem().input();
-    POINT screen = screenPoint(raw.top, raw.x, raw.y);
+void cookMove(WindowSystem& windows, const RawInput& raw) {
+    InputState& in = windows.input();
+    POINT screen = screenPoint(windows, raw.top, raw.x, raw.y);
     in.setPointer(screen);
     if (in.scrollDrag().window != nullptr) {
-        scrollbars::track(screen);
+        scrollbars::track(windows, screen);
         return;
     }
-    Hit hit = hitTest(raw.top, screen);
-    if (hit.window == nullptr || !focus::enabledChain(hit.window)) {
+    Hit hit = hitTest(windows, raw.top, screen);
+    if (hit.window == nullptr || !focus::enabledChain(windows, hit.window)) {
         return;
     }
     if (hit.code != HTCLIENT) {
-        windowSystem().queue().pushReady(message(hit.window, WM_NCMOUSEMOVE,
-                                                 static_cast<WPARAM>(hit.code),
-                                                 packPoint(screen.x, screen.y)));
+        windows.queue().pushReady(message(windows, hit.window, WM_NCMOUSEMOVE,
+                                          static_cast<WPARAM>(hit.code),
+                                          packPoint(screen.x, screen.y)));
         return;
     }
-    POINT o = geometry::clientOriginOnScreen(hit.window);
-    WPARAM keys = in.buttons() | (raw.keyState & (MK_SHIFT | MK_CONTROL)) | modifierFlags();
-    windowSystem().queue().pushReady(
-        message(hit.window, WM_MOUSEMOVE, keys, packPoint(screen.x - o.x, screen.y - o.y)));
+    POINT o = geometry::clientOriginOnScreen(windows, hit.window);
+    WPARAM keys = in.buttons() | (raw.keyState & (MK_SHIFT | MK_CONTROL)) | modifierFlags(windows);
+    windows.queue().pushReady(message(windows, hit.window, WM_MOUSEMOVE, keys,
+                                      packPoint(screen.x - o.x, screen.y - o.y)));
 }
 
 // Keys and text go to the focus window when it lies in this top-level window, else to
 // the top-level window itself.
-HWND keyTarget(HWND top) {
-    HWND f = windowSystem().focus();
-    if (f != nullptr && geometry::topLevelOf(f) == top) {
+HWND keyTarget(WindowSystem& windows, HWND top) {
+    HWND f = windows.focus();
+    if (f != nullptr && geometry::topLevelOf(windows, f) == top) {
         return f;
     }
     return top;
@@ -177,27 +177,28 @@ HWND keyTarget(HWND top) {
 
 // The wheel scrolls what lies under the pointer, as desktop programs do, and moves no
 // focus; over no window of ours it goes to the top-level window.
-void cookWheel(const RawInput& raw) {
-    POINT screen = screenPoint(raw.top, raw.x, raw.y);
-    windowSystem().input().setPointer(screen);
-    HWND target = hitTest(raw.top, screen).window;
+void cookWheel(WindowSystem& windows, const RawInput& raw) {
+    POINT screen = screenPoint(windows, raw.top, raw.x, raw.y);
+    windows.input().setPointer(screen);
+    HWND target = hitTest(windows, raw.top, screen).window;
     if (target == nullptr) {
         target = raw.top;
     }
-    if (!focus::enabledChain(target)) {
+    if (!focus::enabledChain(windows, target)) {
         return;
     }
-    WPARAM keys = windowSystem().input().buttons() | modifierFlags();
-    windowSystem().queue().pushReady(message(
-        target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(keys), static_cast<WORD>(raw.delta)),
-        packPoint(screen.x, screen.y)));
+    WPARAM keys = windows.input().buttons() | modifierFlags(windows);
+    windows.queue().pushReady(
+        message(windows, target, WM_MOUSEWHEEL,
+                MAKEWPARAM(static_cast<WORD>(keys), static_cast<WORD>(raw.delta)),
+                packPoint(screen.x, screen.y)));
 }
 
-void cookKey(const RawInput& raw) {
+void cookKey(WindowSystem& windows, const RawInput& raw) {
     if (raw.key == 0 || raw.key > 0xFF) {
         return;
     }
-    InputState& in = windowSystem().input();
+    InputState& in = windows.input();
     bool wasDown = (in.key(raw.key) & 0x80) != 0;
     in.setKey(raw.key, raw.down);
     if (raw.key == VK_LSHIFT || raw.key == VK_RSHIFT) {
@@ -209,8 +210,8 @@ void cookKey(const RawInput& raw) {
     if (raw.down && !wasDown && (raw.key == VK_CAPITAL || raw.key == VK_NUMLOCK)) {
         in.toggleKey(raw.key);
     }
-    HWND target = keyTarget(raw.top);
-    if (!focus::enabledChain(target)) {
+    HWND target = keyTarget(windows, raw.top);
+    if (!focus::enabledChain(windows, target)) {
         return;
     }
     LPARAM lParam = 1;
@@ -222,20 +223,20 @@ void cookKey(const RawInput& raw) {
     if (!raw.translate) {
         lParam |= noTranslationFlag;
     }
-    windowSystem().queue().pushReady(
-        message(target, raw.down ? WM_KEYDOWN : WM_KEYUP, raw.key, lParam));
+    windows.queue().pushReady(
+        message(windows, target, raw.down ? WM_KEYDOWN : WM_KEYUP, raw.key, lParam));
 }
 
-void cookChar(const RawInput& raw) {
-    HWND target = keyTarget(raw.top);
-    if (raw.ch == 0 || !focus::enabledChain(target)) {
+void cookChar(WindowSystem& windows, const RawInput& raw) {
+    HWND target = keyTarget(windows, raw.top);
+    if (raw.ch == 0 || !focus::enabledChain(windows, target)) {
         return;
     }
-    windowSystem().queue().pushReady(message(target, WM_CHAR, raw.ch, 1));
+    windows.queue().pushReady(message(windows, target, WM_CHAR, raw.ch, 1));
 }
 
-void cookMoved(const RawInput& raw) {
-    WindowRecord* t = findWindow(raw.top);
+void cookMoved(WindowSystem& windows, const RawInput& raw) {
+    WindowRecord* t = windows.find(raw.top);
     RECT in = geometry::clientInWindow(*t);
     LONG left = raw.x - in.left;
     LONG top = raw.y - in.top;
@@ -248,8 +249,8 @@ void cookMoved(const RawInput& raw) {
 
 } // namespace
 
-WPARAM modifierFlags() {
-    const InputState& in = windowSystem().input();
+WPARAM modifierFlags(WindowSystem& windows) {
+    const InputState& in = windows.input();
     WPARAM flags = 0;
     if (in.key(VK_SHIFT) & 0x80) {
         flags |= MK_SHIFT;
@@ -260,136 +261,53 @@ WPARAM modifierFlags() {
     return flags;
 }
 
-void cook(const RawInput& raw) {
+void cook(WindowSystem& windows, const RawInput& raw) {
     if (raw.kind == RawInput::Kind::Ended) {
         // Ends the loop as PostQuitMessage(0) would; no window is told.
         PostQuitMessage(0);
         return;
     }
-    if (!liveTop(raw.top)) {
+    if (!liveTop(windows, raw.top)) {
         return;
     }
-    windowSystem().input().setTime(
+    windows.input().setTime(
         static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                std::chrono::steady_clock::now().time_since_epoch())
                                .count()));
     switch (raw.kind) {
     case RawInput::Kind::Button:
-        return cookButton(raw);
+        return cookButton(windows, raw);
     case RawInput::Kind::Move:
-        return cookMove(raw);
+        return cookMove(windows, raw);
     case RawInput::Kind::Wheel:
-        return cookWheel(raw);
+        return cookWheel(windows, raw);
     case RawInput::Kind::Key:
-        return cookKey(raw);
+        return cookKey(windows, raw);
     case RawInput::Kind::Char:
-        return cookChar(raw);
+        return cookChar(windows, raw);
     case RawInput::Kind::Close:
-        windowSystem().queue().pushReady(message(raw.top, WM_CLOSE, 0, 0));
+        windows.queue().pushReady(message(windows, raw.top, WM_CLOSE, 0, 0));
         return;
     case RawInput::Kind::Destroyed:
         DestroyWindow(raw.top);
         return;
     case RawInput::Kind::Activate:
         if (raw.down) {
-            focus::activate(raw.top, WA_ACTIVE);
+            focus::activate(windows, raw.top, WA_ACTIVE);
         } else {
-            focus::deactivate(raw.top);
+            focus::deactivate(windows, raw.top);
         }
         return;
     case RawInput::Kind::Exposed: {
-        SIZE s = geometry::imageSize(*findWindow(raw.top));
-        presenting::noteDrawn(raw.top, RECT{0, 0, s.cx, s.cy});
+        SIZE s = geometry::imageSize(*windows.find(raw.top));
+        presenting::noteDrawn(windows, raw.top, RECT{0, 0, s.cx, s.cy});
         return;
     }
     case RawInput::Kind::Moved:
-        return cookMoved(raw);
+        return cookMoved(windows, raw);
     case RawInput::Kind::Ended:
         return;
     }
 }
 
 } // namespace input
-
-namespace {
-
-void queue(RawInput raw) {
-    windowSystem().queue().pushInput(raw);
-}
-
-RawInput raw(RawInput::Kind kind, HWND top) {
-    RawInput r;
-    r.kind = kind;
-    r.top = top;
-    return r;
-}
-
-} // namespace
-
-void inputMouseButton(HWND top, int x, int y, int button, bool down) {
-    RawInput r = raw(RawInput::Kind::Button, top);
-    r.x = x;
-    r.y = y;
-    r.button = button;
-    r.down = down;
-    queue(r);
-}
-
-void inputMouseMove(HWND top, int x, int y, unsigned keyState) {
-    RawInput r = raw(RawInput::Kind::Move, top);
-    r.x = x;
-    r.y = y;
-    r.keyState = keyState;
-    queue(r);
-}
-
-void inputWheel(HWND top, int x, int y, int delta) {
-    RawInput r = raw(RawInput::Kind::Wheel, top);
-    r.x = x;
-    r.y = y;
-    r.delta = delta;
-    queue(r);
-}
-
-void inputKey(HWND top, UINT virtualKey, bool down, bool translate) {
-    RawInput r = raw(RawInput::Kind::Key, top);
-    r.key = virtualKey;
-    r.down = down;
-    r.translate = translate;
-    queue(r);
-}
-
-void inputChar(HWND top, char16_t ch) {
-    RawInput r = raw(RawInput::Kind::Char, top);
-    r.ch = ch;
-    queue(r);
-}
-
-void inputCloseRequest(HWND top) {
-    queue(raw(RawInput::Kind::Close, top));
-}
-
-void inputDestroyed(HWND top) {
-    queue(raw(RawInput::Kind::Destroyed, top));
-}
-
-void inputEnded() {
-    queue(raw(RawInput::Kind::Ended, nullptr));
-}
-
-void inputActivate(HWND top, bool active) {
-    RawInput r = raw(RawInput::Kind::Activate, top);
-    r.down = active;
-    queue(r);
-}
-
-void inputExposed(HWND top) {
-    queue(raw(RawInput::Kind::Exposed, top));
-}
-
-void inputMoved(HWND top, int clientScreenX, int clientScreenY) {
-    RawInput r = raw(RawInput::Kind::Moved, top);
-    r.x = clientScreenX;
-    r.y = clientScreenY;
-    queue(r);
-}

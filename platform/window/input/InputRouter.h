@@ -7,12 +7,14 @@
 
 #include "platform/window/state/MessageQueue.h"
 
+class WindowSystem;
+
 namespace input {
 
 // Handles one raw event; the messages it makes go to the ready queue.
-void cook(const RawInput& raw);
+void cook(WindowSystem& windows, const RawInput& raw);
 // A key flag in lParam: set when the display reports the text itself (inputChar).
 constexpr LPARAM noTranslationFlag = LPARAM(1) << 25;
-WPARAM modifierFlags();
+WPARAM modifierFlags(WindowSystem& windows);
 
 } // namespace input

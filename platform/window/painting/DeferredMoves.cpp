@@ -20,7 +20,7 @@ bool willBePaintedOver(WindowSystem& windows, const DeferredMove& move) {
     if (w == nullptr || w->destroying) {
         return false;
     }
-    POINT o = geometry::clientOriginInImage(move.window);
+    POINT o = geometry::clientOriginInImage(windows, move.window);
     if (o.x != move.clientOrigin.x || o.y != move.clientOrigin.y) {
         return false;
     }
@@ -64,7 +64,7 @@ void defer(WindowSystem& windows, WindowRecord& top, const DeferredMove& move) {
 }
 
 void settleForDrawing(WindowSystem& windows, HWND window) {
-    if (WindowRecord* top = windows.find(geometry::topLevelOf(window))) {
+    if (WindowRecord* top = windows.find(geometry::topLevelOf(windows, window))) {
         settle(&windows, *top);
     }
 }

@@ -37,7 +37,7 @@ void toDevicePixels(PresentedFrame& frame, int scale) {
     }
 }
 
-void present(WindowRecord& t, Clock::time_point now) {
+void present(WindowSystem& windows, WindowRecord& t, Clock::time_point now) {
     t.presentedOnce = true;
     t.lastPresent = now;
     deferredMoves::settleForShowing(t);
@@ -46,17 +46,17 @@ void present(WindowRecord& t, Clock::time_point now) {
     // A repaint that drew the same pixels again changes nothing on the display.
     frame = t.presented.trim(t.image, std::move(frame));
     if (!frame.copies.empty() || !frame.rects.empty()) {
-        windowSystem().backend().present(t.handle, frame);
+        windows.backend().present(t.handle, frame);
     }
 }
 
 template <class Wanted>
-void presentEach(Wanted wanted) {
+void presentEach(WindowSystem& windows, Wanted wanted) {
     Clock::time_point now = Clock::now();
-    for (HWND top : std::vector<HWND>(windowSystem().topLevels())) {
-        WindowRecord* t = findWindow(top);
+    for (HWND top : std::vector<HWND>(windows.topLevels())) {
+        WindowRecord* t = windows.find(top);
         if (t != nullptr && !t->damage.empty() && wanted(*t, now)) {
-            present(*t, now);
+            present(windows, *t, now);
         }
     }
 }
@@ -66,9 +66,10 @@ void presentEach(Wanted wanted) {
 // handling returns, and the loop takes the request as it takes any other input.
 class WindowManagerDoor : public BlockingWaitHandler {
   public:
+    explicit WindowManagerDoor(WindowSystem& windows) : windows(windows) {}
     void waitBegins(std::vector<int>& descriptors) override {
-        paintAndPresentAll();
-        const int display = windowSystem().backend().blockingBegan();
+        paintAndPresentAll(windows);
+        const int display = windows.backend().blockingBegan();
         if (display >= 0) {
             descriptors.push_back(display);
         }
@@ -76,34 +77,36 @@ class WindowManagerDoor : public BlockingWaitHandler {
     }
     bool serviceWait() override {
         lastLook_ = Clock::now();
-        return windowSystem().backend().serviceWhileBlocked();
+        return windows.backend().serviceWhileBlocked();
     }
     void waitEnds() override {}
-    bool waitsCancelled() override { return windowSystem().queue().closeWaiting(); }
+    bool waitsCancelled() override { return windows.queue().closeWaiting(); }
     // Once a frame at most, so that a run of quick answers is not slowed by the looks.
     void busyBetweenWaits() override {
         const Clock::time_point now = Clock::now();
         if (now - lastLook_ >= frameInterval) {
             lastLook_ = now;
-            windowSystem().backend().serviceWhileBlocked();
+            windows.backend().serviceWhileBlocked();
         }
     }
 
   private:
+    WindowSystem& windows;
     Clock::time_point lastLook_{};
 };
 
 } // namespace
 
-void noteDrawn(HWND top, const RECT& imageRect) {
-    WindowRecord* t = findWindow(top);
+void noteDrawn(WindowSystem& windows, HWND top, const RECT& imageRect) {
+    WindowRecord* t = windows.find(top);
     if (t != nullptr && !rectEmpty(imageRect)) {
         t->damage.add(imageRect);
     }
 }
 
-void noteScrolled(HWND top, const RECT& source, const RECT& clip, int dx, int dy) {
-    if (WindowRecord* t = findWindow(top)) {
+void noteScrolled(WindowSystem& windows, HWND top, const RECT& source, const RECT& clip, int dx,
+                  int dy) {
+    if (WindowRecord* t = windows.find(top)) {
         t->damage.scroll(source, clip, dx, dy);
     }
 }
@@ -119,21 +122,21 @@ void restart(WindowRecord& top) {
     }
 }
 
-void presentAll() {
-    presentEach([](const WindowRecord&, Clock::time_point) { return true; });
+void presentAll(WindowSystem& windows) {
+    presentEach(windows, [](const WindowRecord&, Clock::time_point) { return true; });
 }
 
-void loopIdle() {
-    presentAll();
+void loopIdle(WindowSystem& windows) {
+    presentAll(windows);
     static bool fontsPrepared = false;
     // A person's first input comes tens of milliseconds after the first frame at the
     // earliest; input that is already waiting (a script, a driver) would only be
     // delayed by the preparation, and pays for its fonts as it draws.
-    if (fontsPrepared || windowSystem().backend().inputWaiting()) {
+    if (fontsPrepared || windows.backend().inputWaiting()) {
         return;
     }
-    for (HWND top : windowSystem().topLevels()) {
-        WindowRecord* t = findWindow(top);
+    for (HWND top : windows.topLevels()) {
+        WindowRecord* t = windows.find(top);
         if (t != nullptr && t->presentedOnce) {
             fontsPrepared = true;
             FontFace::prepareLiveFaces(interfaceScale());
@@ -142,26 +145,26 @@ void loopIdle() {
     }
 }
 
-void presentDue() {
-    presentEach([](const WindowRecord& t, Clock::time_point now) {
+void presentDue(WindowSystem& windows) {
+    presentEach(windows, [](const WindowRecord& t, Clock::time_point now) {
         return t.presentedOnce && now - t.lastPresent >= frameInterval;
     });
 }
 
-bool frameDue(HWND window) {
-    WindowRecord* t = findWindow(geometry::topLevelOf(window));
+bool frameDue(WindowSystem& windows, HWND window) {
+    WindowRecord* t = windows.find(geometry::topLevelOf(windows, window));
     return t != nullptr && t->presentedOnce && Clock::now() - t->lastPresent >= frameInterval;
 }
 
-void paintAndPresentAll() {
-    for (HWND top : std::vector<HWND>(windowSystem().topLevels())) {
-        painting::paintNow(top);
+void paintAndPresentAll(WindowSystem& windows) {
+    for (HWND top : std::vector<HWND>(windows.topLevels())) {
+        painting::paintNow(windows, top);
     }
-    presentAll();
+    presentAll(windows);
 }
 
-void openBlockingDoor() {
-    static WindowManagerDoor door;
+void openBlockingDoor(WindowSystem& windows) {
+    static WindowManagerDoor door(windows);
     setBlockingWaitHandler(&door);
 }
 

@@ -9,32 +9,37 @@
 
 #include <chrono>
 
+class WindowSystem;
+
 namespace presenting {
 
 constexpr std::chrono::milliseconds frameInterval{8};
 
-void noteDrawn(HWND top, const RECT& imageRect);
+void noteDrawn(WindowSystem& windows, HWND top, const RECT& imageRect);
 // The pixels of source (inside clip, image coordinates) moved by (dx, dy).
-void noteScrolled(HWND top, const RECT& source, const RECT& clip, int dx, int dy);
+void noteScrolled(WindowSystem& windows, HWND top, const RECT& source, const RECT& clip, int dx,
+                  int dy);
 // Drops what awaits presenting (the image was made again) and marks all of it changed.
 void restart(WindowRecord& top);
 // The loop goes idle or the thread is about to block: every window shows what changed.
-void presentAll();
+void presentAll(WindowSystem& windows);
 // The loop goes idle: presents all, and the first time that a window has been shown and
 // no input waits, prepares the fonts made so far for drawing (FontFace::prepareLiveFaces),
 // so that the first frame does not wait for them and the first input finds them ready.
-void loopIdle();
+void loopIdle(WindowSystem& windows);
 // The program is busy: windows shown before whose last present lies a frame interval
 // back show what changed.
-void presentDue();
+void presentDue(WindowSystem& windows);
 // Whether a frame of window's top-level is due: it was presented before, a frame
 // interval ago or longer. Content that changes outside the loop paints then, and
 // otherwise waits for the loop, the next due frame or the next block.
+bool frameDue(WindowSystem& windows, HWND window);
+// The same question in the one table, for the controls (defined with the paint calls).
 bool frameDue(HWND window);
 // Paints every window that needs it, then presents everything (the thread is about to
 // stop answering).
-void paintAndPresentAll();
+void paintAndPresentAll(WindowSystem& windows);
 // Registers the window manager at the about-to-block door (once per process).
-void openBlockingDoor();
+void openBlockingDoor(WindowSystem& windows);
 
 } // namespace presenting

@@ -103,21 +103,21 @@ void drawChrome(HDC dc, const WindowRecord& w) {
 
 } // namespace
 
-void paint(HWND window) {
-    WindowRecord* w = findWindow(window);
-    HWND top = geometry::topLevelOf(window);
-    WindowRecord* t = findWindow(top);
+void paint(WindowSystem& windows, HWND window) {
+    WindowRecord* w = windows.find(window);
+    HWND top = geometry::topLevelOf(windows, window);
+    WindowRecord* t = windows.find(top);
     if (w == nullptr || t == nullptr || t->image == nullptr) {
         return;
     }
-    RECT visible = geometry::visibleInImage(window, true);
+    RECT visible = geometry::visibleInImage(windows, window, true);
     if (rectEmpty(visible)) {
         return;
     }
-    POINT o = geometry::windowOriginInImage(window);
+    POINT o = geometry::windowOriginInImage(windows, window);
     RECT client = geometry::clientInWindow(*w);
     RECT hole = rectIntersect(rectOffset(client, o.x, o.y), visible);
-    deferredMoves::settleForDrawing(windowSystem(), window);
+    deferredMoves::settleForDrawing(windows, window);
     FrameTarget target(t->image, o, visible);
     HDC dc = createDeviceContext(&target);
     // leave the client area alone: only the frame is ours to draw
@@ -127,10 +127,10 @@ void paint(HWND window) {
         drawChrome(dc, *w);
     }
     releaseDeviceContext(dc);
-    presenting::noteDrawn(top, visible);
+    presenting::noteDrawn(windows, top, visible);
     // what lies above the frame must come back over it; the client area was not touched
     if (rectEmpty(hole)) {
-        painting::invalidateFrom(window, visible, false);
+        painting::invalidateFrom(windows, window, visible, false);
         return;
     }
     const RECT ring[] = {RECT{visible.left, visible.top, visible.right, hole.top},
@@ -138,16 +138,16 @@ void paint(HWND window) {
                          RECT{visible.left, hole.top, hole.left, hole.bottom},
                          RECT{hole.right, hole.top, visible.right, hole.bottom}};
     for (const RECT& part : ring) {
-        painting::invalidateFrom(window, part, false);
+        painting::invalidateFrom(windows, window, part, false);
     }
 }
 
-LRESULT hitTest(HWND window, POINT screen) {
-    WindowRecord* w = findWindow(window);
+LRESULT hitTest(WindowSystem& windows, HWND window, POINT screen) {
+    WindowRecord* w = windows.find(window);
     if (w == nullptr) {
         return HTNOWHERE;
     }
-    POINT o = geometry::windowOriginOnScreen(window);
+    POINT o = geometry::windowOriginOnScreen(windows, window);
     POINT p{screen.x - o.x, screen.y - o.y};
     SIZE s = geometry::outerSize(*w);
     if (!rectContains(RECT{0, 0, s.cx, s.cy}, p.x, p.y)) {

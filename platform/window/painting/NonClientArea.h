@@ -6,9 +6,11 @@
 
 #include "platform/window/WindowServices.h"
 
+class WindowSystem;
+
 namespace nonclient {
 
-void paint(HWND window);
-LRESULT hitTest(HWND window, POINT screen);
+void paint(WindowSystem& windows, HWND window);
+LRESULT hitTest(WindowSystem& windows, HWND window, POINT screen);
 
 } // namespace nonclient

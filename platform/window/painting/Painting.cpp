@@ -14,20 +14,20 @@
 
 namespace painting {
 
-std::vector<HWND> paintOrder(HWND top) {
-    return windowSystem().walk({top}, WindowSystem::Siblings::BottomFirst);
+std::vector<HWND> paintOrder(WindowSystem& windows, HWND top) {
+    return windows.walk({top}, WindowSystem::Siblings::BottomFirst);
 }
 
 namespace {
 
-void markWindow(WindowRecord& w, const RECT& imageRect) {
-    RECT whole = rectIntersect(geometry::visibleInImage(w.handle, true), imageRect);
+void markWindow(WindowSystem& windows, WindowRecord& w, const RECT& imageRect) {
+    RECT whole = rectIntersect(geometry::visibleInImage(windows, w.handle, true), imageRect);
     if (rectEmpty(whole)) {
         return;
     }
-    RECT client = rectIntersect(geometry::visibleInImage(w.handle, false), imageRect);
+    RECT client = rectIntersect(geometry::visibleInImage(windows, w.handle, false), imageRect);
     if (!rectEmpty(client)) {
-        POINT o = geometry::clientOriginInImage(w.handle);
+        POINT o = geometry::clientOriginInImage(windows, w.handle);
         RECT local = rectOffset(client, -o.x, -o.y);
         w.invalidRect = w.invalid ? rectUnion(w.invalidRect, local) : local;
         w.invalid = true;
@@ -41,11 +41,11 @@ void markWindow(WindowRecord& w, const RECT& imageRect) {
 
 } // namespace
 
-void invalidateFrom(HWND w, const RECT& imageRect, bool includeSelf) {
+void invalidateFrom(WindowSystem& windows, HWND w, const RECT& imageRect, bool includeSelf) {
     if (rectEmpty(imageRect)) {
         return;
     }
-    std::vector<HWND> order = paintOrder(geometry::topLevelOf(w));
+    std::vector<HWND> order = paintOrder(windows, geometry::topLevelOf(windows, w));
     auto start = std::find(order.begin(), order.end(), w);
     if (start == order.end()) {
         return;
@@ -54,47 +54,47 @@ void invalidateFrom(HWND w, const RECT& imageRect, bool includeSelf) {
         ++start;
     }
     for (auto it = start; it != order.end(); ++it) {
-        if (WindowRecord* r = findWindow(*it)) {
-            markWindow(*r, imageRect);
+        if (WindowRecord* r = windows.find(*it)) {
+            markWindow(windows, *r, imageRect);
         }
     }
 }
 
-void invalidateWhole(HWND w) {
-    WindowRecord* r = findWindow(w);
+void invalidateWhole(WindowSystem& windows, HWND w) {
+    WindowRecord* r = windows.find(w);
     if (r == nullptr) {
         return;
     }
     r->frameDirty = true;
-    invalidateFrom(w, geometry::visibleInImage(w, true), true);
+    invalidateFrom(windows, w, geometry::visibleInImage(windows, w, true), true);
 }
 
-void invalidateUncovered(HWND w, const RECT& oldImageRect) {
-    WindowRecord* r = findWindow(w);
+void invalidateUncovered(WindowSystem& windows, HWND w, const RECT& oldImageRect) {
+    WindowRecord* r = windows.find(w);
     if (r == nullptr || rectEmpty(oldImageRect)) {
         return;
     }
     if (r->parent != nullptr) {
-        invalidateFrom(r->parent, oldImageRect, true);
+        invalidateFrom(windows, r->parent, oldImageRect, true);
     }
 }
 
-bool needsPaint(const WindowRecord& r) {
+bool needsPaint(WindowSystem& windows, const WindowRecord& r) {
     if (!r.invalid && !r.frameDirty) {
         return false;
     }
-    return !rectEmpty(geometry::visibleInImage(r.handle, true));
+    return !rectEmpty(geometry::visibleInImage(windows, r.handle, true));
 }
 
-HWND nextToPaint(HWND onlyWindow) {
+HWND nextToPaint(WindowSystem& windows, HWND onlyWindow) {
     // Frames are redrawn along the way; a bound keeps a window that dirties its own
     // frame while drawing it from spinning here.
     for (int round = 0; round < 64; ++round) {
         HWND frame = nullptr;
-        for (HWND top : std::vector<HWND>(windowSystem().topLevels())) {
-            for (HWND h : paintOrder(top)) {
-                WindowRecord* r = findWindow(h);
-                if (r == nullptr || !needsPaint(*r)) {
+        for (HWND top : std::vector<HWND>(windows.topLevels())) {
+            for (HWND h : paintOrder(windows, top)) {
+                WindowRecord* r = windows.find(h);
+                if (r == nullptr || !needsPaint(windows, *r)) {
                     continue;
                 }
                 if (onlyWindow != nullptr && h != onlyWindow) {
@@ -115,13 +115,13 @@ HWND nextToPaint(HWND onlyWindow) {
         if (frame == nullptr) {
             return nullptr;
         }
-        paintFrame(frame);
+        paintFrame(windows, frame);
     }
     return nullptr;
 }
 
-void paintFrame(HWND w) {
-    WindowRecord* r = findWindow(w);
+void paintFrame(WindowSystem& windows, HWND w) {
+    WindowRecord* r = windows.find(w);
     if (r == nullptr) {
         return;
     }
@@ -129,11 +129,11 @@ void paintFrame(HWND w) {
     SendMessageW(w, WM_NCPAINT, 1, 0);
 }
 
-bool anythingToPaint() {
-    for (HWND top : windowSystem().topLevels()) {
-        for (HWND h : paintOrder(top)) {
-            WindowRecord* r = findWindow(h);
-            if (r != nullptr && needsPaint(*r)) {
+bool anythingToPaint(WindowSystem& windows) {
+    for (HWND top : windows.topLevels()) {
+        for (HWND h : paintOrder(windows, top)) {
+            WindowRecord* r = windows.find(h);
+            if (r != nullptr && needsPaint(windows, *r)) {
                 return true;
             }
         }
@@ -145,13 +145,13 @@ namespace {
 
 // The first window from `from` on, in painter's order, that needs painting and shows
 // something inside area.
-HWND nextInside(HWND from, const RECT& area) {
-    std::vector<HWND> order = paintOrder(geometry::topLevelOf(from));
+HWND nextInside(WindowSystem& windows, HWND from, const RECT& area) {
+    std::vector<HWND> order = paintOrder(windows, geometry::topLevelOf(windows, from));
     auto start = std::find(order.begin(), order.end(), from);
     for (auto it = start; it != order.end(); ++it) {
-        WindowRecord* r = findWindow(*it);
-        if (r != nullptr && needsPaint(*r) &&
-            !rectEmpty(rectIntersect(geometry::visibleInImage(*it, true), area))) {
+        WindowRecord* r = windows.find(*it);
+        if (r != nullptr && needsPaint(windows, *r) &&
+            !rectEmpty(rectIntersect(geometry::visibleInImage(windows, *it, true), area))) {
             return *it;
         }
     }
@@ -159,14 +159,14 @@ HWND nextInside(HWND from, const RECT& area) {
 }
 
 // True when a window that paints under w still waits for its paint.
-bool ancestorNeedsPaint(HWND w) {
-    WindowRecord* r = findWindow(w);
+bool ancestorNeedsPaint(WindowSystem& windows, HWND w) {
+    WindowRecord* r = windows.find(w);
     for (HWND a = r != nullptr ? r->parent : nullptr; a != nullptr;) {
-        WindowRecord* ar = findWindow(a);
+        WindowRecord* ar = windows.find(a);
         if (ar == nullptr) {
             return false;
         }
-        if (needsPaint(*ar)) {
+        if (needsPaint(windows, *ar)) {
             return true;
         }
         a = ar->parent;
@@ -176,38 +176,39 @@ bool ancestorNeedsPaint(HWND w) {
 
 } // namespace
 
-void paintNow(HWND window) {
+void paintNow(WindowSystem& windows, HWND window) {
     // Only the window and what lies over it: a sibling elsewhere that is merely waiting
     // for its own paint is left to the loop, as on the handheld. When a window under it
     // still has to paint, the whole tree goes, so that paint cannot cover it afterwards.
-    HWND from = ancestorNeedsPaint(window) ? geometry::topLevelOf(window) : window;
-    RECT area = geometry::visibleInImage(from, true);
-    std::size_t rounds = 4 * paintOrder(geometry::topLevelOf(window)).size() + 16;
+    HWND from =
+        ancestorNeedsPaint(windows, window) ? geometry::topLevelOf(windows, window) : window;
+    RECT area = geometry::visibleInImage(windows, from, true);
+    std::size_t rounds = 4 * paintOrder(windows, geometry::topLevelOf(windows, window)).size() + 16;
     for (std::size_t i = 0; i < rounds; ++i) {
-        HWND next = nextInside(from, area);
+        HWND next = nextInside(windows, from, area);
         if (next == nullptr) {
             break;
         }
-        WindowRecord* r = findWindow(next);
+        WindowRecord* r = windows.find(next);
         if (r->frameDirty) {
-            paintFrame(next);
+            paintFrame(windows, next);
         }
-        r = findWindow(next);
+        r = windows.find(next);
         if (r == nullptr || !r->invalid) {
             continue;
         }
         unsigned begun = r->beginPaintCount;
         SendMessageW(next, WM_PAINT, 0, 0);
-        r = findWindow(next);
+        r = windows.find(next);
         if (r != nullptr && r->beginPaintCount == begun) {
             r->invalid = false; // a procedure that never begins painting must not spin
         }
     }
-    presenting::presentDue();
+    presenting::presentDue(windows);
 }
 
-void syncImage(HWND top) {
-    WindowRecord* t = findWindow(top);
+void syncImage(WindowSystem& windows, HWND top) {
+    WindowRecord* t = windows.find(top);
     if (t == nullptr || t->parent != nullptr) {
         return;
     }

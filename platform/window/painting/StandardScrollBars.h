@@ -7,6 +7,8 @@
 #include "platform/window/state/ScrollBarModel.h"
 #include "platform/window/state/WindowRecord.h"
 
+class WindowSystem;
+
 namespace scrollbars {
 
 // The bar's model laid out, and where the bar lies in the window.
@@ -19,10 +21,10 @@ Layout layout(const WindowRecord& w, int bar);
 ScrollBarPart partAt(const Layout& l, POINT windowPoint);
 ScrollBarModel& state(WindowRecord& w, int bar);
 
-void beginTracking(HWND window, int bar, POINT screen);
-void track(POINT screen);
-void endTracking();
+void beginTracking(WindowSystem& windows, HWND window, int bar, POINT screen);
+void track(WindowSystem& windows, POINT screen);
+void endTracking(WindowSystem& windows);
 // Whether the pointer holds this bar's thumb (SIF_TRACKPOS then reports where it is).
-bool thumbHeld(HWND window, int bar);
+bool thumbHeld(WindowSystem& windows, HWND window, int bar);
 
 } // namespace scrollbars

@@ -12,15 +12,15 @@
 
 cairo_surface_t* WindowDrawingTarget::targetSurface() {
     deferredMoves::settleForDrawing(windows, window);
-    WindowRecord* top = windows.find(geometry::topLevelOf(window));
+    WindowRecord* top = windows.find(geometry::topLevelOf(windows, window));
     return top == nullptr ? nullptr : top->image;
 }
 
 POINT WindowDrawingTarget::targetOrigin() {
     if (part == Part::WholeWindow) {
-        return geometry::windowOriginInImage(window);
+        return geometry::windowOriginInImage(windows, window);
     }
-    return geometry::clientOriginInImage(window);
+    return geometry::clientOriginInImage(windows, window);
 }
 
 RECT WindowDrawingTarget::targetClip() {
@@ -28,9 +28,9 @@ RECT WindowDrawingTarget::targetClip() {
     if (w == nullptr) {
         return RECT{0, 0, 0, 0};
     }
-    RECT clip = geometry::visibleInImage(window, part == Part::WholeWindow);
+    RECT clip = geometry::visibleInImage(windows, window, part == Part::WholeWindow);
     if (part != Part::WholeWindow && w->painting) {
-        POINT o = geometry::clientOriginInImage(window);
+        POINT o = geometry::clientOriginInImage(windows, window);
         clip = rectIntersect(clip, rectOffset(w->paintRect, o.x, o.y));
     }
     return clip;
@@ -38,7 +38,7 @@ RECT WindowDrawingTarget::targetClip() {
 
 // The scale the image was made at, which is the interface's unless it changed since.
 int WindowDrawingTarget::targetScale() {
-    WindowRecord* top = windows.find(geometry::topLevelOf(window));
+    WindowRecord* top = windows.find(geometry::topLevelOf(windows, window));
     if (top == nullptr || top->image == nullptr) {
         return 1;
     }
@@ -51,12 +51,12 @@ void WindowDrawingTarget::targetDrawn(const RECT& imageRect) {
     if (w == nullptr) {
         return;
     }
-    RECT drawn = rectIntersect(imageRect, geometry::visibleInImage(window, true));
+    RECT drawn = rectIntersect(imageRect, geometry::visibleInImage(windows, window, true));
     if (rectEmpty(drawn)) {
         return;
     }
-    presenting::noteDrawn(geometry::topLevelOf(window), drawn);
+    presenting::noteDrawn(windows, geometry::topLevelOf(windows, window), drawn);
     if (!w->painting) {
-        painting::invalidateFrom(window, drawn, false);
+        painting::invalidateFrom(windows, window, drawn, false);
     }
 }

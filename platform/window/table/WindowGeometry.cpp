@@ -64,8 +64,8 @@ RECT framedInsets(const WindowRecord& w) {
 }
 
 // The client area's origin, given where the window's own origin lies.
-POINT clientOriginFrom(HWND window, POINT windowOrigin) {
-    WindowRecord* w = findWindow(window);
+POINT clientOriginFrom(WindowSystem& windows, HWND window, POINT windowOrigin) {
+    WindowRecord* w = windows.find(window);
     if (w == nullptr) {
         return POINT{0, 0};
     }
@@ -125,10 +125,10 @@ SIZE imageSize(const WindowRecord& top) {
                 std::max<LONG>(1, outer.cy - d.top - d.bottom)};
 }
 
-HWND topLevelOf(HWND window) {
-    WindowRecord* w = findWindow(window);
+HWND topLevelOf(WindowSystem& windows, HWND window) {
+    WindowRecord* w = windows.find(window);
     while (w != nullptr && w->parent != nullptr) {
-        WindowRecord* up = findWindow(w->parent);
+        WindowRecord* up = windows.find(w->parent);
         if (up == nullptr) {
             return nullptr;
         }
@@ -137,8 +137,8 @@ HWND topLevelOf(HWND window) {
     return w == nullptr ? nullptr : w->handle;
 }
 
-POINT windowOriginInImage(HWND window) {
-    WindowRecord* w = findWindow(window);
+POINT windowOriginInImage(WindowSystem& windows, HWND window) {
+    WindowRecord* w = windows.find(window);
     if (w == nullptr) {
         return POINT{0, 0};
     }
@@ -146,16 +146,16 @@ POINT windowOriginInImage(HWND window) {
         RECT d = desktopFrame(*w);
         return POINT{-d.left, -d.top};
     }
-    POINT p = clientOriginInImage(w->parent);
+    POINT p = clientOriginInImage(windows, w->parent);
     return POINT{p.x + w->rect.left, p.y + w->rect.top};
 }
 
-POINT clientOriginInImage(HWND window) {
-    return clientOriginFrom(window, windowOriginInImage(window));
+POINT clientOriginInImage(WindowSystem& windows, HWND window) {
+    return clientOriginFrom(windows, window, windowOriginInImage(windows, window));
 }
 
-bool isShown(HWND window) {
-    for (WindowRecord* w = findWindow(window); w != nullptr; w = findWindow(w->parent)) {
+bool isShown(WindowSystem& windows, HWND window) {
+    for (WindowRecord* w = windows.find(window); w != nullptr; w = windows.find(w->parent)) {
         if (!(w->style & WS_VISIBLE)) {
             return false;
         }
@@ -166,66 +166,66 @@ bool isShown(HWND window) {
     return false;
 }
 
-RECT visibleInImage(HWND window, bool wholeWindow) {
-    WindowRecord* w = findWindow(window);
-    if (w == nullptr || !isShown(window)) {
+RECT visibleInImage(WindowSystem& windows, HWND window, bool wholeWindow) {
+    WindowRecord* w = windows.find(window);
+    if (w == nullptr || !isShown(windows, window)) {
         return RECT{0, 0, 0, 0};
     }
-    POINT origin = windowOriginInImage(window);
+    POINT origin = windowOriginInImage(windows, window);
     RECT part = wholeWindow ? RECT{0, 0, outerSize(*w).cx, outerSize(*w).cy} : clientInWindow(*w);
     RECT visible = rectOffset(part, origin.x, origin.y);
-    for (WindowRecord* up = findWindow(w->parent); up != nullptr; up = findWindow(up->parent)) {
-        POINT o = clientOriginInImage(up->handle);
+    for (WindowRecord* up = windows.find(w->parent); up != nullptr; up = windows.find(up->parent)) {
+        POINT o = clientOriginInImage(windows, up->handle);
         SIZE s = clientSize(*up);
         visible = rectIntersect(visible, RECT{o.x, o.y, o.x + s.cx, o.y + s.cy});
     }
-    HWND top = topLevelOf(window);
-    if (WindowRecord* t = findWindow(top)) {
+    HWND top = topLevelOf(windows, window);
+    if (WindowRecord* t = windows.find(top)) {
         SIZE s = imageSize(*t);
         visible = rectIntersect(visible, RECT{0, 0, s.cx, s.cy});
     }
     return visible;
 }
 
-POINT windowOriginOnScreen(HWND window) {
-    WindowRecord* w = findWindow(window);
+POINT windowOriginOnScreen(WindowSystem& windows, HWND window) {
+    WindowRecord* w = windows.find(window);
     if (w == nullptr) {
         return POINT{0, 0};
     }
     if (isTopLevel(*w)) {
         return POINT{w->rect.left, w->rect.top};
     }
-    POINT p = clientOriginOnScreen(w->parent);
+    POINT p = clientOriginOnScreen(windows, w->parent);
     return POINT{p.x + w->rect.left, p.y + w->rect.top};
 }
 
-POINT clientOriginOnScreen(HWND window) {
-    return clientOriginFrom(window, windowOriginOnScreen(window));
+POINT clientOriginOnScreen(WindowSystem& windows, HWND window) {
+    return clientOriginFrom(windows, window, windowOriginOnScreen(windows, window));
 }
 
 } // namespace geometry
 
 namespace geometry {
 
-HWND deepestAt(HWND root, POINT screenPoint) {
-    WindowRecord* w = findWindow(root);
+HWND deepestAt(WindowSystem& windows, HWND root, POINT screenPoint) {
+    WindowRecord* w = windows.find(root);
     if (w == nullptr || !(w->style & WS_VISIBLE)) {
         return nullptr;
     }
-    POINT o = windowOriginOnScreen(root);
+    POINT o = windowOriginOnScreen(windows, root);
     SIZE s = outerSize(*w);
     if (!rectContains(RECT{o.x, o.y, o.x + s.cx, o.y + s.cy}, screenPoint.x, screenPoint.y)) {
         return nullptr;
     }
     for (;;) {
-        POINT c = clientOriginOnScreen(w->handle);
+        POINT c = clientOriginOnScreen(windows, w->handle);
         SIZE cs = clientSize(*w);
         if (!rectContains(RECT{c.x, c.y, c.x + cs.cx, c.y + cs.cy}, screenPoint.x, screenPoint.y)) {
             return w->handle;
         }
         WindowRecord* next = nullptr;
         for (HWND h : w->children) {
-            WindowRecord* child = findWindow(h);
+            WindowRecord* child = windows.find(h);
             if (child == nullptr || !(child->style & WS_VISIBLE)) {
                 continue;
             }

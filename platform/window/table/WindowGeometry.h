@@ -1,10 +1,13 @@
 // Where a window's parts lie: the frame the desktop draws around a top-level window,
 // the border, edges and scroll bars drawn by this window manager, the client area, and
 // the mapping of all of them into the top-level window's backing image and onto the
-// screen. Pure computation from the records; nothing here sends a message.
+// screen. Pure computation from the records, looked up in the table each call is handed;
+// nothing here sends a message.
 #pragma once
 
 #include "platform/window/state/WindowRecord.h"
+
+class WindowSystem;
 
 namespace geometry {
 
@@ -29,20 +32,20 @@ RECT scrollBarInWindow(const WindowRecord& w, int bar);
 // The backing image's size for a top-level window.
 SIZE imageSize(const WindowRecord& top);
 
-HWND topLevelOf(HWND window);
-POINT windowOriginInImage(HWND window);
-POINT clientOriginInImage(HWND window);
+HWND topLevelOf(WindowSystem& windows, HWND window);
+POINT windowOriginInImage(WindowSystem& windows, HWND window);
+POINT clientOriginInImage(WindowSystem& windows, HWND window);
 // What of the window (client area, or the whole window) can be seen, in image
 // coordinates: empty when the window or an ancestor is hidden.
-RECT visibleInImage(HWND window, bool wholeWindow);
-bool isShown(HWND window);
-POINT clientOriginOnScreen(HWND window);
-POINT windowOriginOnScreen(HWND window);
+RECT visibleInImage(WindowSystem& windows, HWND window, bool wholeWindow);
+bool isShown(WindowSystem& windows, HWND window);
+POINT clientOriginOnScreen(WindowSystem& windows, HWND window);
+POINT windowOriginOnScreen(WindowSystem& windows, HWND window);
 
 } // namespace geometry
 
 namespace geometry {
 // The deepest shown window under a screen point, starting at root (which must contain
 // it), children in z-order; null when the point is outside root.
-HWND deepestAt(HWND root, POINT screenPoint);
+HWND deepestAt(WindowSystem& windows, HWND root, POINT screenPoint);
 } // namespace geometry

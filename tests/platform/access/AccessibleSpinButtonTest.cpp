@@ -50,7 +50,7 @@ class AccessibleSpinButtonTest : public ControlFixture {
     AtkValue* value = nullptr;
 };
 
-TEST_F(AccessibleSpinButtonTest, NamedByItsBuddyFocusableAndAValueInItsRange) {
+TEST_F(AccessibleSpinButtonTest, NamedByBuddyFocusableInRange) {
     EXPECT_EQ(atk_object_get_role(object), ATK_ROLE_SPIN_BUTTON);
     EXPECT_STREQ(atk_object_get_name(object), "Count");
     AtkStateSet* states = atk_object_ref_state_set(object);
@@ -79,7 +79,7 @@ TEST_F(AccessibleSpinButtonTest, NamedByItsBuddyFocusableAndAValueInItsRange) {
 
 // Each row: the range as given, the step, the value asked for, the positions the parent
 // hears after the loop ran, and where the arrows end.
-TEST_F(AccessibleSpinButtonTest, ASetValueStepsTheArrowsThroughTheLoop) {
+TEST_F(AccessibleSpinButtonTest, SetValueStepsTheArrows) {
     struct Row {
         const char* name;
         int low, high, step;
@@ -117,7 +117,7 @@ TEST_F(AccessibleSpinButtonTest, ASetValueStepsTheArrowsThroughTheLoop) {
     }
 }
 
-TEST_F(AccessibleSpinButtonTest, ASetThatCannotBeMadeMovesNothing) {
+TEST_F(AccessibleSpinButtonTest, AnImpossibleSetMovesNothing) {
     SendMessageW(arrows, UDM_SETRANGE32, 0, 100000);
     SendMessageW(arrows, UDM_SETPOS32, 0, 4);
     takeNotes();

@@ -74,7 +74,7 @@ TEST_F(PollSources, BesideThePollersOwnDescriptor) {
     EXPECT_FALSE(ran);
 }
 
-TEST_F(PollSources, ServedBesideTheDoorsAndTheWaitersDescriptorsInABlockingWait) {
+TEST_F(PollSources, ServedBesideTheDoorsInABlockingWait) {
     RecordingHandler door;
     WakeSignal doorSignal;
     door.handedOut = {doorSignal.fd};

@@ -148,7 +148,7 @@ TEST(SessionBusQuestion, RefusalHangUpGarbageAndSilenceMeanOff) {
     }
 }
 
-TEST(SessionBusQuestion, TheAddressTakesTheFirstUnixSocketAndItsEscapes) {
+TEST(SessionBusQuestion, FirstUnixSocketUnescaped) {
     const std::string ok = "OK 0123456789abcdef0123456789abcdef\r\n";
     StandInBus bus(ok, reply(2, false, true) + reply(3, false, false));
     std::string escaped = bus.address();

@@ -12,7 +12,7 @@ struct Case {
     std::size_t at, removed, inserted;
 };
 
-TEST(TextChange, FindsOneRemovedAndOneInsertedSpanAtTheSamePlace) {
+TEST(TextChange, RemovedAndInsertedSpan) {
     const Case cases[] = {
         {U"", U"4", 0, 0, 1},                    // typed into an empty box
         {U"12", U"123", 2, 0, 1},                // typed at the end

@@ -52,7 +52,7 @@ TEST_F(ButtonTest, SpaceClicksTheFocusedButton) {
     EXPECT_EQ(takeNotes(), (std::vector<Note>{{WM_COMMAND, 3, BN_CLICKED, from(button)}}));
 }
 
-TEST_F(ButtonTest, CheckBoxTogglesAndRadioButtonsExcludeEachOther) {
+TEST_F(ButtonTest, CheckTogglesRadiosExcludeEachOther) {
     HWND check = create(WC_BUTTONW, u"Log", BS_AUTOCHECKBOX, 10, 10, 80, 20, 1);
     HWND radioA = create(WC_BUTTONW, u"A", BS_AUTORADIOBUTTON, 10, 40, 80, 20, 2);
     HWND radioB = create(WC_BUTTONW, u"B", BS_AUTORADIOBUTTON, 10, 70, 80, 20, 3);

@@ -48,7 +48,7 @@ class ControlResetTest : public ControlFixture {
     }
 };
 
-TEST_F(ControlResetTest, ResetDestroysEveryControlChildrenBeforeTheirParent) {
+TEST_F(ControlResetTest, ResetDestroysChildrenFirst) {
     HWND held = create(UPDOWN_CLASSW, nullptr, 0, 0, 0, 12, 20, 1);
     const std::vector<HWND> controls = {
         create(WC_BUTTONW, u"Ping", BS_PUSHBUTTON, 0, 0, 40, 20, 2),

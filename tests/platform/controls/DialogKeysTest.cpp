@@ -5,6 +5,7 @@
 
 #include "platform/window/WindowInput.h"
 #include "platform/window/input/DialogKeys.h"
+#include "platform/window/table/WindowSystem.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class DialogKeysTest : public ControlFixture {
     }
 };
 
-TEST_F(DialogKeysTest, TabStopsAreTheVisibleEnabledTabStopsAndTheTextBoxes) {
+TEST_F(DialogKeysTest, TabStopsAreVisibleEnabledStopsAndBoxes) {
     HWND first = create(WC_EDITW, u"", WS_TABSTOP, 5, 5, 60, 20, 1);
     create(WC_STATICW, u"Host", WS_TABSTOP, 70, 5, 40, 20, 2); // a label: passed by
     HWND hidden = create(WC_BUTTONW, u"Hidden", WS_TABSTOP, 5, 30, 40, 20, 3);
@@ -42,13 +43,14 @@ TEST_F(DialogKeysTest, TabStopsAreTheVisibleEnabledTabStopsAndTheTextBoxes) {
     create(WC_BUTTONW, u"Plain", 0, 110, 55, 40, 20, 7); // no WS_TABSTOP: passed by
     HWND ping = create(WC_BUTTONW, u"Ping", WS_TABSTOP, 110, 80, 40, 20, 8);
 
-    EXPECT_EQ(dialogkeys::nextTabStop(parent, parent, false), first);
-    EXPECT_EQ(dialogkeys::nextTabStop(parent, parent, true), ping);
-    EXPECT_EQ(dialogkeys::nextTabStop(parent, first, false), log);
-    EXPECT_EQ(dialogkeys::nextTabStop(parent, log, false), ping);
-    EXPECT_EQ(dialogkeys::nextTabStop(parent, ping, false), first);
-    EXPECT_EQ(dialogkeys::nextTabStop(parent, first, true), ping);
-    EXPECT_EQ(dialogkeys::nextTabStop(parent, hidden, false), log); // from a window passed by
+    EXPECT_EQ(dialogkeys::nextTabStop(windowSystem(), parent, parent, false), first);
+    EXPECT_EQ(dialogkeys::nextTabStop(windowSystem(), parent, parent, true), ping);
+    EXPECT_EQ(dialogkeys::nextTabStop(windowSystem(), parent, first, false), log);
+    EXPECT_EQ(dialogkeys::nextTabStop(windowSystem(), parent, log, false), ping);
+    EXPECT_EQ(dialogkeys::nextTabStop(windowSystem(), parent, ping, false), first);
+    EXPECT_EQ(dialogkeys::nextTabStop(windowSystem(), parent, first, true), ping);
+    EXPECT_EQ(dialogkeys::nextTabStop(windowSystem(), parent, hidden, false),
+              log); // from a window passed by
 
     // The keys themselves, from the focus, and the character Tab gives is typed nowhere.
     SetFocus(first);
@@ -66,7 +68,7 @@ TEST_F(DialogKeysTest, TabStopsAreTheVisibleEnabledTabStopsAndTheTextBoxes) {
     EXPECT_EQ(GetWindowTextLengthW(log), 0);
 }
 
-TEST_F(DialogKeysTest, TabIntoASingleLineBoxSelectsItsTextAndIntoAMultiLineBoxDoesNot) {
+TEST_F(DialogKeysTest, TabSelectsSingleLineText) {
     HWND box = create(WC_EDITW, u"four", WS_TABSTOP, 5, 5, 60, 20, 1);
     HWND log = create(WC_EDITW, u"line", WS_TABSTOP | ES_MULTILINE, 5, 30, 100, 40, 2);
     SetFocus(log);
@@ -95,7 +97,7 @@ LRESULT namesButtonThree(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 // Enter in a single-line box presses the window's default push button, found in this
 // order: DM_GETDEFID, a BS_DEFPUSHBUTTON, the only push button.
-TEST_F(DialogKeysTest, EnterPressesTheDefaultPushButtonAsTheDialogManagerFindsIt) {
+TEST_F(DialogKeysTest, EnterPressesTheDefaultPushButton) {
     struct Case {
         const char* name;
         std::vector<DWORD> buttons; // styles of the buttons with ids 2, 3, ...
@@ -133,7 +135,7 @@ TEST_F(DialogKeysTest, EnterPressesTheDefaultPushButtonAsTheDialogManagerFindsIt
     }
 }
 
-TEST_F(DialogKeysTest, SpaceAndEnterPressTheFocusedButtonEscPressesNothing) {
+TEST_F(DialogKeysTest, SpaceAndEnterPressEscDoesNot) {
     HWND box = create(WC_EDITW, u"", WS_TABSTOP, 5, 5, 60, 20, 1);
     create(WC_BUTTONW, u"Go", WS_TABSTOP | BS_DEFPUSHBUTTON, 70, 5, 40, 20, 2);
     HWND other = create(WC_BUTTONW, u"Other", WS_TABSTOP, 120, 5, 40, 20, 3);

@@ -231,7 +231,7 @@ TEST_F(EditTest, ASingleLineEditScrollsSidewaysToTheCaret) {
     EXPECT_LE(selection(edit).first, 1u);
 }
 
-TEST_F(EditTest, ASingleLineEditGivenLineEndsScrollsWithinTheLineItShows) {
+TEST_F(EditTest, SingleLineWithLineEndsScrollsInItsLine) {
     // A text set by the program may hold line ends; with the caret on a later line far
     // to the right, what is painted must still come from inside the line painted.
     HWND edit = create(WC_EDITW, u"", ES_AUTOHSCROLL, 10, 10, 60, 20, 5);

@@ -34,7 +34,7 @@ constexpr long growthBoundKb = 64 * 1024;   // a layout of the whole line held 1
 
 class EditLongLineTest : public EditFixture {};
 
-TEST_F(EditLongLineTest, EditsInAMegabyteLineKeepTheFontsMemoryBounded) {
+TEST_F(EditLongLineTest, MegabyteLineBoundsFontMemory) {
     LOGFONTW spec{};
     spec.lfHeight = 14;
     std::copy_n(u"MS Sans Serif", 13, spec.lfFaceName);

@@ -35,7 +35,7 @@ std::vector<unsigned char> pixelsOf(cairo_surface_t* image) {
 
 class EditRowPushTest : public EditFixture {};
 
-TEST_F(EditRowPushTest, TheInsertionLooksAsAFullRepaintAndDrawsOnlyTheNewRows) {
+TEST_F(EditRowPushTest, InsertDrawsOnlyNewRows) {
     for (const PushCase& c : pushCases) {
         SCOPED_TRACE(c.name);
         HWND edit =
@@ -74,7 +74,7 @@ namespace {
 
 // The log adds a burst of lines between two frames: the rows move once, by all of them,
 // and only the new ones are drawn, while the line messages see every line at once.
-TEST_F(EditRowPushTest, ABurstOfLinesMovesTheRowsOnceAtTheNextPaint) {
+TEST_F(EditRowPushTest, ABurstMovesTheRowsOnceAtTheNextPaint) {
     HWND edit =
         create(u"EDIT", u"", WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE, 4, 4, 150, 90);
     SetWindowTextW(edit, u"first\r\nsecond\r\nthird\r\nfourth\r\nfifth\r\nsixth\r\nseventh");

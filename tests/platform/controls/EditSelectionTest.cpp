@@ -89,7 +89,7 @@ TEST_F(EditSelectionTest, WhatTheUserSelectsBecomesPrimary) {
     }
 }
 
-TEST_F(EditSelectionTest, AMiddleClickPastesPrimaryWhereItLandsAndKeepsTheSelection) {
+TEST_F(EditSelectionTest, MiddleClickPastesPrimary) {
     HWND edit = create(WC_EDITW, u"one two", ES_MULTILINE, 10, 10, 200, 60, 7);
     SendMessageW(edit, EM_SETSEL, 4, 7);
     display->setPrimaryText(u"X\r\nY ");
@@ -109,7 +109,7 @@ TEST_F(EditSelectionTest, AMiddleClickPastesPrimaryWhereItLandsAndKeepsTheSelect
     EXPECT_EQ(end, 5u);
 }
 
-TEST_F(EditSelectionTest, AMiddleClickPastesNothingIntoAReadOnlyBoxOrFromNoPrimary) {
+TEST_F(EditSelectionTest, MiddleClickPastesNothing) {
     struct Row {
         const char* what;
         DWORD style;
@@ -132,7 +132,7 @@ TEST_F(EditSelectionTest, AMiddleClickPastesNothingIntoAReadOnlyBoxOrFromNoPrima
     }
 }
 
-TEST_F(EditSelectionTest, TheWheelScrollsTheEditUnderThePointerAndLeavesTheFocus) {
+TEST_F(EditSelectionTest, WheelScrollsEditUnderPointer) {
     HWND host = create(WC_EDITW, u"127.0.0.1", ES_AUTOHSCROLL, 10, 10, 200, 20, 1);
     std::u16string lines;
     for (int i = 0; i < 40; ++i) {

@@ -70,7 +70,7 @@ class EditWordWrapTest : public EditFixture {
     HWND log = nullptr;
 };
 
-TEST_F(EditWordWrapTest, ALongLogLineWrapsAtASpaceAndLosesNothing) {
+TEST_F(EditWordWrapTest, LongLineWrapsAtASpace) {
     addAtTop(reply);
     addAtTop(unreachable);
     RECT client{};

@@ -133,7 +133,7 @@ TEST_F(EditWordsAndUndoTest, CtrlArrowsMoveByWords) {
     run(cases, std::size(cases));
 }
 
-TEST_F(EditWordsAndUndoTest, CtrlBackspaceDeletesTheWordBeforeTheCaret) {
+TEST_F(EditWordsAndUndoTest, CtrlBackspaceDeletesAWord) {
     const std::u16string words = u"one two  three";
     const Case cases[] = {
         {"the last word", false, words, 14, 14, {key(VK_BACK, ctrl)}, u"one two  ", 9, 9},
@@ -155,7 +155,7 @@ TEST_F(EditWordsAndUndoTest, CtrlBackspaceDeletesTheWordBeforeTheCaret) {
     run(cases, std::size(cases));
 }
 
-TEST_F(EditWordsAndUndoTest, CtrlZUndoesTheLastChangeAndThenRedoesIt) {
+TEST_F(EditWordsAndUndoTest, CtrlZUndoesThenRedoes) {
     const Case cases[] = {
         {"a typed run is one step", false, u"", 0, 0, {typed(u"abc"), key('Z', ctrl)}, u"", 0, 0},
         {"undoing again redoes",
@@ -272,7 +272,7 @@ TEST_F(EditWordsAndUndoTest, UndoMessages) {
     EXPECT_EQ(text(edit), u"xnew");
 }
 
-TEST_F(EditWordsAndUndoTest, DoubleClickSelectsTheWordUnderThePointer) {
+TEST_F(EditWordsAndUndoTest, DoubleClickSelectsAWord) {
     HWND edit = create(WC_EDITW, u"alpha beta  gamma", ES_AUTOHSCROLL, 10, 10, 200, 20, 5);
     HFONT font = makeFont(u"Arial", 16);
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

@@ -78,7 +78,7 @@ std::set<int> changedColumns(const std::vector<std::uint32_t>& a,
 const WPARAM showFocus = MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS);
 const WPARAM hideFocus = MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS);
 
-TEST_F(FocusCuesTest, AChangeGoesUpToTheTopLevelWhichTellsEveryWindowInsideIt) {
+TEST_F(FocusCuesTest, AChangeGoesUpToTheTopThenToEveryWindow) {
     WNDCLASSW wc{};
     wc.lpfnWndProc = recordingWindow;
     wc.lpszClassName = u"CueRecorder";
@@ -117,7 +117,7 @@ TEST_F(FocusCuesTest, AChangeGoesUpToTheTopLevelWhichTellsEveryWindowInsideIt) {
 
 // For the log and for the arrows: a click gives the focus and changes no pixel; the cues
 // shown (by the message itself, then by a Tab or Shift+Tab) mark it.
-TEST_F(FocusCuesTest, AClickMarksNothingAndTheMarksShowWithTheCues) {
+TEST_F(FocusCuesTest, AClickMarksNothingTheMarksShowWithCues) {
     const RECT logRect{5, 5, 125, 65}, arrowsRect{25, 80, 37, 100};
     const RECT faces{27, 82, 35, 98}; // inside the arrows' raised edges: the triangles
     HWND log = create(WC_EDITW, u"a line", ES_MULTILINE | WS_VSCROLL | WS_BORDER, 5, 5, 120, 60, 1);

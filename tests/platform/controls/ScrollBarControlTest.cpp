@@ -52,7 +52,7 @@ TEST_F(ScrollBarTest, ClicksAndDragReportInOrder) {
 
 // A held arrow steps at once, again after the pause, then at the steady interval; a held
 // thumb does not repeat.
-TEST_F(ScrollBarTest, AHeldArrowRepeatsAfterThePauseAndAHeldThumbDoesNot) {
+TEST_F(ScrollBarTest, HeldArrowRepeatsThumbNot) {
     HWND bar = create(WC_SCROLLBARW, nullptr, SBS_VERT, 10, 10, 13, 130);
     display->press(16, 135); // the down arrow
     display->wait(550);      // the pause (400 ms) and one interval (100 ms), with room to spare

@@ -44,7 +44,7 @@ TEST_F(BlockingWaitTest, EachSideHearsOnlyOfItsOwnDescriptors) {
     EXPECT_EQ(handler.ended, 1);
 }
 
-TEST_F(BlockingWaitTest, AHandlerWithMoreLeftIsServedAgainWithoutWaiting) {
+TEST_F(BlockingWaitTest, MoreLeftIsServedWithoutWaiting) {
     WakeSignal own, display;
     handler.handedOut = {display.fd};
     handler.moreLeft = 3; // the first service and two more report work left
@@ -62,7 +62,7 @@ TEST_F(BlockingWaitTest, AHandlerWithMoreLeftIsServedAgainWithoutWaiting) {
     EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(190));
 }
 
-TEST_F(BlockingWaitTest, ACancelledWaitEndsAtOnceAndLaterOnesNeverBegin) {
+TEST_F(BlockingWaitTest, CancelEndsThisWaitAndLaterOnes) {
     WakeSignal own, display;
     handler.handedOut = {display.fd};
     handler.cancelWhenServed = true;
@@ -89,7 +89,7 @@ TEST_F(BlockingWaitTest, ACancelledWaitEndsAtOnceAndLaterOnesNeverBegin) {
     EXPECT_EQ(handler.begun, 2);
 }
 
-TEST_F(BlockingWaitTest, ABusyThreadGivesTheHandlerItsLookOutsideWaitsOnly) {
+TEST_F(BlockingWaitTest, BusyThreadLooksOutsideWaitsOnly) {
     EXPECT_FALSE(waitsCancelled());
     EXPECT_EQ(handler.looks, 1);
     {

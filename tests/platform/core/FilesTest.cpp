@@ -187,7 +187,7 @@ TEST_F(Files, DeleteRemovesFilesButNotFolders) {
     EXPECT_EQ(GetFileAttributesW(handheld("dir").c_str()), FILE_ATTRIBUTE_DIRECTORY);
 }
 
-TEST_F(Files, ExclusiveCreationNeverGoesThroughWhatIsPlantedUnderTheName) {
+TEST_F(Files, ExclusiveCreationNeverFollowsAPlant) {
     write("victim.txt", "victim");
     ASSERT_EQ(symlink((folder + "/victim.txt").c_str(), (folder + "/symlink").c_str()), 0);
     ASSERT_EQ(symlink((folder + "/nowhere.txt").c_str(), (folder + "/dangling").c_str()), 0);

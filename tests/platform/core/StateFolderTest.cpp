@@ -140,7 +140,7 @@ TEST_F(StateFolder, SetEndOfFileEmptiesAFileJustOpened) {
     EXPECT_FALSE(SetEndOfFile(INVALID_HANDLE_VALUE));
 }
 
-TEST_F(StateFolder, AReadOnlyFileSystemIsToldFromAMissingPermission) {
+TEST_F(StateFolder, ReadOnlyToldFromNoPermission) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root for a read-only mount in a mount namespace of its own";
     }
@@ -167,7 +167,7 @@ TEST_F(StateFolder, AReadOnlyFileSystemIsToldFromAMissingPermission) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "EROFS is ERROR_WRITE_PROTECT";
 }
 
-TEST_F(StateFolder, AFailureIsReportedOnOneLineWithTheLinuxPathAndTheReason) {
+TEST_F(StateFolder, FailureSaysPathAndReason) {
     testing::internal::CaptureStderr();
     reportPathFailure("the log could not be saved to", u"\\usr\\lib\\tolvan\\PingLog.txt",
                       ERROR_ACCESS_DENIED);

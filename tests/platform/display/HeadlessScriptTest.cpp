@@ -19,7 +19,7 @@ std::string writeFile(const std::string& name, const std::string& text) {
 
 } // namespace
 
-TEST(HeadlessScript, LinesThatAreNotUnderstoodAreReportedWithTheirNumber) {
+TEST(HeadlessScript, BadLinesReportedByNumber) {
     struct Case {
         const char* line;
         bool ok;
@@ -127,7 +127,7 @@ TEST_F(WindowTest, SavePngRefusesWhatIsNotATopLevelWindow) {
 
 // Work meant for idle time (the fonts' preparation) waits while a step is due at once;
 // a wait step, or the end of the script, leaves the loop idle.
-TEST(HeadlessScript, InputWaitsOnlyWhileAStepOtherThanAWaitIsNext) {
+TEST(HeadlessScript, InputWaitsOnlyBeforeAStep) {
     HeadlessDisplay display;
     EXPECT_FALSE(display.inputWaiting());
     display.wait(0);

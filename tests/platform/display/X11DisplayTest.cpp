@@ -140,7 +140,7 @@ class X11DisplayTest : public ::testing::Test {
     std::unique_ptr<X11Probe> probe_;
 };
 
-TEST_F(X11DisplayTest, TitleFollowsTheWindowTextInUtf8AndLegacyForm) {
+TEST_F(X11DisplayTest, TitleInUtf8AndLegacy) {
     HWND window = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, u"Ping \u00e5\u00e4\u00f6 \u20ac");
     settle();
     EXPECT_EQ(probe_->utf8Property(xWindow(window), "_NET_WM_NAME"), "Ping åäö €");
@@ -151,7 +151,7 @@ TEST_F(X11DisplayTest, TitleFollowsTheWindowTextInUtf8AndLegacyForm) {
     EXPECT_EQ(probe_->legacyName(xWindow(window)), "second");
 }
 
-TEST_F(X11DisplayTest, OnlyASizeableFrameCanBeResizedByTheDesktop) {
+TEST_F(X11DisplayTest, OnlySizeableFrameResizes) {
     struct Row {
         DWORD style;
         bool fixed;
@@ -348,7 +348,7 @@ TEST_F(X11DisplayTest, ClipboardTextTravelsBetweenConnections) {
     EXPECT_EQ(text, u"taken over");
 }
 
-TEST_F(X11DisplayTest, OtherProgramsGetLfLineEndsInEveryTextTarget) {
+TEST_F(X11DisplayTest, OthersGetLfLineEnds) {
     if (!programOnPath("xclip")) {
         GTEST_SKIP() << "xclip is not installed (scripts/install-deps.sh installs it)";
     }
@@ -380,7 +380,7 @@ TEST_F(X11DisplayTest, OtherProgramsGetLfLineEndsInEveryTextTarget) {
     }
 }
 
-TEST_F(X11DisplayTest, TextFromOtherProgramsArrivesWithCrLfLineEnds) {
+TEST_F(X11DisplayTest, OthersTextArrivesCrLf) {
     if (!programOnPath("xclip")) {
         GTEST_SKIP() << "xclip is not installed (scripts/install-deps.sh installs it)";
     }
@@ -422,7 +422,7 @@ TEST_F(X11DisplayTest, TextFromOtherProgramsArrivesWithCrLfLineEnds) {
     unlink(file.c_str());
 }
 
-TEST_F(X11DisplayTest, AWindowDestroyedByAnotherClientIsDestroyedHere) {
+TEST_F(X11DisplayTest, DestroyedByAnotherClientGoesHere) {
     HWND window = create(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
     HWND other = create(WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, u"other");
     UpdateWindow(window);
@@ -438,7 +438,7 @@ TEST_F(X11DisplayTest, AWindowDestroyedByAnotherClientIsDestroyedHere) {
     EXPECT_TRUE(probe_->viewable(xWindow(other)));
 }
 
-TEST_F(X11DisplayTest, AClickBehindAThousandExposesArrivesWithoutFurtherTraffic) {
+TEST_F(X11DisplayTest, ClickBehindExposesArrives) {
     HWND window = create(WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
     UpdateWindow(window);
     pumpUntil([] { return false; }, 100);
@@ -458,7 +458,7 @@ TEST_F(X11DisplayTest, AClickBehindAThousandExposesArrivesWithoutFurtherTraffic)
     EXPECT_EQ(received[0].message, WM_LBUTTONDOWN);
 }
 
-TEST_F(X11DisplayTest, WhileBlockedAPasteIsAnsweredAndACloseCancelsTheWaitUnheard) {
+TEST_F(X11DisplayTest, BlockedPasteAndClose) {
     if (!programOnPath("xclip")) {
         GTEST_SKIP() << "xclip is not installed (scripts/install-deps.sh installs it)";
     }

@@ -67,7 +67,7 @@ TEST(Entry, WithoutAUsableDisplayItStopsBeforeWinMain) {
     }
 }
 
-TEST(Entry, HeadlessStartsWinMainWithTheCommandLineAndReturnsItsResult) {
+TEST(Entry, HeadlessRunsWinMainWithTheCommandLine) {
     const ProbeRun run =
         runProbe({"DISPLAY=", "TOLVAN_DISPLAY=headless", "TOLVAN_SCRIPT="}, {"one", "two words"});
     EXPECT_EQ(run.exitCode, 7) << run.errors;

@@ -18,7 +18,7 @@ struct Preset {
     UINT drawEdgeStyle;
 };
 
-TEST(ChromePainter, EachEdgeHasItsColoursAtTheCornersAndMatchesDrawEdge) {
+TEST(ChromePainter, EachEdgesCornerColoursMatchDrawEdge) {
     const Preset presets[] = {
         {"raised box", chrome::raisedBox, BF_RECT, EDGE_RAISED},
         {"raised button", chrome::raisedButton, BF_RECT | BF_SOFT, EDGE_RAISED},

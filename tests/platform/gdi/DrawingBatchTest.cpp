@@ -123,7 +123,7 @@ TEST(DrawingBatch, OpensOneSessionAndReportsAtItsEnd) {
     EXPECT_EQ(drawingSessionsOpened() - before, 4u); // alone, each call opens its own
 }
 
-TEST(DrawingBatch, AContextReleasedInsideABatchStillReportsWhatItDrew) {
+TEST(DrawingBatch, ReleaseInBatchReportsDrawing) {
     GdiTestTarget target(10, 10);
     HDC dc = createDeviceContext(&target);
     {

@@ -19,7 +19,7 @@ struct EdgeCase {
 
 class GdiEdge : public testing::TestWithParam<EdgeCase> {};
 
-TEST_P(GdiEdge, RingsHaveTheClassicColoursAtTheCorners) {
+TEST_P(GdiEdge, RingsHaveTheClassicCornerColours) {
     const EdgeCase& c = GetParam();
     GdiTestTarget target(20, 20);
     target.fill(background);

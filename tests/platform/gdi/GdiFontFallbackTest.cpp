@@ -42,7 +42,7 @@ Drawn drawnIn(const char16_t* face, const std::u16string& text) {
     return drawn;
 }
 
-TEST(GdiFontFallback, TextTheToolsFaceLacksIsDrawnFromAFaceThatHasIt) {
+TEST(GdiFontFallback, MissingGlyphsFromAnotherFace) {
     ASSERT_NE(toolFontConfig(), nullptr);
     // Armenian and a star: DejaVu Sans has them, Liberation Sans has not. MS Sans Serif
     // draws with Liberation Sans, Tahoma with DejaVu Sans.

@@ -54,7 +54,7 @@ TEST(GdiIcons, LoadIconGivesTheProgramIconAtBothSizes) {
 
 // The icon files of an installed program are drawn by surface(); at 16 and 32 pixels
 // they must show what the window icon shows.
-TEST(GdiIcons, TheProgramIconDrawsAtAnySizeAndMatchesTheWindowIconAtItsOwn) {
+TEST(GdiIcons, IconDrawsAtAnySizeAndMatchesTheWindowIcon) {
     HICON icon = LoadIconW(nullptr, u"ICON0");
     for (int size : {16, 32, 48, 256}) {
         cairo_surface_t* drawn = ProgramIcon::surface(size);

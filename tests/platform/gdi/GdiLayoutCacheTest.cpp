@@ -44,7 +44,7 @@ struct CountingCache {
     LayoutCache cache;
 };
 
-TEST(GdiLayoutCache, ATextAndMarkSeenBeforeIsAHitAndAnythingElseIsBuilt) {
+TEST(GdiLayoutCache, SeenTextAndMarkIsAHitElseBuilt) {
     CountingCache c(1 << 20);
     PangoLayout* first = c.get(u"64 bytes from 127.0.0.1");
     EXPECT_EQ(c.get(u"64 bytes from 127.0.0.1"), first);
@@ -154,7 +154,7 @@ std::u16string longLine() {
     return line;
 }
 
-TEST(GdiLayoutCache, ALongLineMeasuresAndDrawsAsItsPiecesSideBySide) {
+TEST(GdiLayoutCache, LongLineMeasuresAndDrawsAsItsPieces) {
     std::u16string line = longLine();
     std::vector<std::size_t> starts = pieceStarts(runOf(line));
     ASSERT_GT(starts.size(), 2u);
@@ -215,7 +215,7 @@ namespace {
 
 // What the loop prepares when it first goes idle: the faces a control has measured with
 // but that have drawn nothing yet, each once; a face nothing has used stays unsized.
-TEST(GdiLayoutCache, IdlePreparationDrawsInTheFacesMeasuredButNotYetDrawn) {
+TEST(GdiLayoutCache, IdlePreparesMeasuredFaces) {
     auto fontOf = [](LONG height) {
         LOGFONTW spec{};
         spec.lfHeight = height;

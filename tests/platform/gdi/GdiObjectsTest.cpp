@@ -20,7 +20,7 @@ LOGFONTW fontOf(const char16_t* face, LONG height, LONG weight = FW_NORMAL) {
     return font;
 }
 
-TEST(GdiObjects, DeleteObjectIsHarmlessOnStockNullUnknownAndDeletedHandles) {
+TEST(GdiObjects, DeleteOfOddHandlesIsHarmless) {
     for (int index : {WHITE_BRUSH, BLACK_BRUSH, GRAY_BRUSH, NULL_BRUSH, BLACK_PEN, WHITE_PEN,
                       NULL_PEN, DEFAULT_GUI_FONT, SYSTEM_FONT}) {
         HGDIOBJ stock = GetStockObject(index);
@@ -46,7 +46,7 @@ TEST(GdiObjects, HandlesAreNeverReused) {
     EXPECT_EQ(DeleteObject(second), TRUE);
 }
 
-TEST(GdiObjects, SelectObjectReturnsThePreviousObjectOfTheSameKind) {
+TEST(GdiObjects, SelectReturnsThePrevious) {
     GdiTestTarget target(8, 8);
     ScopedDc dc(&target);
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
@@ -66,7 +66,7 @@ TEST(GdiObjects, SelectObjectReturnsThePreviousObjectOfTheSameKind) {
     DeleteObject(font);
 }
 
-TEST(GdiObjects, AContextOutlivesTheDeletionOfItsSelectedObjects) {
+TEST(GdiObjects, ContextOutlivesItsObjects) {
     GdiTestTarget target(8, 8);
     ScopedDc dc(&target);
     LOGFONTW spec = fontOf(u"Arial", 20);

@@ -51,7 +51,7 @@ struct ClipCase {
 
 class GdiFillClip : public testing::TestWithParam<ClipCase> {};
 
-TEST_P(GdiFillClip, FillRectCoversExactlyTheVisiblePart) {
+TEST_P(GdiFillClip, FillCoversTheVisible) {
     const ClipCase& c = GetParam();
     GdiTestTarget target(40, 30);
     target.origin = c.origin;

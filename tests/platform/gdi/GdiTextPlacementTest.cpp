@@ -151,7 +151,7 @@ TEST(GdiTextPlacement, ARepeatedWordIsTheSamePixelsEveryTime) {
     }
 }
 
-TEST(GdiTextPlacement, FontsAreSizedWhenFirstUsedAndSharedBetweenHandles) {
+TEST(GdiTextPlacement, FontsSizedOnFirstUse) {
     LOGFONTW spec = fontOf(u"Liberation Serif", 17, 7);
     std::size_t before = FontFace::facesSized();
     HFONT unused = CreateFontIndirectW(&spec);
@@ -182,7 +182,7 @@ TEST(GdiTextPlacement, FontsAreSizedWhenFirstUsedAndSharedBetweenHandles) {
 // The same drawing at device scale 1 and 2: sizes and metrics stay in scale-1
 // coordinates, the image is twice as large both ways, fills cover whole 2x2 blocks,
 // and the text is drawn anew rather than enlarged.
-TEST(GdiTextPlacement, AtScaleTwoTextIsSharperAndFillsCoverWholeBlocks) {
+TEST(GdiTextPlacement, ScaleTwoIsSharperAndFillsWholeBlocks) {
     GdiTestTarget small(100, 24, 1), large(100, 24, 2);
     FontDc smallDc(small, toolFonts[0].spec), largeDc(large, toolFonts[0].spec);
     SIZE smallExtent{}, largeExtent{};

@@ -89,7 +89,7 @@ TEST(GdiText, CellHeightMatchesAPositiveLfHeight) {
     }
 }
 
-TEST(GdiText, NegativeHeightIsTheCharacterHeightAndZeroADefault) {
+TEST(GdiText, NegativeHeightIsCharHeightZeroADefault) {
     GdiTestTarget target(8, 8);
     FontDc character(target, fontOf(u"Arial", -20));
     TEXTMETRICW tm = character.metrics();
@@ -129,7 +129,7 @@ TEST(GdiText, LfWidthSqueezesTheFaceTowardsTheAverageAskedFor) {
 // still the widest printable ASCII character as measured and drawn, each on its own, in
 // every face, size, squeeze, weight and slant. Liberation Sans at 33 pixels puts
 // '@' half a pixel from a rounding step, where pango's rounding has to be followed.
-TEST(GdiText, WidestCharacterIsTheWidestAsciiCharacterAsMeasured) {
+TEST(GdiText, WidestCharIsWidestAscii) {
     GdiTestTarget target(8, 8);
     struct Row {
         const char16_t* face;

@@ -37,7 +37,7 @@ int lookInChild(const char* display, const char* authority) {
 
 } // namespace
 
-TEST(DisplayReach, TheUserMustBeAbleToReadTheAuthorityFileXlibWillRead) {
+TEST(DisplayReach, AuthorityFileMustBeReadable) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root to look with another user's ids";
     }

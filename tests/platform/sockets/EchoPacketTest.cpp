@@ -86,7 +86,7 @@ TEST(EchoPacket, EveryTruncationOfAReplyIsIgnored) {
               PacketVerdict::Ignore);
 }
 
-TEST(EchoPacket, HeaderLengthBelowFiveWordsOrBeyondThePacketIsIgnored) {
+TEST(EchoPacket, HeaderBelowFiveWordsOrPastThePacketIgnored) {
     for (std::uint8_t words : {0, 1, 2, 3, 4}) {
         IpSpec ip;
         ip.headerWords = words;
@@ -154,7 +154,7 @@ TEST(EchoPacket, PaddingAfterTheDatagramIsNotEchoedData) {
     EXPECT_EQ(p.dataSize, 32u);
 }
 
-TEST(EchoPacket, BothSocketKindsTakeAnyReplyWithOurIdentifierAndSequenceAsItCame) {
+TEST(EchoPacket, AnyReplyWithOurIdAndSequence) {
     constexpr std::uint32_t outsideAddress = 0x0100000A; // 10.0.0.1
     std::vector<std::uint8_t> longer = payload32();
     longer.resize(1200, 0xAA);

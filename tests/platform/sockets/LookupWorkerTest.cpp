@@ -58,7 +58,7 @@ class LookupWorkerTest : public ::testing::Test {
 
 // Whether a quick lookup ends before the door would open depends on how soon the worker is
 // scheduled, so only the slow one's door is certain; a quick one opens it at most once.
-TEST_F(LookupWorkerTest, TheCallerGetsTheAnswerAndASlowLookupOpensTheDoor) {
+TEST_F(LookupWorkerTest, SlowLookupOpensTheDoor) {
     struct Row {
         const char* name;
         int delayMs;
@@ -82,7 +82,7 @@ TEST_F(LookupWorkerTest, TheCallerGetsTheAnswerAndASlowLookupOpensTheDoor) {
     }
 }
 
-TEST_F(LookupWorkerTest, ACancelledWaitReturnsAtOnceAndTheNextLookupWaitsForTheOneLeft) {
+TEST_F(LookupWorkerTest, CancelReturnsNextWaits) {
     released = false;
     handler.cancelWhenServed = true; // the first look at the display finds a close
     std::uint32_t address = 0;

@@ -60,7 +60,7 @@ struct Case {
 
 } // namespace
 
-TEST(FrameDamage, TheFramesCopiesAndRectanglesBringThePictureToTheImage) {
+TEST(FrameDamage, FrameBringsPictureToImage) {
     std::vector<Step> manyScrolls;
     for (int i = 0; i < 7; ++i) {
         manyScrolls.push_back({false, {2 * i, 4, 2 * i + 3, 8}, 0, 0});

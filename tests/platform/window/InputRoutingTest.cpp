@@ -75,7 +75,7 @@ TEST_F(WindowTest, ChildGetsClicksInItsOwnClientCoordinates) {
     EXPECT_TRUE(down->wParam & MK_LBUTTON);
 }
 
-TEST_F(WindowTest, CapturedChildHearsPointsLeftOfItAsLargeUnsignedWords) {
+TEST_F(WindowTest, CapturedChildHearsLeftPointsAsLargeWords) {
     HWND top = makeTop();
     HWND child = makeChild(top, 50, 10, 40, 40);
     handler = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
@@ -102,7 +102,7 @@ TEST_F(WindowTest, CapturedChildHearsPointsLeftOfItAsLargeUnsignedWords) {
     EXPECT_EQ(std::count(topSaw.begin(), topSaw.end(), WM_LBUTTONUP), 0);
 }
 
-TEST_F(WindowTest, ScrollBarClicksSendScrollMessagesWithNoControl) {
+TEST_F(WindowTest, ScrollBarClicksSendScrollMessages) {
     HWND top = makeTop();
     HWND box = makeChild(top, 0, 0, 100, 80, WS_VISIBLE | WS_VSCROLL | WS_BORDER);
     SetScrollRange(box, SB_VERT, 0, 50, FALSE);
@@ -157,7 +157,7 @@ TEST_F(WindowTest, DraggingTheThumbTracksPositions) {
     EXPECT_LE(lastTrack, 90);
 }
 
-TEST_F(WindowTest, ScrollInfoClampsAndControlBarsAreAskedByMessage) {
+TEST_F(WindowTest, ScrollInfoClampsControlBarsAsked) {
     HWND top = makeTop();
     HWND box = makeChild(top, 0, 0, 100, 80, WS_VISIBLE | WS_VSCROLL);
     SCROLLINFO si{sizeof si, SIF_ALL, 0, 20, 5, 100, 0};
@@ -265,7 +265,7 @@ TEST_F(WindowTest, FloodOfInputKeepsMovesBoundedAndEveryKey) {
 
 // A whole headless line of typed characters fits; past the size bound an event is
 // refused, and that is said once on standard error.
-TEST(MessageQueueBound, InputBeyondTheSizeBoundIsRefusedAndSaidOnce) {
+TEST(MessageQueueBound, InputPastBoundRefusedOnce) {
     const std::size_t room = MessageQueue::inputBytes / sizeof(RawInput);
     EXPECT_GE(room, std::size_t{1} << 20);
     MessageQueue queue;

@@ -40,7 +40,7 @@ TEST_F(WindowTest, SendRunsAtOncePostWaitsForTheLoop) {
     EXPECT_EQ(userMessages(received), (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_USER + 3}));
 }
 
-TEST_F(WindowTest, PaintComesOnlyWhenNothingElseWaitsParentsFirst) {
+TEST_F(WindowTest, PaintComesLastAndParentsFirst) {
     HWND top = makeTop();
     HWND child = makeChild(top, 10, 10, 20, 20);
     runLoop(); // first paint
@@ -60,7 +60,7 @@ TEST_F(WindowTest, PaintComesOnlyWhenNothingElseWaitsParentsFirst) {
     EXPECT_FALSE(GetUpdateRect(top, &update, FALSE));
 }
 
-TEST_F(WindowTest, PaintDoesNotRepeatForAProcedureThatNeverBeginsPainting) {
+TEST_F(WindowTest, NoRepeatPaintForAProcWithoutBeginPaint) {
     HWND top = makeTop();
     handler = [](HWND, UINT m, WPARAM, LPARAM, LRESULT& r) {
         r = 0;
@@ -72,7 +72,7 @@ TEST_F(WindowTest, PaintDoesNotRepeatForAProcedureThatNeverBeginsPainting) {
               1);
 }
 
-TEST_F(WindowTest, CloseDestroysDestroyPostsQuitAndTheLoopEndsWithItsCode) {
+TEST_F(WindowTest, CloseDestroyQuitEndsLoop) {
     HWND top = makeTop();
     handler = [](HWND, UINT m, WPARAM, LPARAM, LRESULT&) {
         if (m == WM_DESTROY) {
@@ -169,7 +169,7 @@ void tick(HWND, UINT, UINT_PTR, DWORD) {
 }
 } // namespace
 
-TEST_F(WindowTest, ThreadTimerCallsItsProcedureAndDestroyedWindowsLoseTheirs) {
+TEST_F(WindowTest, ThreadTimerCallsItsProcUntilWindowGoes) {
     threadTicks = 0;
     UINT_PTR id = SetTimer(nullptr, 0, 10, tick);
     EXPECT_NE(id, 0u);
@@ -203,7 +203,7 @@ TEST_F(WindowTest, TranslateMakesCharactersFromKeys) {
     EXPECT_EQ(keys, expected);
 }
 
-TEST_F(WindowTest, TextMessagesStoreTheTextAndCopyAtMostTheBuffer) {
+TEST_F(WindowTest, TextIsStoredAndCopiedUpToTheBuffer) {
     HWND top = makeTop();
     EXPECT_TRUE(SetWindowTextW(top, u"Ping results"));
     EXPECT_EQ(GetWindowTextLengthW(top), 12);
@@ -223,7 +223,7 @@ void ignoreTimer(HWND, UINT, UINT_PTR, DWORD) {}
 // Without an installed display the window manager's null display has no input: a poll
 // finds nothing, and a wait ends the loop with code 0 after what was already posted,
 // even with a timer pending, instead of blocking.
-TEST(NullDisplay, AWaitEndsTheLoopAfterWhatWasPostedAndAPollFindsNothing) {
+TEST(NullDisplay, WaitEndsLoopAfterPosted) {
     resetWindowServices();
     Watchdog watchdog{20};
     MSG msg;
@@ -243,7 +243,7 @@ TEST(NullDisplay, AWaitEndsTheLoopAfterWhatWasPostedAndAPollFindsNothing) {
 
 // A close request, or the window destroyed from outside, cancels waits while it waits in
 // the input; once the loop has taken it, waits are served again.
-TEST_F(WindowTest, ACloseWaitingForTheLoopCancelsEveryWaitUntilTheLoopTakesIt) {
+TEST_F(WindowTest, WaitingCloseCancelsWaits) {
     for (bool destroyed : {false, true}) {
         HWND top = makeTop();
         runLoop();

@@ -105,7 +105,7 @@ TEST_F(PaintTest, ChildIsClippedToItsParent) {
     EXPECT_EQ(pixel(top, 35, 35), white);
 }
 
-TEST_F(PaintTest, KeptDeviceContextFollowsItsWindowAndIsDeadAfterIt) {
+TEST_F(PaintTest, KeptDcFollowsItsWindowAndDiesAfterIt) {
     HWND top = makeTop(100, 80);
     HWND child = makeChild(top, 0, 0, 10, 10);
     HDC dc = GetDC(child);
@@ -152,7 +152,7 @@ TEST_F(PaintTest, AFrameWithScrollBarsIsDrawnInOneDrawingSession) {
     EXPECT_NE(pixel(top, 30, 52), white);    // the horizontal bar
 }
 
-TEST_F(PaintTest, UpdateWindowPaintsAtOnceAndPresentsAtTheFramesPace) {
+TEST_F(PaintTest, UpdateWindowPaintsAtOnce) {
     HWND top = makeTop(100, 80);
     HWND child = makeChild(top, 0, 0, 20, 20);
     fillColours[child] = RGB(255, 0, 0);
@@ -177,7 +177,7 @@ TEST_F(PaintTest, UpdateWindowPaintsAtOnceAndPresentsAtTheFramesPace) {
     EXPECT_FALSE(GetUpdateRect(child, &update, FALSE));
 }
 
-TEST_F(PaintTest, WhatIsInvalidIsPaintedAndShownBeforeTheThreadBlocks) {
+TEST_F(PaintTest, InvalidIsPaintedAndShownBeforeABlock) {
     HWND top = makeTop(100, 80);
     HWND child = makeChild(top, 0, 0, 20, 20);
     fillColours[child] = RGB(255, 0, 0);
@@ -239,7 +239,7 @@ TEST_F(PaintTest, APresentCarriesOnlyWhatChanged) {
     EXPECT_TRUE(display->showsCurrentImage(top));
 }
 
-TEST_F(PaintTest, PaintStructCarriesTheInvalidRectangleAndEraseState) {
+TEST_F(PaintTest, PaintStructHasRectAndErase) {
     HWND top = makeTop(100, 80);
     runLoop();
     PAINTSTRUCT seen{};
@@ -274,7 +274,7 @@ TEST_F(PaintTest, PaintStructCarriesTheInvalidRectangleAndEraseState) {
 // At scale 2 the backing image is twice the size both ways, a child's fill covers
 // whole 2x2 blocks, the border is two device pixels, and everything the windows see
 // (sizes, client rectangles, clicks) stays in scale-1 coordinates.
-TEST_F(PaintTest, AtScaleTwoTheImageDoublesAndWindowsKeepTheirCoordinates) {
+TEST_F(PaintTest, AtScaleTwoImageDoublesCoordinatesStay) {
     setInterfaceScale(2);
     HWND top = makeTop(220, 128);
     HWND child = makeChild(top, 90, 100, 30, 10, WS_VISIBLE | WS_BORDER);

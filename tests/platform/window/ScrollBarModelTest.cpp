@@ -45,7 +45,7 @@ TEST(ScrollBarModel, InfoIsClampedToTheRangeAndThePage) {
     }
 }
 
-TEST(ScrollBarModel, EachMaskFieldStandsAloneAndTheTrackPositionIsTheHeldThumbs) {
+TEST(ScrollBarModel, MaskFieldsStandAlone) {
     ScrollBarModel m = made(0, 100, 20, 60);
     // A smaller range alone: the position follows it down, the page stays.
     EXPECT_EQ(m.setInfo(SCROLLINFO{sizeof(SCROLLINFO), SIF_RANGE, 0, 50, 0, 0, 0}), 31);
@@ -72,7 +72,7 @@ TEST(ScrollBarModel, EachMaskFieldStandsAloneAndTheTrackPositionIsTheHeldThumbs)
     EXPECT_EQ(onlyPos.nTrackPos, -1);
 }
 
-TEST(ScrollBarModel, TheThumbKeepsItsMinimumAndReachesBothEndsOfTheTrack) {
+TEST(ScrollBarModel, ThumbKeepsMinReachesEnds) {
     struct Row {
         int minimum, maximum;
         UINT page;
@@ -128,7 +128,7 @@ TEST(ScrollBarModel, APointFallsOnTheArrowsTheTrackOrTheThumb) {
 // Wherever the pointer takes the thumb and moves it, the thumb drawn at the new position
 // stays under the pointer (within the pixel a rounding costs, or half a step where there
 // are fewer positions than pixels) and the ends are reached.
-TEST(ScrollBarModel, ADraggedThumbFollowsThePointerAndStopsAtTheEnds) {
+TEST(ScrollBarModel, DraggedThumbStopsAtEnds) {
     struct Row {
         int maximum;
         UINT page;

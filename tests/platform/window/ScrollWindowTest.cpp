@@ -82,7 +82,7 @@ TEST_F(ScrollWindowTest, PixelsMoveAndTheDisplayRepeatsTheMove) {
     }
 }
 
-TEST_F(ScrollWindowTest, ChildrenMoveWithScrollChildrenAndAreRepaintedWhereTheyLand) {
+TEST_F(ScrollWindowTest, ScrollChildrenMovesThem) {
     HWND top = makeTop(200, 120);
     HWND child = makeChild(top, 20, 20, 40, 20);
     HWND outside = makeChild(top, 150, 90, 20, 20);
@@ -105,7 +105,7 @@ TEST_F(ScrollWindowTest, ChildrenMoveWithScrollChildrenAndAreRepaintedWhereTheyL
 // The image's move waits for the next drawing or reading, and lands before either: what is
 // drawn after the scroll stays where it was drawn, and a reader sees the pixels moved even
 // while the window still has to paint there.
-TEST_F(ScrollWindowTest, AMoveLandsBeforeTheNextDrawingAndBeforeAnyRead) {
+TEST_F(ScrollWindowTest, MoveLandsBeforeDrawOrRead) {
     HWND top = makeTop(200, 120);
     runLoop();
     stripe(top);

@@ -19,7 +19,7 @@ LRESULT subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-TEST_F(WindowTest, SubclassSeesEverythingAndPassesTheRestToThePreviousProcedure) {
+TEST_F(WindowTest, SubclassSeesAllAndPassesTheRestOn) {
     HWND top = makeTop();
     seenBySubclass.clear();
     previous = reinterpret_cast<WNDPROC>(

@@ -18,7 +18,7 @@ TEST_F(WindowTest, SecondRegistrationOfANameFailsWhateverItsCase) {
         nullptr);
 }
 
-TEST_F(WindowTest, CreationSendsNcCreateCreateSizeMoveWithTheCreationRecord) {
+TEST_F(WindowTest, CreationMessagesInOrder) {
     int marker = 7;
     const void* seen = nullptr;
     handler = [&](HWND, UINT m, WPARAM, LPARAM l, LRESULT&) {
@@ -40,7 +40,7 @@ TEST_F(WindowTest, CreationSendsNcCreateCreateSizeMoveWithTheCreationRecord) {
     EXPECT_EQ(std::u16string(text), u"Hello");
 }
 
-TEST_F(WindowTest, MinusOneFromCreateFailsCreationAndLeavesNoWindow) {
+TEST_F(WindowTest, MinusOneFromCreateFailsAndLeavesNoWindow) {
     HWND seen = nullptr;
     handler = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT& r) {
         if (m != WM_CREATE) {
@@ -57,7 +57,7 @@ TEST_F(WindowTest, MinusOneFromCreateFailsCreationAndLeavesNoWindow) {
     EXPECT_NE(std::find(ids.begin(), ids.end(), WM_NCDESTROY), ids.end());
 }
 
-TEST_F(WindowTest, DestroySendsDestroyParentFirstThenNcDestroyChildrenFirst) {
+TEST_F(WindowTest, DestroyMessagesInOrder) {
     HWND top = makeTop();
     HWND a = makeChild(top, 0, 0, 10, 10);
     HWND b = makeChild(a, 0, 0, 5, 5);
@@ -104,7 +104,7 @@ TEST_F(WindowTest, DestroyedAndMadeUpHandlesAreHarmless) {
     EXPECT_FALSE(IsWindow(child));
 }
 
-TEST_F(WindowTest, WindowDestroyedInsideItsOwnHandlerStopsCleanly) {
+TEST_F(WindowTest, DestroyInOwnHandlerStops) {
     HWND top = makeTop();
     HWND child = makeChild(top, 0, 0, 50, 50);
     handler = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
@@ -134,7 +134,7 @@ TEST_F(WindowTest, DefaultsForUseDefaultPlacement) {
     EXPECT_EQ(GetParent(child), top);
 }
 
-TEST_F(WindowTest, FixedToolWindowOf220By150LeavesRoomForTheToolsLayout) {
+TEST_F(WindowTest, FixedToolWindow220By150HasRoomForLayout) {
     HWND top = CreateWindowExW(WS_EX_TOOLWINDOW, u"RecordingWindow", u"", WS_CAPTION | WS_SYSMENU,
                                10, 50, 220, 150, nullptr, nullptr, nullptr, nullptr);
     RECT outer, client;
@@ -182,7 +182,7 @@ TEST_F(WindowTest, TreeQueriesFollowZOrder) {
     EXPECT_EQ(GetWindow(top, GW_CHILD), second);
 }
 
-TEST_F(WindowTest, MovingAndSizingSendsMoveAndSizeOnlyWhenTheyChange) {
+TEST_F(WindowTest, MoveSizeSentOnChange) {
     HWND top = makeTop();
     HWND child = makeChild(top, 10, 10, 40, 30, WS_VISIBLE | WS_BORDER);
     received.clear();
@@ -206,7 +206,7 @@ TEST_F(WindowTest, MovingAndSizingSendsMoveAndSizeOnlyWhenTheyChange) {
     EXPECT_EQ(p.x, 1);
 }
 
-TEST_F(WindowTest, StyleChangeTakesEffectOnTheFrameWithFrameChanged) {
+TEST_F(WindowTest, StyleAppliesOnFrameChanged) {
     HWND top = makeTop();
     HWND edit = makeChild(top, 0, 0, 100, 60);
     RECT client;
@@ -235,7 +235,7 @@ TEST_F(WindowTest, VisibilityFollowsTheParentChain) {
     EXPECT_EQ(GetActiveWindow(), top);
 }
 
-TEST_F(WindowTest, ChildDestroyedDuringItsOwnMessageGetsNothingMore) {
+TEST_F(WindowTest, DestroyedChildGetsNoMore) {
     HWND top = makeTop();
     HWND child = makeChild(top, 0, 0, 50, 50);
     handler = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {

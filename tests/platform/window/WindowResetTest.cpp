@@ -42,7 +42,7 @@ TEST_F(WindowResetTest, RegistrationWorksAfterManyResets) {
 
 // A program that registers and unregisters a class again and again must not run out
 // of atoms either: an unregistered class's atom is free again.
-TEST_F(WindowResetTest, RegistrationWorksAfterManyUnregistrations) {
+TEST_F(WindowResetTest, RegistersAfterManyDrops) {
     const WNDCLASSW wc = countingClass();
     for (int round = 0; round < 20000; ++round) {
         ASSERT_NE(RegisterClassW(&wc), 0) << "after " << round << " unregistrations";
