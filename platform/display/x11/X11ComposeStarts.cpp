@@ -62,35 +62,39 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// Calls take(line) for each line of the file at path; false when it cannot be read.
+// Calls take(line) for each line of the open file, without its line break, as long as
+// take returns true; false when the file cannot be read or take stopped. Only a line
+// that runs across two reads is copied.
 template <typename Take> bool eachLine(int fd, Take take) {
-    std::string line;
+    std::string carried;
     std::size_t total = 0;
-    char buffer[4096];
+    char buffer[16384];
     for (;;) {
         const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
-            return got == 0 && (line.empty() || take(std::string_view(line)));
+            return got == 0 && (carried.empty() || take(std::string_view(carried)));
         }
         total += static_cast<std::size_t>(got);
         if (total > largestFile) {
             return false;
         }
-        for (ssize_t i = 0; i < got; ++i) {
-            if (buffer[i] != '\n') {
-                if (line.size() < longestLine) {
-                    line.push_back(buffer[i]);
-                }
-                continue;
+        std::string_view rest(buffer, static_cast<std::size_t>(got));
+        for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
+            std::string_view line = rest.substr(0, end);
+            if (!carried.empty()) {
+                carried.append(line.substr(0, longestLine - std::min(longestLine, carried.size())));
+                line = carried;
             }
-            if (!take(std::string_view(line))) {
+            if (!take(line)) {
                 return false;
             }
-            line.clear();
+            carried.clear();
+            rest.remove_prefix(end + 1);
         }
+        carried.append(rest.substr(0, longestLine - std::min(longestLine, carried.size())));
     }
 }
 
@@ -138,10 +142,14 @@ std::string X11ComposeStarts::systemFile(const std::string& localeDir, std::stri
     return file.empty() ? std::string() : localeDir + "/" + file;
 }
 
-X11ComposeStarts X11ComposeStarts::forEnvironment() {
+bool X11ComposeStarts::mayBeKnown() {
     const char* codeset = nl_langinfo(CODESET);
-    if (inputMethodServerNamed() || userComposeFile() || codeset == nullptr ||
-        std::strcmp(codeset, "UTF-8") != 0) {
+    return !inputMethodServerNamed() && !userComposeFile() && codeset != nullptr &&
+           std::strcmp(codeset, "UTF-8") == 0;
+}
+
+X11ComposeStarts X11ComposeStarts::forEnvironment() {
+    if (!mayBeKnown()) {
         return {};
     }
     std::string localeDir = fromEnvironment("XLOCALEDIR");
@@ -196,7 +204,8 @@ void X11ComposeStarts::noteLine(std::string_view line) {
     }
     // The first <name> of a sequence comes before its ':' and the result's quotes.
     const std::size_t open = line.find('<');
-    if (open == std::string_view::npos || line.find_first_of(":\"") < open) {
+    if (open == std::string_view::npos ||
+        line.substr(0, open).find_first_of(":\"") != std::string_view::npos) {
         return;
     }
     const std::size_t shut = line.find('>', open);

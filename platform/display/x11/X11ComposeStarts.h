@@ -15,7 +15,12 @@
 
 class X11ComposeStarts {
   public:
-    // The starts for this process's environment and LC_CTYPE locale.
+    // Whether forEnvironment may know the starts: no input method server is named, the
+    // user has no compose file of their own, and the locale is UTF-8. Cheap: it reads
+    // no file.
+    static bool mayBeKnown();
+    // The starts for this process's environment and LC_CTYPE locale (a few
+    // milliseconds: the system file is read).
     static X11ComposeStarts forEnvironment();
     // The starts of the compose file at path (for tests): unknown when it cannot be read
     // or includes another file.

@@ -445,14 +445,7 @@ void X11Display::noteTime(const XEvent& event) {
 }
 
 XIM X11Display::inputMethod() {
-    if (!inputMethodTried_) {
-        if (!composeStartsRead_) {
-            composeStartsRead_ = true;
-            composeStarts_ = X11ComposeStarts::forEnvironment();
-        }
-        if (composeStarts_.known()) {
-            return nullptr; // opened by the first key that may begin a sequence
-        }
+    if (!inputMethodTried_ && !composeStartsMayBeKnown_) {
         inputMethodTried_ = true;
         inputMethod_.reset(openInputMethod(display_));
     }
@@ -462,6 +455,11 @@ XIM X11Display::inputMethod() {
 void X11Display::openInputMethodFor(XKeyEvent& key) {
     if (inputMethodTried_ || inputMethod() != nullptr) {
         return;
+    }
+    // Read at the first key rather than at start-up or the first focus.
+    if (!composeStartsRead_) {
+        composeStartsRead_ = true;
+        composeStarts_ = X11ComposeStarts::forEnvironment();
     }
     KeySym symbol = NoSymbol;
     XLookupString(&key, nullptr, 0, &symbol, nullptr);

@@ -72,8 +72,8 @@ class X11Display : public DisplayBackend {
     bool destroyedOutside(HWND top);
     void noteTime(const XEvent& event);
     HWND topLevelOf(Window window) const;
-    // The input method, opened now unless the compose table's first keys are known;
-    // then null until openInputMethodFor meets one of them.
+    // The input method, opened now unless the compose table's first keys may be known;
+    // then null until openInputMethodFor meets a key that may begin a sequence.
     XIM inputMethod();
     void openInputMethodFor(XKeyEvent& key);
     XIC inputContextFor(HWND top, int eventType);
@@ -93,6 +93,7 @@ class X11Display : public DisplayBackend {
     // (a megabyte of heap for the common UTF-8 table).
     std::unique_ptr<std::remove_pointer_t<XIM>, CloseInputMethod> inputMethod_;
     bool inputMethodTried_ = false;
+    const bool composeStartsMayBeKnown_ = X11ComposeStarts::mayBeKnown();
     X11ComposeStarts composeStarts_;
     bool composeStartsRead_ = false;
     X11Atoms atoms_;
