@@ -78,7 +78,8 @@ void MemoTextList::insertLine(std::int32_t i, const WString& s) {
 }
 
 void MemoTextList::insertAt(std::int32_t i, const WString& s) {
-    LRESULT p = send(EM_LINEINDEX, static_cast<WPARAM>(i), 0);
+    // The first line starts the text, so a log that grows at the top asks nothing.
+    LRESULT p = i == 0 ? 0 : send(EM_LINEINDEX, static_cast<WPARAM>(i), 0);
     if (p < 0) {
         // Line i does not exist: insert at the end of line i - 1, the text's end.
         LRESULT q = send(EM_LINEINDEX, static_cast<WPARAM>(i - 1), 0);

@@ -104,7 +104,10 @@ int IcmpSocket::ensureOpen() {
     }
     if (error == 0) {
         openedInGeneration = generation;
-        buffer.resize(receiveBufferBytes);
+        if (!buffer) {
+            buffer.reset(new std::uint8_t[receiveBufferBytes]);
+            bufferBytes = receiveBufferBytes;
+        }
     }
     return error;
 }

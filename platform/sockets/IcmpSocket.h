@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class IcmpSocket {
@@ -41,8 +42,8 @@ class IcmpSocket {
     // Back to the kernel's defaults after an echo that had options.
     void resetOptions();
 
-    std::uint8_t* receiveBuffer() { return buffer.data(); }
-    std::size_t receiveBufferSize() const { return buffer.size(); }
+    std::uint8_t* receiveBuffer() { return buffer.get(); }
+    std::size_t receiveBufferSize() const { return buffer ? bufferBytes : 0; }
     // Kept between echoes, so that sending allocates nothing in the common case.
     std::vector<std::uint8_t>& sendBuffer() { return outgoing; }
 
@@ -56,6 +57,9 @@ class IcmpSocket {
     std::uint16_t echoIdentifier = 0;
     std::uint16_t nextSequence;
     bool optionsApplied = false;
-    std::vector<std::uint8_t> buffer;
+    // Room for the largest datagram, left unwritten: only the pages a reply reaches
+    // become memory of the process, not all sixteen.
+    std::unique_ptr<std::uint8_t[]> buffer;
+    std::size_t bufferBytes = 0;
     std::vector<std::uint8_t> outgoing;
 };

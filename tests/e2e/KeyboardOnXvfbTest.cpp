@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
 #include <algorithm>
 #include <regex>
 #include <sstream>
@@ -125,6 +128,50 @@ TEST_F(KeyboardOnXvfb, CtrlKeysUndoAndDoubleClickOnAWord) {
     xdotool({"mousemove", "--window", std::to_string(window_), "46", "106"});
     xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
     EXPECT_TRUE(eventually([&] { return primary() == "abc"; }, 3000)) << primary();
+    probe_->sendCloseRequest(window_);
+    EXPECT_EQ(program_->waitFor(10000), 0) << errors();
+}
+
+// Gives the symbols keys of their own that nothing else uses, for good: xdotool would
+// otherwise map a key for each symbol just while it types it, and the program may look
+// the key up after the mapping went back. False when the server has too few free keys.
+bool mapFreeKeys(const std::string& displayName, const std::vector<KeySym>& symbols) {
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (display == nullptr) {
+        return false;
+    }
+    int first = 0, last = 0, perKey = 0;
+    XDisplayKeycodes(display, &first, &last);
+    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1,
+                                      &perKey);
+    std::size_t mapped = 0;
+    for (int code = last; code >= first && mapped < symbols.size(); --code) {
+        const KeySym* row = map + static_cast<std::ptrdiff_t>(code - first) * perKey;
+        if (std::all_of(row, row + perKey, [](KeySym s) { return s == NoSymbol; })) {
+            KeySym symbol = symbols[mapped++];
+            XChangeKeyboardMapping(display, code, 1, &symbol, 1);
+        }
+    }
+    XFree(map);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return mapped == symbols.size();
+}
+
+// In a UTF-8 locale: a letter outside Latin-1 and one inside it, and a dead key's
+// sequence, which the input method composes (opened only by that key when the locale's
+// compose table is known).
+class KeyboardInUtf8OnXvfb : public KeyboardOnXvfb {
+  protected:
+    std::vector<std::string> extraEnvironment() override { return {"LC_ALL=C.UTF-8"}; }
+};
+
+TEST_F(KeyboardInUtf8OnXvfb, TypedLettersAndADeadKeysSequenceReachTheHostBox) {
+    ASSERT_TRUE(programOnPath("xclip")) << "xclip is needed to read PRIMARY";
+    ASSERT_TRUE(mapFreeKeys(server_->display(), {XK_Greek_OMEGA, XK_eacute, XK_dead_acute}));
+    run({"Tab Tab Tab Tab", "=\u03a9\u00e9", "dead_acute e", "ctrl+a"});
+    EXPECT_TRUE(eventually([&] { return primary() == "\u03a9\u00e9\u00e9"; }, 3000))
+        << primary();
     probe_->sendCloseRequest(window_);
     EXPECT_EQ(program_->waitFor(10000), 0) << errors();
 }

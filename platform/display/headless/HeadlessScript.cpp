@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -50,18 +50,56 @@ constexpr NamedKey namedKeys[] = {
     {"Next", VK_NEXT},      {"Page_Down", VK_NEXT}, {"Shift", VK_SHIFT},   {"Control", VK_CONTROL},
 };
 
-bool readInt(std::istringstream& in, int& value) {
-    long long v;
-    if (!(in >> v) || v < -1000000 || v > 1000000) {
+// The words of a line, split at white space. Read by hand rather than through a string
+// stream: the streams would link the whole of the C++ locale machinery into the program
+// for this one parser, and the kernel maps the code around every page it touches.
+class Words {
+  public:
+    explicit Words(std::string_view line) : rest(line) {}
+
+    // The next word, or false at the end of the line.
+    bool next(std::string& word) {
+        std::size_t from = 0;
+        while (from < rest.size() && isSpace(rest[from])) {
+            ++from;
+        }
+        std::size_t to = from;
+        while (to < rest.size() && !isSpace(rest[to])) {
+            ++to;
+        }
+        word.assign(rest.substr(from, to - from));
+        rest.remove_prefix(to);
+        return !word.empty();
+    }
+
+    bool onlySpaceLeft() {
+        std::string word;
+        return !next(word);
+    }
+
+  private:
+    static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+    std::string_view rest;
+};
+
+// A whole word that is a whole number (an optional sign, digits), within a million.
+bool readInt(Words& in, int& value) {
+    std::string word;
+    if (!in.next(word)) {
+        return false;
+    }
+    const char* first = word.data();
+    const char* last = word.data() + word.size();
+    if (*first == '+' && last - first > 1 && first[1] != '-') {
+        ++first;
+    }
+    long long v = 0;
+    auto [end, failure] = std::from_chars(first, last, v);
+    if (failure != std::errc() || end != last || v < -1000000 || v > 1000000) {
         return false;
     }
     value = static_cast<int>(v);
     return true;
-}
-
-bool onlySpaceLeft(std::istringstream& in) {
-    std::string rest;
-    return !(in >> rest);
 }
 
 std::u16string fromUtf8(const std::string& text) {
@@ -116,14 +154,14 @@ bool HeadlessDisplay::parseLine(const std::string& rawLine, std::string& error) 
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
         line.pop_back();
     }
-    std::istringstream in(line);
+    Words in(line);
     std::string command;
-    if (!(in >> command) || command[0] == '#') {
+    if (!in.next(command) || command[0] == '#') {
         return true;
     }
     int x = 0, y = 0;
     if (command == "click" || command == "press" || command == "release" || command == "move") {
-        if (!readInt(in, x) || !readInt(in, y) || !onlySpaceLeft(in)) {
+        if (!readInt(in, x) || !readInt(in, y) || !in.onlySpaceLeft()) {
             error = "expected: " + command + " X Y";
             return false;
         }
@@ -148,9 +186,9 @@ bool HeadlessDisplay::parseLine(const std::string& rawLine, std::string& error) 
     }
     if (command == "key") {
         std::string name;
-        in >> name;
+        in.next(name);
         UINT vk = keyFromName(name);
-        if (vk == 0 || !onlySpaceLeft(in)) {
+        if (vk == 0 || !in.onlySpaceLeft()) {
             error = "unknown key " + quoted(name);
             return false;
         }
@@ -159,7 +197,7 @@ bool HeadlessDisplay::parseLine(const std::string& rawLine, std::string& error) 
     }
     if (command == "wait") {
         int ms = 0;
-        if (!readInt(in, ms) || ms < 0 || !onlySpaceLeft(in)) {
+        if (!readInt(in, ms) || ms < 0 || !in.onlySpaceLeft()) {
             error = "expected: wait MS";
             return false;
         }
@@ -168,14 +206,14 @@ bool HeadlessDisplay::parseLine(const std::string& rawLine, std::string& error) 
     }
     if (command == "snapshot") {
         std::string path;
-        if (!(in >> path) || !onlySpaceLeft(in)) {
+        if (!in.next(path) || !in.onlySpaceLeft()) {
             error = "expected: snapshot PATH.png";
             return false;
         }
         snapshot(path);
         return true;
     }
-    if (command == "close" && onlySpaceLeft(in)) {
+    if (command == "close" && in.onlySpaceLeft()) {
         close();
         return true;
     }
@@ -285,7 +323,7 @@ std::unique_ptr<DisplayBackend> createHeadlessDisplay(const std::string& scriptP
     }
     std::string error;
     if (!display->loadScript(scriptPath, error)) {
-        std::cerr << "headless display: " << error << "\n";
+        std::fprintf(stderr, "headless display: %s\n", error.c_str());
         return nullptr;
     }
     return display;

@@ -370,6 +370,9 @@ bool X11Display::dispatchQueued() {
 }
 
 bool X11Display::dispatch(XEvent& event) {
+    if (event.type == KeyPress) {
+        openInputMethodFor(event.xkey);
+    }
     if (XFilterEvent(&event, None) || clipboard_.handleEvent(event)) {
         return false;
     }
@@ -442,17 +445,38 @@ void X11Display::noteTime(const XEvent& event) {
 }
 
 XIM X11Display::inputMethod() {
-    if (!inputMethodTried_) {
+    if (!inputMethodTried_ && !composeStartsMayBeKnown_) {
         inputMethodTried_ = true;
         inputMethod_.reset(openInputMethod(display_));
     }
     return inputMethod_.get();
 }
 
+void X11Display::openInputMethodFor(XKeyEvent& key) {
+    if (inputMethodTried_ || inputMethod() != nullptr) {
+        return;
+    }
+    // Read at the first key rather than at start-up or the first focus.
+    if (!composeStartsRead_) {
+        composeStartsRead_ = true;
+        composeStarts_ = X11ComposeStarts::forEnvironment();
+    }
+    KeySym symbol = NoSymbol;
+    XLookupString(&key, nullptr, 0, &symbol, nullptr);
+    const HWND top = topLevelOf(key.window);
+    if (top == nullptr || !composeStarts_.mayStart(symbol)) {
+        return;
+    }
+    inputMethodTried_ = true;
+    inputMethod_.reset(openInputMethod(display_));
+    // The key goes to the context's filter next, as every key after it.
+    topLevels_.at(top)->inputContext(inputMethod_.get(), true);
+}
+
 XIC X11Display::inputContextFor(HWND top, int eventType) {
-    const bool typing = eventType == KeyPress || eventType == KeyRelease || eventType == FocusIn ||
-                        eventType == FocusOut;
-    return typing ? topLevels_.at(top)->inputContext(inputMethod()) : nullptr;
+    const bool keys = eventType == KeyPress || eventType == KeyRelease;
+    const bool typing = keys || eventType == FocusIn || eventType == FocusOut;
+    return typing ? topLevels_.at(top)->inputContext(inputMethod(), keys) : nullptr;
 }
 
 HWND X11Display::topLevelOf(Window window) const {

@@ -15,6 +15,7 @@
 
 #include "platform/display/x11/X11Atoms.h"
 #include "platform/display/x11/X11Clipboard.h"
+#include "platform/display/x11/X11ComposeStarts.h"
 #include "platform/display/x11/X11Image.h"
 #include "platform/display/x11/X11Input.h"
 #include "platform/display/x11/X11TopLevel.h"
@@ -71,7 +72,10 @@ class X11Display : public DisplayBackend {
     bool destroyedOutside(HWND top);
     void noteTime(const XEvent& event);
     HWND topLevelOf(Window window) const;
+    // The input method, opened now unless the compose table's first keys may be known;
+    // then null until openInputMethodFor meets a key that may begin a sequence.
     XIM inputMethod();
+    void openInputMethodFor(XKeyEvent& key);
     XIC inputContextFor(HWND top, int eventType);
 
     struct CloseDisplay {
@@ -84,9 +88,14 @@ class X11Display : public DisplayBackend {
     // Declared first, so the connection outlives every member that talks to the server.
     std::unique_ptr<Display, CloseDisplay> connection_;
     Display* display_;
-    // Opened at the first key or focus event: it costs more than the rest of start-up.
+    // Opened at the first key that may begin a compose sequence, or at the first key or
+    // focus event when that cannot be known: it costs more than the rest of start-up
+    // (a megabyte of heap for the common UTF-8 table).
     std::unique_ptr<std::remove_pointer_t<XIM>, CloseInputMethod> inputMethod_;
     bool inputMethodTried_ = false;
+    const bool composeStartsMayBeKnown_ = X11ComposeStarts::mayBeKnown();
+    X11ComposeStarts composeStarts_;
+    bool composeStartsRead_ = false;
     X11Atoms atoms_;
     X11Image image_;
     X11Clipboard clipboard_;

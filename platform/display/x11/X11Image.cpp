@@ -11,6 +11,10 @@
 //   frame come from the same image, so they share that one round trip: where two of
 //   them overlap, the second writes the same pixels again. Only a server on this
 //   machine can attach the segment; elsewhere the attach fails and XPutImage stays.
+// A frame of less than a quarter of a megabyte goes down the socket about as fast as
+// through the segment and its round trip, so the segment is made and used only for
+// frames at least that large: a window of the handheld's size at scale 1 never needs
+// it, and does not keep a second copy of its pixels beside the backing image.
 #include "platform/display/x11/X11Image.h"
 
 #include <X11/Xutil.h>
@@ -27,6 +31,15 @@ namespace {
 constexpr unsigned long redMask = 0xFF0000;
 constexpr unsigned long greenMask = 0x00FF00;
 constexpr unsigned long blueMask = 0x0000FF;
+constexpr long sharedFromPixels = 256 * 1024 / 4;
+
+long pixelsOf(std::span<const PixelRect> areas) {
+    long total = 0;
+    for (const PixelRect& area : areas) {
+        total += static_cast<long>(std::max(area.width, 0)) * std::max(area.height, 0);
+    }
+    return total;
+}
 
 int bitsPerPixelOfDepth(Display* display, int depth) {
     int count = 0;
@@ -172,11 +185,14 @@ void X11Image::put(Window window, const unsigned char* pixels, int width, int he
     if (!usable_ || pixels == nullptr || areas.empty()) {
         return;
     }
-    if (shmOffered_ && (shared_.image == nullptr || shared_.image->width < width ||
-                        shared_.image->height < height)) {
+    const bool large = pixelsOf(areas) >= sharedFromPixels;
+    if (large && shmOffered_ &&
+        (shared_.image == nullptr || shared_.image->width < width ||
+         shared_.image->height < height)) {
         openShared(width, height);
     }
-    if (shared_.image != nullptr && sharedInFlight_) {
+    const bool throughSegment = large && shared_.image != nullptr;
+    if (throughSegment && sharedInFlight_) {
         XSync(display_, False);
         sharedInFlight_ = false;
     }
@@ -184,7 +200,7 @@ void X11Image::put(Window window, const unsigned char* pixels, int width, int he
         if (!clip(area, width, height)) {
             continue;
         }
-        if (shared_.image != nullptr) {
+        if (throughSegment) {
             putShared(window, pixels, stride, area);
         } else if (direct_) {
             putDirect(window, pixels, width, height, stride, area);

@@ -1,8 +1,8 @@
 // Copies part of a top-level window's backing image (cairo ARGB32 pixels) onto its X
 // window, and moves pixels the window already shows. On the common 24-bit TrueColor
-// visual the pixels go out as they are, through memory shared with the server where it
-// offers MIT-SHM; other TrueColor layouts are converted pixel by pixel. Colour-mapped
-// visuals are refused.
+// visual the pixels go out as they are, those of large frames through memory shared with
+// the server where it offers MIT-SHM; other TrueColor layouts are converted pixel by
+// pixel. Colour-mapped visuals are refused.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -35,7 +35,7 @@ class X11Image {
     // Moves what the window shows in area by (dx, dy); where the source was hidden, the
     // server asks for it again with GraphicsExpose.
     void copy(Window window, PixelRect area, int dx, int dy);
-    // Whether puts go through shared memory (for tests).
+    // Whether large puts go through shared memory (for tests).
     bool shared() const { return shared_.image != nullptr; }
 
   private:

@@ -9,6 +9,9 @@
 #include "platform/window/WindowInput.h"
 #include "platform/window/WindowServices.h"
 
+#include <langinfo.h>
+
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -62,6 +65,11 @@ bool X11Input::deliver(HWND top, XEvent& event, XIC inputContext) {
 }
 
 namespace {
+
+bool localeIsUtf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
 
 // A device pixel of the window to the handheld pixel it shows; a pointer dragged off
 // the window's left or top edge stays negative.
@@ -141,9 +149,14 @@ bool X11Input::keyRelease(HWND top, XKeyEvent& event) {
 std::string X11Input::typedText(XKeyEvent& event, XIC inputContext, KeySym& keySym) {
     std::vector<char> buffer(64);
     if (inputContext == nullptr) {
-        // Without an input method: Latin-1 from the key symbol tables.
+        // Without an input method (none could be opened, or none is open yet because no
+        // key that begins a compose sequence has come): Xlib writes the key's text in
+        // the locale's encoding, UTF-8 in a UTF-8 locale, else taken as Latin-1.
         const int length =
             XLookupString(&event, buffer.data(), static_cast<int>(buffer.size()), &keySym, nullptr);
+        if (localeIsUtf8()) {
+            return std::string(buffer.data(), static_cast<std::size_t>(std::max(length, 0)));
+        }
         std::u16string latin(buffer.data(), buffer.data() + std::max(length, 0));
         for (char16_t& c : latin) {
             c = static_cast<unsigned char>(c);

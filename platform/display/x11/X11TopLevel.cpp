@@ -56,8 +56,9 @@ X11TopLevel::~X11TopLevel() {
     XFlush(display_);
 }
 
-XIC X11TopLevel::inputContext(XIM inputMethod) {
-    if (inputContextTried_) {
+XIC X11TopLevel::inputContext(XIM inputMethod, bool focused) {
+    // Without an input method yet, the context is made once one is open.
+    if (inputContextTried_ || inputMethod == nullptr) {
         return inputContext_;
     }
     inputContextTried_ = true;
@@ -67,6 +68,9 @@ XIC X11TopLevel::inputContext(XIM inputMethod) {
         long filtered = 0;
         XGetICValues(inputContext_, XNFilterEvents, &filtered, nullptr);
         XSelectInput(display_, window_, inputEvents | filtered);
+        if (focused) { // the focus came before the input method was opened
+            XSetICFocus(inputContext_);
+        }
     }
     return inputContext_;
 }

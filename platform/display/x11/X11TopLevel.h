@@ -16,8 +16,9 @@ class X11TopLevel {
     X11TopLevel& operator=(const X11TopLevel&) = delete;
 
     Window window() const { return window_; }
-    // The input context for text, made on first use; null without an input method.
-    XIC inputContext(XIM inputMethod);
+    // The input context for text, made at the first call with an input method (null
+    // before and without one); focused says the window has the keyboard focus already.
+    XIC inputContext(XIM inputMethod, bool focused = false);
     const TopLevelLook& shown() const { return shown_; }
     void apply(const TopLevelLook& look);
     // The desktop moved the window to (x, y) on the screen; true when that is news.

@@ -274,8 +274,16 @@ TEST_F(X11DisplayTest, PaintedPixelsReachTheScreen) {
     EXPECT_TRUE(pumpUntil([&] { return probe_->pixel(xWindow(window), 5, 5) == 0x0000FF; }))
         << std::hex << probe_->pixel(xWindow(window), 5, 5);
     EXPECT_EQ(probe_->pixel(xWindow(window), 30, 30), 0xFF0000);
-    // Xvfb offers MIT-SHM on this machine: the pixels went through the shared segment.
+    // A window this small goes down the socket; Xvfb offers MIT-SHM on this machine, and
+    // a frame of a quarter of a megabyte goes through the shared segment.
+    EXPECT_FALSE(display_->presentsThroughSharedMemory());
+    HWND large = CreateWindowExW(0, u"X11DisplayTest", u"large", WS_POPUP | WS_VISIBLE, 0, 0, 400,
+                                 200, nullptr, nullptr, nullptr, nullptr);
+    UpdateWindow(large);
+    EXPECT_TRUE(pumpUntil([&] { return probe_->pixel(xWindow(large), 390, 190) == 0xFF0000; }))
+        << std::hex << probe_->pixel(xWindow(large), 390, 190);
     EXPECT_TRUE(display_->presentsThroughSharedMemory());
+    DestroyWindow(large);
 }
 
 TEST_F(X11DisplayTest, ButtonsWheelAndCloseBecomeMessages) {

@@ -1,0 +1,78 @@
+// The first keys of a compose file, read without Xlib's input method, and the system
+// file found through locale.alias and compose.dir as Xlib finds it.
+// Google Test first: Xlib's headers define None, a name Google Test uses.
+#include <gtest/gtest.h>
+
+#include "platform/display/x11/X11ComposeStarts.h"
+
+#include <X11/keysym.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class X11ComposeStartsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("tolvan-compose-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder / "xx_XX.UTF-8");
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string write(const std::string& name, const std::string& text) {
+        const std::string path = (folder / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(X11ComposeStartsTest, OnlyTheFirstKeyOfEachSequenceMayStartOne) {
+    const X11ComposeStarts starts = X11ComposeStarts::ofFile(write(
+        "Compose", "# a comment <a>\n"
+                   "<dead_acute> <e> : \"\xc3\xa9\" eacute\n"
+                   "  <Multi_key> <less> <colon> : \"<\" less\n"
+                   "<dead_acute> <a> : \"\xc3\xa1\" aacute\n"
+                   "! Ctrl <U17fb> : \"x\"\n"
+                   "<backslash> <quotedbl> : \"<not a key>\"\n"
+                   "<no_such_keysym> <a> : \"y\"\n"
+                   "<broken\n"));
+    ASSERT_TRUE(starts.known());
+    for (KeySym starter : std::initializer_list<KeySym>{XK_dead_acute, XK_Multi_key, 0x10017fb,
+                                                        XK_backslash}) {
+        EXPECT_TRUE(starts.mayStart(starter)) << std::hex << starter;
+    }
+    for (KeySym plain :
+         std::initializer_list<KeySym>{XK_a, XK_e, XK_less, XK_colon, XK_quotedbl, XK_dead_grave}) {
+        EXPECT_FALSE(starts.mayStart(plain)) << std::hex << plain;
+    }
+}
+
+TEST_F(X11ComposeStartsTest, AFileThatIncludesAnotherOrCannotBeReadLeavesEveryKeyPossible) {
+    for (const X11ComposeStarts& starts :
+         {X11ComposeStarts::ofFile(write("Including", "<dead_acute> <e> : \"e\"\n"
+                                                      "include \"%L\"\n")),
+          X11ComposeStarts::ofFile((folder / "missing").string())}) {
+        EXPECT_FALSE(starts.known());
+        EXPECT_TRUE(starts.mayStart(XK_a));
+    }
+}
+
+TEST_F(X11ComposeStartsTest, TheSystemFileIsFoundThroughTheAliasesAndTheDirectory) {
+    write("locale.alias", "# aliases\nxx_XX.utf8:\t\txx_XX.UTF-8\nC.UTF-8\t\txx_XX.UTF-8\n");
+    write("compose.dir", "# files\nyy_YY.UTF-8/Compose:\tyy_YY.UTF-8\n"
+                         "xx_XX.UTF-8/Compose\t\txx_XX.UTF-8\n");
+    const std::string dir = folder.string();
+    EXPECT_EQ(X11ComposeStarts::systemFile(dir, "xx_XX.utf8"), dir + "/xx_XX.UTF-8/Compose");
+    EXPECT_EQ(X11ComposeStarts::systemFile(dir, "C.UTF-8"), dir + "/xx_XX.UTF-8/Compose");
+    EXPECT_EQ(X11ComposeStarts::systemFile(dir, "yy_YY.UTF-8"), dir + "/yy_YY.UTF-8/Compose");
+    EXPECT_EQ(X11ComposeStarts::systemFile(dir, "zz_ZZ.UTF-8"), "");
+    EXPECT_EQ(X11ComposeStarts::systemFile((folder / "none").string(), "C.UTF-8"), "");
+}
+
+} // namespace
