@@ -166,7 +166,7 @@ class KeyboardInUtf8OnXvfb : public KeyboardOnXvfb {
     std::vector<std::string> extraEnvironment() override { return {"LC_ALL=C.UTF-8"}; }
 };
 
-TEST_F(KeyboardInUtf8OnXvfb, TypedLettersAndADeadKeysSequenceReachTheHostBox) {
+TEST_F(KeyboardInUtf8OnXvfb, LettersAndDeadKeysReachHostBox) {
     ASSERT_TRUE(programOnPath("xclip")) << "xclip is needed to read PRIMARY";
     ASSERT_TRUE(mapFreeKeys(server_->display(), {XK_Greek_OMEGA, XK_eacute, XK_dead_acute}));
     run({"Tab Tab Tab Tab", "=\u03a9\u00e9", "dead_acute e", "ctrl+a"});

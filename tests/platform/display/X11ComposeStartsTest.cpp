@@ -14,7 +14,7 @@
 
 namespace {
 
-class X11ComposeStartsTest : public ::testing::Test {
+class ComposeStarts : public ::testing::Test {
   protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
@@ -32,7 +32,7 @@ class X11ComposeStartsTest : public ::testing::Test {
     std::filesystem::path folder;
 };
 
-TEST_F(X11ComposeStartsTest, OnlyTheFirstKeyOfEachSequenceMayStartOne) {
+TEST_F(ComposeStarts, OnlyFirstKeysOfSequencesStartOne) {
     const X11ComposeStarts starts = X11ComposeStarts::ofFile(write(
         "Compose", "# a comment <a>\n"
                    "<dead_acute> <e> : \"\xc3\xa9\" eacute\n"
@@ -53,7 +53,7 @@ TEST_F(X11ComposeStartsTest, OnlyTheFirstKeyOfEachSequenceMayStartOne) {
     }
 }
 
-TEST_F(X11ComposeStartsTest, AFileThatIncludesAnotherOrCannotBeReadLeavesEveryKeyPossible) {
+TEST_F(ComposeStarts, IncludeOrUnreadableFileAllowsEveryKey) {
     for (const X11ComposeStarts& starts :
          {X11ComposeStarts::ofFile(write("Including", "<dead_acute> <e> : \"e\"\n"
                                                       "include \"%L\"\n")),
@@ -63,7 +63,7 @@ TEST_F(X11ComposeStartsTest, AFileThatIncludesAnotherOrCannotBeReadLeavesEveryKe
     }
 }
 
-TEST_F(X11ComposeStartsTest, TheSystemFileIsFoundThroughTheAliasesAndTheDirectory) {
+TEST_F(ComposeStarts, SystemFileFoundByAliasesAndDirectory) {
     write("locale.alias", "# aliases\nxx_XX.utf8:\t\txx_XX.UTF-8\nC.UTF-8\t\txx_XX.UTF-8\n");
     write("compose.dir", "# files\nyy_YY.UTF-8/Compose:\tyy_YY.UTF-8\n"
                          "xx_XX.UTF-8/Compose\t\txx_XX.UTF-8\n");
