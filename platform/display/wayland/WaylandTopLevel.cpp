@@ -1,0 +1,287 @@
+// The first commit of a new surface carries no buffer: the compositor answers with a
+// configure, and only once that is acknowledged may a buffer be attached. Later
+// configures (focus, the desktop's states) are acknowledged with a bare commit, since the
+// window keeps the size the program set. Buffers are drawn at the interface scale and
+// say so with set_buffer_scale; where the viewporter is offered the surface is shown at
+// its logical size through a viewport as well, which fractional scales need.
+#include "platform/display/wayland/WaylandTopLevel.h"
+
+#include "platform/core/Utf.h"
+#include "platform/display/wayland/DamageRects.h"
+#include "platform/window/DisplayBackend.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const appId = "tolvan";
+
+int logical(int value) {
+    return std::clamp(value, 1, 32767);
+}
+
+} // namespace
+
+WaylandTopLevel::WaylandTopLevel(WaylandGlobals& globals, HWND top, const TopLevelLook& look,
+                                 const Events& events)
+    : globals_(globals), top_(top), events_(events), shown_(look) {
+    if (shown_.visible) {
+        createSurface();
+    }
+}
+
+WaylandTopLevel::~WaylandTopLevel() {
+    destroySurface();
+}
+
+void WaylandTopLevel::createSurface() {
+    static const wl_surface_listener surfaceListener = {.enter = entered, .leave = left};
+    static const xdg_surface_listener xdgListener = {.configure = configured};
+    static const xdg_toplevel_listener toplevelListener = {.configure = toplevelConfigure,
+                                                           .close = toplevelClose,
+                                                           .configure_bounds = nullptr,
+                                                           .wm_capabilities = nullptr};
+    surface_ = wl_compositor_create_surface(globals_.compositor);
+    wl_surface_add_listener(surface_, &surfaceListener, this);
+    xdgSurface_ = xdg_wm_base_get_xdg_surface(globals_.wmBase, surface_);
+    xdg_surface_add_listener(xdgSurface_, &xdgListener, this);
+    toplevel_ = xdg_surface_get_toplevel(xdgSurface_);
+    xdg_toplevel_add_listener(toplevel_, &toplevelListener, this);
+    xdg_toplevel_set_app_id(toplevel_, appId);
+    applyTitle();
+    applySize();
+    if (globals_.decorations != nullptr) {
+        decoration_ =
+            zxdg_decoration_manager_v1_get_toplevel_decoration(globals_.decorations, toplevel_);
+        zxdg_toplevel_decoration_v1_set_mode(decoration_,
+                                             ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    }
+    if (globals_.viewporter != nullptr) {
+        viewport_ = wp_viewporter_get_viewport(globals_.viewporter, surface_);
+    }
+    if (globals_.fractionalScale != nullptr) {
+        static const wp_fractional_scale_v1_listener fractionalListener = {.preferred_scale =
+                                                                               preferredScale};
+        fractional_ = wp_fractional_scale_manager_v1_get_fractional_scale(globals_.fractionalScale,
+                                                                          surface_);
+        wp_fractional_scale_v1_add_listener(fractional_, &fractionalListener, this);
+    }
+    configured_ = false;
+    bufferScale_ = 1;
+    wl_surface_commit(surface_);
+}
+
+void WaylandTopLevel::destroySurface() {
+    if (surface_ == nullptr) {
+        return;
+    }
+    if (frameCallback_ != nullptr) {
+        wl_callback_destroy(frameCallback_);
+        frameCallback_ = nullptr;
+    }
+    if (fractional_ != nullptr) {
+        wp_fractional_scale_v1_destroy(fractional_);
+        fractional_ = nullptr;
+    }
+    if (viewport_ != nullptr) {
+        wp_viewport_destroy(viewport_);
+        viewport_ = nullptr;
+    }
+    if (decoration_ != nullptr) {
+        zxdg_toplevel_decoration_v1_destroy(decoration_);
+        decoration_ = nullptr;
+    }
+    xdg_toplevel_destroy(toplevel_);
+    xdg_surface_destroy(xdgSurface_);
+    wl_surface_destroy(surface_);
+    toplevel_ = nullptr;
+    xdgSurface_ = nullptr;
+    surface_ = nullptr;
+    configured_ = false;
+    // The buffers the old surface held are let go of with it; new ones start clean.
+    buffers_.reset();
+    entered_.clear();
+    preferred120_ = 0;
+}
+
+void WaylandTopLevel::apply(const TopLevelLook& look) {
+    const TopLevelLook before = shown_;
+    shown_ = look;
+    if (look.visible != before.visible) {
+        if (look.visible) {
+            createSurface();
+        } else {
+            destroySurface();
+        }
+        return;
+    }
+    if (surface_ == nullptr) {
+        return;
+    }
+    if (look.title != before.title) {
+        applyTitle();
+    }
+    if (look.width != before.width || look.height != before.height) {
+        applySize();
+        wl_surface_commit(surface_); // the next frame brings the image at its new size
+    }
+}
+
+void WaylandTopLevel::applyTitle() {
+    const std::string title =
+        utf16ToUtf8(shown_.title.data(), static_cast<long>(shown_.title.size()), "?", nullptr);
+    xdg_toplevel_set_title(toplevel_, title.c_str());
+}
+
+void WaylandTopLevel::applySize() {
+    // The window keeps the size the program gives it: the desktop offers no resizing.
+    const int w = logical(shown_.width);
+    const int h = logical(shown_.height);
+    xdg_toplevel_set_min_size(toplevel_, w, h);
+    xdg_toplevel_set_max_size(toplevel_, w, h);
+}
+
+void WaylandTopLevel::addDamage(const PresentedFrame& frame) {
+    cairo_surface_t* image = backingImage(top_);
+    if (image == nullptr) {
+        return;
+    }
+    const int w = cairo_image_surface_get_width(image);
+    const int h = cairo_image_surface_get_height(image);
+    for (const BufferRect& r : damagedRects(frame, w, h)) {
+        waiting_.add(RECT{r.x, r.y, r.x + r.width, r.y + r.height});
+    }
+}
+
+void WaylandTopLevel::addWholeImage() {
+    if (cairo_surface_t* image = backingImage(top_)) {
+        waiting_.add(RECT{0, 0, cairo_image_surface_get_width(image),
+                          cairo_image_surface_get_height(image)});
+    }
+}
+
+void WaylandTopLevel::sendWaiting(bool unpaced) {
+    if (surface_ == nullptr || !configured_ || waiting_.empty() ||
+        (frameCallback_ != nullptr && !unpaced)) {
+        return;
+    }
+    int index = -1;
+    std::vector<BufferRect> damage;
+    if (!drawInto(index, damage)) {
+        return;
+    }
+    wl_surface_attach(surface_, buffers_->buffer(index), 0, 0);
+    const int scale = interfaceScale();
+    if (scale != bufferScale_) {
+        wl_surface_set_buffer_scale(surface_, scale);
+        bufferScale_ = scale;
+    }
+    if (viewport_ != nullptr) {
+        wp_viewport_set_destination(viewport_, logical(shown_.width), logical(shown_.height));
+    }
+    for (const BufferRect& r : damage) {
+        wl_surface_damage_buffer(surface_, r.x, r.y, r.width, r.height);
+    }
+    if (frameCallback_ == nullptr) {
+        static const wl_callback_listener frameListener = {.done = frameDone};
+        frameCallback_ = wl_surface_frame(surface_);
+        wl_callback_add_listener(frameCallback_, &frameListener, this);
+    }
+    wl_surface_commit(surface_);
+    buffers_->attached(index);
+}
+
+// Brings a free buffer up to date from the backing image: what changed since it was last
+// drawn, which covers what changed since the last commit (damage). False when no buffer is
+// free or the image cannot be read; what waits then stays waiting.
+bool WaylandTopLevel::drawInto(int& index, std::vector<BufferRect>& damage) {
+    cairo_surface_t* image = backingImage(top_);
+    if (image == nullptr || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32) {
+        return false;
+    }
+    const int w = cairo_image_surface_get_width(image);
+    const int h = cairo_image_surface_get_height(image);
+    if (buffers_ == nullptr || buffers_->width() != w || buffers_->height() != h) {
+        std::string error;
+        buffers_ = std::make_unique<ShmBuffers>(globals_.shm, w, h, error);
+        if (!buffers_->usable()) {
+            buffers_.reset();
+            return false;
+        }
+        waiting_.add(RECT{0, 0, w, h});
+    }
+    index = buffers_->free();
+    if (index < 0) {
+        return false;
+    }
+    damage = damagedRects(waiting_.take(), w, h);
+    for (const BufferRect& r : damage) {
+        buffers_->markStale(RECT{r.x, r.y, r.x + r.width, r.y + r.height});
+    }
+    const std::vector<BufferRect> stale = damagedRects(buffers_->takeStale(index), w, h);
+    cairo_surface_flush(image);
+    copyRects({cairo_image_surface_get_data(image), cairo_image_surface_get_stride(image)},
+              {buffers_->pixels(index), buffers_->stride()}, stale, 0, 0);
+    return true;
+}
+
+void WaylandTopLevel::configured(void* data, xdg_surface* surface, std::uint32_t serial) {
+    auto* self = static_cast<WaylandTopLevel*>(data);
+    xdg_surface_ack_configure(surface, serial);
+    if (!self->configured_) {
+        self->configured_ = true;
+        self->addWholeImage(); // the display sends it after this dispatch
+        return;
+    }
+    wl_surface_commit(self->surface_);
+}
+
+void WaylandTopLevel::toplevelConfigure(void*, xdg_toplevel*, int32_t, int32_t, wl_array*) {
+    // A suggested size is no concern of a window of fixed size.
+}
+
+void WaylandTopLevel::toplevelClose(void* data, xdg_toplevel*) {
+    auto* self = static_cast<WaylandTopLevel*>(data);
+    if (self->events_.closeRequested) {
+        self->events_.closeRequested(self->top_);
+    }
+}
+
+void WaylandTopLevel::entered(void* data, wl_surface*, wl_output* output) {
+    auto* self = static_cast<WaylandTopLevel*>(data);
+    if (std::find(self->entered_.begin(), self->entered_.end(), output) == self->entered_.end()) {
+        self->entered_.push_back(output);
+    }
+    self->events_.scaleMayHaveChanged(self->top_);
+}
+
+void WaylandTopLevel::left(void* data, wl_surface*, wl_output* output) {
+    auto* self = static_cast<WaylandTopLevel*>(data);
+    std::erase(self->entered_, output);
+    self->events_.scaleMayHaveChanged(self->top_);
+}
+
+void WaylandTopLevel::preferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
+    auto* self = static_cast<WaylandTopLevel*>(data);
+    self->preferred120_ = scale;
+    self->events_.scaleMayHaveChanged(self->top_);
+}
+
+void WaylandTopLevel::frameDone(void* data, wl_callback* callback, std::uint32_t) {
+    auto* self = static_cast<WaylandTopLevel*>(data);
+    wl_callback_destroy(callback);
+    self->frameCallback_ = nullptr;
+}
+
+ScaleReport WaylandTopLevel::scaleReport() const {
+    ScaleReport report;
+    for (wl_output* o : entered_) {
+        if (const WaylandOutput* output = globals_.outputOf(o)) {
+            report.enteredOutputScales.push_back(output->scale);
+        }
+    }
+    report.allOutputScales = globals_.allScales();
+    report.preferred120 = preferred120_;
+    return report;
+}
