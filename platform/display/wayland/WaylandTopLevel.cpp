@@ -11,6 +11,7 @@
 #include "platform/window/DisplayBackend.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -179,8 +180,13 @@ void WaylandTopLevel::sendWaiting(bool unpaced) {
     if (viewport_ != nullptr) {
         wp_viewport_set_destination(viewport_, logical(shown_.width), logical(shown_.height));
     }
-    for (const BufferRect& r : damage) {
-        wl_surface_damage_buffer(surface_, r.x, r.y, r.width, r.height);
+    if (wl_surface_get_version(surface_) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
+        for (const BufferRect& r : damage) {
+            wl_surface_damage_buffer(surface_, r.x, r.y, r.width, r.height);
+        }
+    } else {
+        // An older compositor takes damage in surface coordinates only: all of it.
+        wl_surface_damage(surface_, 0, 0, INT32_MAX, INT32_MAX);
     }
     if (frameCallback_ == nullptr) {
         static const wl_callback_listener frameListener = {.done = frameDone};
