@@ -245,7 +245,7 @@ TEST(ClientFrame, BadInputPaintsWhatFitsOrNothing) {
 }
 
 // Pictures of the frame for a person to look at, at scale 1 and 2, active and inactive,
-// with the button held in the last one.
+// and the button held under a title too long for the bar in the last one.
 TEST(ClientFrame, PicturesOfTheFrameAreSaved) {
     struct Picture {
         const char* name;
@@ -263,7 +263,8 @@ TEST(ClientFrame, PicturesOfTheFrameAreSaved) {
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
         cairo_destroy(cr);
-        image.paint(shortTitle, p.active, p.held);
+        image.paint(p.held ? u"Tolvan v1.9 [vYTE]: a title too long for the bar" : shortTitle,
+                    p.active, p.held);
         const std::string path = std::string(TOLVAN_ARTEFACT_DIR) + "/" + p.name + ".png";
         EXPECT_TRUE(saveSurfacePng(image.surface, path.c_str())) << path;
     }
