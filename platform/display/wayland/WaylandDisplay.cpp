@@ -88,7 +88,13 @@ void WaylandDisplay::seatCapabilities(std::uint32_t capabilities) {
     const bool hasPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
     if (hasPointer && pointer_ == nullptr) {
         pointer_ = std::make_unique<WaylandPointer>(
-            wl_seat_get_pointer(globals_->seat), globals_->shm, globals_->compositor, pending_,
+            wl_seat_get_pointer(globals_->seat), globals_->shm, globals_->compositor,
+            [this](const InputEvent& e, std::uint32_t serial) {
+                auto found = topLevels_.find(e.top);
+                if (found != topLevels_.end()) {
+                    found->second->pointerEvent(e, serial, pending_);
+                }
+            },
             [this](wl_surface* s) { return topOf(s); });
         pointer_->showBusy(busy_);
     } else if (!hasPointer) {
@@ -121,6 +127,9 @@ void WaylandDisplay::topLevelCreated(HWND top) {
     WaylandTopLevel::Events events;
     events.closeRequested = [](HWND t) { inputCloseRequest(t); };
     events.scaleMayHaveChanged = [this](HWND) { scaleMayHaveChanged(); };
+    events.activated = [this](HWND t, bool active) {
+        pending_.push({InputEvent::Kind::activate, t, 0, 0, 0, active, 0});
+    };
     topLevels_[top] = std::make_unique<WaylandTopLevel>(*globals_, top,
                                                         readTopLevelLook(top, nullptr), events);
     wl_display_flush(display_);

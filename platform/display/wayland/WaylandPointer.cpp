@@ -40,8 +40,8 @@ int buttonNumber(std::uint32_t code) {
 } // namespace
 
 WaylandPointer::WaylandPointer(wl_pointer* pointer, wl_shm* shm, wl_compositor* compositor,
-                               PendingInput& queue, std::function<HWND(wl_surface*)> topOf)
-    : pointer_(pointer), shm_(shm), queue_(queue), topOf_(std::move(topOf)) {
+                               Route route, std::function<HWND(wl_surface*)> topOf)
+    : pointer_(pointer), shm_(shm), route_(std::move(route)), topOf_(std::move(topOf)) {
     static const wl_pointer_listener listener = {.enter = enter,
                                                  .leave = leave,
                                                  .motion = motion,
@@ -127,7 +127,7 @@ void WaylandPointer::enter(void* data, wl_pointer*, std::uint32_t serial, wl_sur
     self->place(x, y);
     self->applyCursor();
     const unsigned keys = self->keyState ? self->keyState() : 0;
-    self->queue_.push({InputEvent::Kind::move, self->focus_, self->x_, self->y_, 0, false, keys});
+    self->route_({InputEvent::Kind::move, self->focus_, self->x_, self->y_, 0, false, keys}, 0);
 }
 
 void WaylandPointer::leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
@@ -141,7 +141,7 @@ void WaylandPointer::motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x
     }
     self->place(x, y);
     const unsigned keys = self->keyState ? self->keyState() : 0;
-    self->queue_.push({InputEvent::Kind::move, self->focus_, self->x_, self->y_, 0, false, keys});
+    self->route_({InputEvent::Kind::move, self->focus_, self->x_, self->y_, 0, false, keys}, 0);
 }
 
 void WaylandPointer::button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t,
@@ -155,7 +155,8 @@ void WaylandPointer::button(void* data, wl_pointer*, std::uint32_t serial, std::
     if (down) {
         self->buttonSerial_ = serial;
     }
-    self->queue_.push({InputEvent::Kind::button, self->focus_, self->x_, self->y_, number, down, 0});
+    self->route_({InputEvent::Kind::button, self->focus_, self->x_, self->y_, number, down, 0},
+                 serial);
 }
 
 void WaylandPointer::axis(void* data, wl_pointer* pointer, std::uint32_t, std::uint32_t which,
@@ -199,6 +200,6 @@ void WaylandPointer::sendWheel() {
     wheelCounted_ = false;
     wheelDistance_ = 0;
     if (down120 != 0 && focus_ != nullptr) {
-        queue_.push({InputEvent::Kind::wheel, focus_, x_, y_, -down120, false, 0});
+        route_({InputEvent::Kind::wheel, focus_, x_, y_, -down120, false, 0}, 0);
     }
 }

@@ -15,9 +15,11 @@
 
 class WaylandPointer {
   public:
-    // topOf names the window a surface of ours shows (null for any other surface).
-    WaylandPointer(wl_pointer* pointer, wl_shm* shm, wl_compositor* compositor,
-                   PendingInput& queue, std::function<HWND(wl_surface*)> topOf);
+    // topOf names the window a surface of ours shows (null for any other surface); route
+    // takes each event, in surface coordinates, with the serial of a press (else 0).
+    using Route = std::function<void(const InputEvent&, std::uint32_t serial)>;
+    WaylandPointer(wl_pointer* pointer, wl_shm* shm, wl_compositor* compositor, Route route,
+                   std::function<HWND(wl_surface*)> topOf);
     ~WaylandPointer();
     WaylandPointer(const WaylandPointer&) = delete;
     WaylandPointer& operator=(const WaylandPointer&) = delete;
@@ -47,7 +49,7 @@ class WaylandPointer {
 
     wl_pointer* pointer_;
     wl_shm* shm_;
-    PendingInput& queue_;
+    Route route_;
     std::function<HWND(wl_surface*)> topOf_;
     HWND focus_ = nullptr;
     int x_ = 0;

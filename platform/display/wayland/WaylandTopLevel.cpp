@@ -25,7 +25,8 @@ int logical(int value) {
 
 WaylandTopLevel::WaylandTopLevel(WaylandGlobals& globals, HWND top, const TopLevelLook& look,
                                  const Events& events)
-    : globals_(globals), top_(top), events_(events), shown_(look) {
+    : globals_(globals), top_(top), events_(events), shown_(look),
+      framed_(globals.decorations == nullptr) {
     if (shown_.visible) {
         createSurface();
     }
@@ -38,7 +39,7 @@ WaylandTopLevel::~WaylandTopLevel() {
 void WaylandTopLevel::createSurface() {
     static const wl_surface_listener surfaceListener = {.enter = entered, .leave = left};
     static const xdg_surface_listener xdgListener = {.configure = configured};
-    static const xdg_toplevel_listener toplevelListener = {.configure = toplevelConfigure,
+    static const xdg_toplevel_listener toplevelListener = {.configure = toplevelStates,
                                                            .close = toplevelClose,
                                                            .configure_bounds = nullptr,
                                                            .wm_capabilities = nullptr};
@@ -121,8 +122,14 @@ void WaylandTopLevel::apply(const TopLevelLook& look) {
     }
     if (look.title != before.title) {
         applyTitle();
+        frameChanged();
     }
-    if (look.width != before.width || look.height != before.height) {
+    if (look.captioned != before.captioned) {
+        frameChanged();
+        addWholeImage();
+    }
+    if (look.width != before.width || look.height != before.height ||
+        look.captioned != before.captioned) {
         applySize();
         wl_surface_commit(surface_); // the next frame brings the image at its new size
     }
@@ -136,29 +143,52 @@ void WaylandTopLevel::applyTitle() {
 
 void WaylandTopLevel::applySize() {
     // The window keeps the size the program gives it: the desktop offers no resizing.
-    const int w = logical(shown_.width);
-    const int h = logical(shown_.height);
+    const FrameInsets in = insets();
+    const int w = logical(shown_.width + in.left + in.right);
+    const int h = logical(shown_.height + in.top + in.bottom);
     xdg_toplevel_set_min_size(toplevel_, w, h);
     xdg_toplevel_set_max_size(toplevel_, w, h);
 }
 
+FrameInsets WaylandTopLevel::insets() const {
+    return framed() ? ClientFrame::insets() : FrameInsets{0, 0, 0, 0};
+}
+
+// What waits is kept in buffer coordinates: the image's, shifted by the frame's insets.
 void WaylandTopLevel::addDamage(const PresentedFrame& frame) {
     cairo_surface_t* image = backingImage(top_);
     if (image == nullptr) {
         return;
     }
+    const int scale = interfaceScale();
+    const FrameInsets in = insets();
     const int w = cairo_image_surface_get_width(image);
     const int h = cairo_image_surface_get_height(image);
     for (const BufferRect& r : damagedRects(frame, w, h)) {
-        waiting_.add(RECT{r.x, r.y, r.x + r.width, r.y + r.height});
+        const int x = r.x + in.left * scale;
+        const int y = r.y + in.top * scale;
+        waiting_.add(RECT{x, y, x + r.width, y + r.height});
     }
 }
 
 void WaylandTopLevel::addWholeImage() {
-    if (cairo_surface_t* image = backingImage(top_)) {
-        waiting_.add(RECT{0, 0, cairo_image_surface_get_width(image),
-                          cairo_image_surface_get_height(image)});
+    waiting_.add(RECT{0, 0, 1 << 20, 1 << 20}); // clipped to the buffer when sent
+}
+
+void WaylandTopLevel::frameChanged() {
+    if (!framed()) {
+        return;
     }
+    ++frameVersion_;
+    const int scale = interfaceScale();
+    const FrameInsets in = insets();
+    const int right = (in.left + shown_.width) * scale;
+    const int bottom = (in.top + shown_.height) * scale;
+    const int big = 1 << 20;
+    waiting_.add(RECT{0, 0, big, in.top * scale});
+    waiting_.add(RECT{0, 0, in.left * scale, big});
+    waiting_.add(RECT{right, 0, big, big});
+    waiting_.add(RECT{0, bottom, big, big});
 }
 
 void WaylandTopLevel::sendWaiting(bool unpaced) {
@@ -178,7 +208,9 @@ void WaylandTopLevel::sendWaiting(bool unpaced) {
         bufferScale_ = scale;
     }
     if (viewport_ != nullptr) {
-        wp_viewport_set_destination(viewport_, logical(shown_.width), logical(shown_.height));
+        const FrameInsets in = insets();
+        wp_viewport_set_destination(viewport_, logical(shown_.width + in.left + in.right),
+                                    logical(shown_.height + in.top + in.bottom));
     }
     if (wl_surface_get_version(surface_) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
         for (const BufferRect& r : damage) {
@@ -197,25 +229,29 @@ void WaylandTopLevel::sendWaiting(bool unpaced) {
     buffers_->attached(index);
 }
 
-// Brings a free buffer up to date from the backing image: what changed since it was last
-// drawn, which covers what changed since the last commit (damage). False when no buffer is
-// free or the image cannot be read; what waits then stays waiting.
+// Brings a free buffer up to date: what changed since it was last drawn, which covers
+// what changed since the last commit (damage), from the backing image, and the frame
+// when it holds an older one. False when no buffer is free or the image cannot be read;
+// what waits then stays waiting.
 bool WaylandTopLevel::drawInto(int& index, std::vector<BufferRect>& damage) {
     cairo_surface_t* image = backingImage(top_);
     if (image == nullptr || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32) {
         return false;
     }
-    const int w = cairo_image_surface_get_width(image);
-    const int h = cairo_image_surface_get_height(image);
+    const int scale = interfaceScale();
+    const FrameInsets in = insets();
+    const int w = cairo_image_surface_get_width(image) + (in.left + in.right) * scale;
+    const int h = cairo_image_surface_get_height(image) + (in.top + in.bottom) * scale;
     if (buffers_ == nullptr || buffers_->width() != w || buffers_->height() != h) {
         std::string error;
         buffers_ = std::make_unique<ShmBuffers>(globals_.shm, w, h, error);
+        framePainted_ = {};
         if (!buffers_->usable()) {
             buffers_.reset();
             return false;
         }
-        waiting_.add(RECT{0, 0, w, h});
+        addWholeImage();
     }
     index = buffers_->free();
     if (index < 0) {
@@ -225,11 +261,40 @@ bool WaylandTopLevel::drawInto(int& index, std::vector<BufferRect>& damage) {
     for (const BufferRect& r : damage) {
         buffers_->markStale(RECT{r.x, r.y, r.x + r.width, r.y + r.height});
     }
-    const std::vector<BufferRect> stale = damagedRects(buffers_->takeStale(index), w, h);
+    if (framed() && framePainted_[static_cast<unsigned>(index)] != frameVersion_) {
+        paintFrame(index, w, h);
+    }
+    copyStale(image, index, damagedRects(buffers_->takeStale(index), w, h));
+    return true;
+}
+
+// The stale rectangles (buffer coordinates) that lie on the client area, from the image.
+void WaylandTopLevel::copyStale(cairo_surface_t* image, int index,
+                                const std::vector<BufferRect>& stale) {
+    const int scale = interfaceScale();
+    const FrameInsets in = insets();
+    const int dx = in.left * scale;
+    const int dy = in.top * scale;
+    PresentedFrame client;
+    for (const BufferRect& r : stale) {
+        client.rects.push_back(RECT{r.x - dx, r.y - dy, r.x - dx + r.width, r.y - dy + r.height});
+    }
     cairo_surface_flush(image);
     copyRects({cairo_image_surface_get_data(image), cairo_image_surface_get_stride(image)},
-              {buffers_->pixels(index), buffers_->stride()}, stale, 0, 0);
-    return true;
+              {buffers_->pixels(index), buffers_->stride()},
+              damagedRects(client, cairo_image_surface_get_width(image),
+                           cairo_image_surface_get_height(image)),
+              dx, dy);
+}
+
+void WaylandTopLevel::paintFrame(int index, int width, int height) {
+    cairo_surface_t* target = cairo_image_surface_create_for_data(
+        buffers_->pixels(index), CAIRO_FORMAT_ARGB32, width, height, buffers_->stride());
+    frame_.paint(target, shown_.title, shown_.width, shown_.height, interfaceScale(), active_,
+                 closePushed_);
+    cairo_surface_flush(target);
+    cairo_surface_destroy(target);
+    framePainted_[static_cast<unsigned>(index)] = frameVersion_;
 }
 
 void WaylandTopLevel::configured(void* data, xdg_surface* surface, std::uint32_t serial) {
@@ -243,8 +308,70 @@ void WaylandTopLevel::configured(void* data, xdg_surface* surface, std::uint32_t
     wl_surface_commit(self->surface_);
 }
 
-void WaylandTopLevel::toplevelConfigure(void*, xdg_toplevel*, int32_t, int32_t, wl_array*) {
-    // A suggested size is no concern of a window of fixed size.
+// A suggested size is no concern of a window of fixed size; whether it is the active
+// window is, for the frame's caption and for the window manager.
+void WaylandTopLevel::toplevelStates(void* data, xdg_toplevel*, int32_t, int32_t,
+                                     wl_array* states) {
+    auto* self = static_cast<WaylandTopLevel*>(data);
+    bool active = false;
+    const auto* state = static_cast<const std::uint32_t*>(states->data);
+    for (std::size_t i = 0; i < states->size / sizeof *state; ++i) {
+        active = active || state[i] == XDG_TOPLEVEL_STATE_ACTIVATED;
+    }
+    if (active != self->active_) {
+        self->active_ = active;
+        self->frameChanged();
+        if (self->events_.activated) {
+            self->events_.activated(self->top_, active);
+        }
+    }
+}
+
+void WaylandTopLevel::pointerEvent(InputEvent event, std::uint32_t serial, PendingInput& queue) {
+    if (!framed()) {
+        queue.push(event);
+        return;
+    }
+    framePointer(event, serial, queue);
+}
+
+// A press that began on the client area is the client's until its button comes up, as a
+// drag off the window's edge is; a press on the caption moves the window, one on the
+// close button pushes it, and its release over the button asks to close.
+void WaylandTopLevel::framePointer(const InputEvent& event, std::uint32_t serial,
+                                   PendingInput& queue) {
+    const FrameInsets in = insets();
+    const bool isButton = event.kind == InputEvent::Kind::button;
+    const FrameSpot spot = ClientFrame::hitTest(event.x, event.y, shown_.width, shown_.height);
+    if (closePushed_) {
+        if (isButton && event.value == 1 && !event.down) {
+            closePushed_ = false;
+            frameChanged();
+            if (spot == FrameSpot::Close && events_.closeRequested) {
+                events_.closeRequested(top_);
+            }
+        }
+        return;
+    }
+    if (clientButtons_ > 0 || spot == FrameSpot::Client) {
+        if (isButton) {
+            clientButtons_ = std::max(0, clientButtons_ + (event.down ? 1 : -1));
+        }
+        InputEvent inside = event;
+        inside.x -= in.left;
+        inside.y -= in.top;
+        queue.push(inside);
+        return;
+    }
+    if (!isButton || event.value != 1 || !event.down) {
+        return;
+    }
+    if (spot == FrameSpot::Caption && globals_.seat != nullptr) {
+        xdg_toplevel_move(toplevel_, globals_.seat, serial);
+    } else if (spot == FrameSpot::Close) {
+        closePushed_ = true;
+        frameChanged();
+    }
 }
 
 void WaylandTopLevel::toplevelClose(void* data, xdg_toplevel*) {
