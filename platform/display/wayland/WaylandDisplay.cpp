@@ -125,7 +125,10 @@ void WaylandDisplay::topLevelCreated(HWND top) {
     }
     windowsMade_ = true;
     WaylandTopLevel::Events events;
-    events.closeRequested = [](HWND t) { inputCloseRequest(t); };
+    events.closeRequested = [this](HWND t) {
+        inputCloseRequest(t);
+        passedOn_ = true;
+    };
     events.scaleMayHaveChanged = [this](HWND) { scaleMayHaveChanged(); };
     events.activated = [this](HWND t, bool active) {
         pending_.push({InputEvent::Kind::activate, t, 0, 0, 0, active, 0});
@@ -224,7 +227,9 @@ void WaylandDisplay::waitForInput(int timeoutMs) {
         bool sourcesRan = false;
         pump(wait, true, sourcesRan);
         wl_display_flush(display_);
-        if (pending_.deliverAll() || sourcesRan || wait == 0) {
+        const bool delivered = pending_.deliverAll() || passedOn_;
+        passedOn_ = false;
+        if (delivered || sourcesRan || wait == 0) {
             return; // what the sources posted waits in the window manager's queue
         }
         if (timeoutMs >= 0 && Clock::now() >= deadline) {

@@ -70,5 +70,7 @@ class WaylandDisplay : public DisplayBackend {
     std::unique_ptr<WaylandPointer> pointer_;
     std::unordered_map<HWND, std::unique_ptr<WaylandTopLevel>> topLevels_;
     bool windowsMade_ = false;
+    // A close request went to the window manager straight from a handler.
+    bool passedOn_ = false;
     bool busy_ = false;
 };
