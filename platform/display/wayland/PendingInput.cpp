@@ -26,22 +26,18 @@ void deliver(const InputEvent& e) {
     case InputEvent::Kind::wheel:
         inputWheel(e.top, e.x, e.y, e.value);
         break;
-    case InputEvent::Kind::key:
-        // The text comes from the keyboard layout, as a character of its own.
-        inputKey(e.top, static_cast<UINT>(e.value), e.down, false);
-        break;
-    case InputEvent::Kind::character:
-        inputChar(e.top, static_cast<char16_t>(e.value));
-        break;
     case InputEvent::Kind::activate:
         inputActivate(e.top, e.down);
         break;
+    default:
+        break; // keyboard events mean nothing without a keyboard to read them
+
     }
 }
 
 } // namespace
 
-bool PendingInput::deliverAll() {
+bool PendingInput::deliverAll(const std::function<bool(const InputEvent&)>& own) {
     if (queue_.empty()) {
         return false;
     }
@@ -50,7 +46,9 @@ bool PendingInput::deliverAll() {
     std::deque<InputEvent> now;
     now.swap(queue_);
     for (const InputEvent& e : now) {
-        deliver(e);
+        if (!own || !own(e)) {
+            deliver(e);
+        }
     }
     return true;
 }

@@ -10,15 +10,23 @@
 #include <cstddef>
 #include <deque>
 
+
+#include <cstdint>
+#include <functional>
+
+// keyboardKey, keyboardModifiers and keyboardLeave are the compositor's keyboard events as
+// they came: the keyboard turns them into keys and text only when they are delivered, so
+// its modifier state moves in step with the keys.
 struct InputEvent {
-    enum class Kind { move, button, wheel, key, character, activate };
+    enum class Kind { move, button, wheel, activate, keyboardKey, keyboardModifiers, keyboardLeave };
     Kind kind;
     HWND top;
     int x = 0;
     int y = 0;
-    int value = 0;     // button (1 left, 2 right, 3 middle), wheel delta, key, character
+    int value = 0;     // button (1 left, 2 right, 3 middle), wheel delta, evdev key
     bool down = false; // button or key went down; window became active
     unsigned keyState = 0;
+    std::uint32_t modifiers[4] = {}; // depressed, latched, locked, group
 };
 
 class PendingInput {
@@ -29,7 +37,8 @@ class PendingInput {
     void push(const InputEvent& event);
     bool empty() const { return queue_.empty(); }
     // Hands everything queued to the window manager, oldest first; true when anything went.
-    bool deliverAll();
+    // own takes each event first, and answers true when it delivered the event itself.
+    bool deliverAll(const std::function<bool(const InputEvent&)>& own = nullptr);
     void clear() { queue_.clear(); }
     // For tests: what waits, oldest first.
     const std::deque<InputEvent>& queued() const { return queue_; }

@@ -81,6 +81,7 @@ WaylandDisplay::WaylandDisplay(wl_display* display)
 WaylandDisplay::~WaylandDisplay() {
     topLevels_.clear();
     pointer_.reset();
+    keyboard_.reset();
     wl_display_flush(display_);
 }
 
@@ -100,6 +101,33 @@ void WaylandDisplay::seatCapabilities(std::uint32_t capabilities) {
     } else if (!hasPointer) {
         pointer_.reset();
     }
+    const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+    if (hasKeyboard && keyboard_ == nullptr) {
+        keyboard_ = std::make_unique<WaylandKeyboard>(wl_seat_get_keyboard(globals_->seat),
+                                                      pending_,
+                                                      [this](wl_surface* s) { return topOf(s); });
+    } else if (!hasKeyboard) {
+        keyboard_.reset();
+    }
+}
+
+bool WaylandDisplay::deliverQueued() {
+    return pending_.deliverAll([this](const InputEvent& e) {
+        if (e.kind == InputEvent::Kind::move) {
+            // The keyboard's modifiers as they stood when the move came, in order.
+            inputMouseMove(e.top, e.x, e.y, keyboard_ ? keyboard_->pointerKeyState() : 0);
+            return true;
+        }
+        return keyboard_ != nullptr && keyboard_->deliver(e);
+    });
+}
+
+int WaylandDisplay::untilRepeat(int waitMs) const {
+    const int repeat = keyboard_ != nullptr ? keyboard_->msUntilRepeat() : -1;
+    if (repeat < 0) {
+        return waitMs;
+    }
+    return waitMs < 0 ? repeat : std::min(waitMs, repeat);
 }
 
 // TOLVAN_SCALE wins. Otherwise the scale is the compositor's until the first window is
@@ -225,10 +253,14 @@ void WaylandDisplay::waitForInput(int timeoutMs) {
             wait = static_cast<int>(std::max<long>(left.count(), 0));
         }
         bool sourcesRan = false;
-        pump(wait, true, sourcesRan);
-        wl_display_flush(display_);
-        const bool delivered = pending_.deliverAll() || passedOn_;
+        pump(untilRepeat(wait), true, sourcesRan);
+        bool delivered = deliverQueued() || passedOn_;
         passedOn_ = false;
+        if (keyboard_ != nullptr && keyboard_->msUntilRepeat() == 0) {
+            keyboard_->repeatIfDue();
+            delivered = true;
+        }
+        wl_display_flush(display_);
         if (delivered || sourcesRan || wait == 0) {
             return; // what the sources posted waits in the window manager's queue
         }

@@ -16,6 +16,7 @@
 
 #include "platform/display/wayland/PendingInput.h"
 #include "platform/display/wayland/WaylandGlobals.h"
+#include "platform/display/wayland/WaylandKeyboard.h"
 #include "platform/display/wayland/WaylandPointer.h"
 #include "platform/display/wayland/WaylandTopLevel.h"
 
@@ -54,6 +55,9 @@ class WaylandDisplay : public DisplayBackend {
     void sendAll(bool unpaced);
     void showBusy(bool busy);
     void seatCapabilities(std::uint32_t capabilities);
+    bool deliverQueued();
+    // The wait allowed until the keyboard's next repeat, within waitMs (-1: none).
+    int untilRepeat(int waitMs) const;
     void scaleMayHaveChanged();
     HWND topOf(wl_surface* surface) const;
     [[noreturn]] void connectionLost() const;
@@ -68,6 +72,7 @@ class WaylandDisplay : public DisplayBackend {
     std::unique_ptr<WaylandGlobals> globals_;
     PendingInput pending_;
     std::unique_ptr<WaylandPointer> pointer_;
+    std::unique_ptr<WaylandKeyboard> keyboard_;
     std::unordered_map<HWND, std::unique_ptr<WaylandTopLevel>> topLevels_;
     bool windowsMade_ = false;
     // A close request went to the window manager straight from a handler.

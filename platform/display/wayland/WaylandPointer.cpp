@@ -126,8 +126,7 @@ void WaylandPointer::enter(void* data, wl_pointer*, std::uint32_t serial, wl_sur
     }
     self->place(x, y);
     self->applyCursor();
-    const unsigned keys = self->keyState ? self->keyState() : 0;
-    self->route_({InputEvent::Kind::move, self->focus_, self->x_, self->y_, 0, false, keys}, 0);
+    self->route_({InputEvent::Kind::move, self->focus_, self->x_, self->y_}, 0);
 }
 
 void WaylandPointer::leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
@@ -140,8 +139,7 @@ void WaylandPointer::motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x
         return;
     }
     self->place(x, y);
-    const unsigned keys = self->keyState ? self->keyState() : 0;
-    self->route_({InputEvent::Kind::move, self->focus_, self->x_, self->y_, 0, false, keys}, 0);
+    self->route_({InputEvent::Kind::move, self->focus_, self->x_, self->y_}, 0);
 }
 
 void WaylandPointer::button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t,

@@ -27,8 +27,6 @@ class WaylandPointer {
     void showBusy(bool busy);
     // The serial of the last button press, for requests a click entitles us to.
     std::uint32_t lastButtonSerial() const { return buttonSerial_; }
-    // MK_SHIFT and MK_CONTROL as the keyboard knows them, for mouse moves.
-    std::function<unsigned()> keyState;
 
   private:
     static void enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface,
