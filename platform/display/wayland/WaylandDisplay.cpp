@@ -214,17 +214,17 @@ void WaylandDisplay::flush(short& events) {
     }
 }
 
-void WaylandDisplay::pump(int waitMs, bool withSources, bool& sourcesRan) {
+void WaylandDisplay::pump(int waitMs, bool forLoop, bool& sourcesRan) {
     dispatchQueued(); // the read is prepared from here on
     sendAll(false);
     short events = POLLIN;
     flush(events);
-    if (!pending_.empty()) {
-        wl_display_cancel_read(display_); // input is there: no waiting
+    if (forLoop && !pending_.empty()) {
+        wl_display_cancel_read(display_); // input is there for the loop: no waiting
         return;
     }
     pollfd connection{wl_display_get_fd(display_), events, 0};
-    if (withSources) {
+    if (forLoop) {
         pollWithSources(&connection, 1, waitMs, sourcesRan);
     } else {
         poll(&connection, 1, waitMs);
@@ -292,7 +292,8 @@ int WaylandDisplay::blockingBegan() {
 
 bool WaylandDisplay::serviceWhileBlocked() {
     // Also called while the thread is busy between waits: the descriptor may have nothing
-    // to read, so nothing here may block.
+    // to read, so nothing here may block. Input already queued for the loop does not stop
+    // the read: a close request may come after it.
     bool sourcesRan = false;
     pump(0, false, sourcesRan);
     wl_display_flush(display_);

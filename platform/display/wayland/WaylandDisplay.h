@@ -47,9 +47,10 @@ class WaylandDisplay : public DisplayBackend {
 
   private:
     explicit WaylandDisplay(wl_display* display);
-    // One wait of at most waitMs for the connection (and the extra poll sources when
-    // withSources), with what it read dispatched. sourcesRan tells whether a source did work.
-    void pump(int waitMs, bool withSources, bool& sourcesRan);
+    // One wait of at most waitMs for the connection, with what it read dispatched. For the
+    // loop, the extra poll sources are watched too (sourcesRan tells whether one did
+    // work) and input already queued ends the wait before it starts.
+    void pump(int waitMs, bool forLoop, bool& sourcesRan);
     void dispatchQueued();
     void flush(short& events);
     void sendAll(bool unpaced);

@@ -140,17 +140,25 @@ TEST_F(WaylandDisplayTest, InputDuringAWaitIsKeptForTheLoopAndACloseCancelsTheWa
         return false;
     };
     ASSERT_TRUE(sway->clickAt(box.x + 50, box.y + 40));
-    ASSERT_TRUE(sway->command("[app_id=tolvan] kill"));
     bool cancelled = false;
+    bool clickRead = false;
     {
         BlockingWait wait;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!wait.cancelled() && std::chrono::steady_clock::now() < deadline) {
-            const timespec slice{0, 50 * 1000 * 1000};
+        const timespec slice{0, 20 * 1000 * 1000};
+        // The click is read and kept; the close that comes after it is still heard.
+        clickRead = within(3000, [&] {
             wait.poll(nullptr, 0, &slice);
-        }
+            return displayBackend()->inputWaiting();
+        });
+        EXPECT_FALSE(wait.cancelled());
+        EXPECT_TRUE(sway->command("[app_id=tolvan] kill"));
+        within(5000, [&] {
+            wait.poll(nullptr, 0, &slice);
+            return wait.cancelled();
+        });
         cancelled = wait.cancelled();
     }
+    EXPECT_TRUE(clickRead);
     EXPECT_TRUE(cancelled);
     // The click has been read, and waits in the display for the loop.
     EXPECT_TRUE(displayBackend()->inputWaiting());
