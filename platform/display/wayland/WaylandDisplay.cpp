@@ -12,6 +12,7 @@
 #include "platform/display/wayland/WaylandConnection.h"
 #include "platform/display/wayland/WaylandScale.h"
 #include "platform/window/WindowInput.h"
+#include "platform/window/WindowServices.h"
 
 #include <poll.h>
 
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -130,20 +132,47 @@ int WaylandDisplay::untilRepeat(int waitMs) const {
     return waitMs < 0 ? repeat : std::min(waitMs, repeat);
 }
 
-// TOLVAN_SCALE wins. Otherwise the scale is the compositor's until the first window is
-// made; after that the window manager keeps its images at the scale it has, and the
-// buffers say which scale that is.
+// TOLVAN_SCALE wins. Otherwise the scale is the compositor's: before the first window,
+// that of the densest output; once windows exist, that of the outputs they are on (or
+// the scale they are asked to prefer), taken up the next time the loop waits.
 void WaylandDisplay::scaleMayHaveChanged() {
     if (scaleFromEnvironment() != 0) {
         setInterfaceScale(scaleFromEnvironment());
         return;
     }
-    if (windowsMade_) {
+    if (!windowsMade_) {
+        ScaleReport report;
+        report.allOutputScales = globals_->allScales();
+        setInterfaceScale(chooseWaylandScale(report));
         return;
     }
-    ScaleReport report;
-    report.allOutputScales = globals_->allScales();
-    setInterfaceScale(chooseWaylandScale(report));
+    int wanted = 0;
+    for (const auto& [top, topLevel] : topLevels_) {
+        if (topLevel->surface() != nullptr) {
+            wanted = std::max(wanted, chooseWaylandScale(topLevel->scaleReport()));
+        }
+    }
+    wantedScale_ = std::min(wanted, maxInterfaceScale);
+}
+
+// The window manager draws at a new scale when a top-level window's frame changes: its
+// image is made again at the new size and painted whole, so each window is told so, from
+// the loop and never from inside a dispatch or a wait outside it.
+void WaylandDisplay::rescaleIfWanted() {
+    if (wantedScale_ == 0 || wantedScale_ == interfaceScale()) {
+        return;
+    }
+    setInterfaceScale(wantedScale_);
+    std::vector<HWND> tops;
+    for (const auto& [top, topLevel] : topLevels_) {
+        tops.push_back(top);
+    }
+    for (HWND top : tops) {
+        SetWindowPos(top, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        RedrawWindow(top, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
 }
 
 void WaylandDisplay::topLevelCreated(HWND top) {
@@ -244,6 +273,7 @@ void WaylandDisplay::pump(int waitMs, bool forLoop, bool& sourcesRan) {
 
 void WaylandDisplay::waitForInput(int timeoutMs) {
     showBusy(false); // the loop runs again
+    rescaleIfWanted();
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {

@@ -8,8 +8,9 @@
 // waits on the network it still answers the compositor's pings, frame callbacks and
 // buffer releases and shows the busy cursor; a close request is passed on at once, and
 // other input waits in the display's own queue until the loop runs again.
-// Not implemented: resizing by the desktop, a scale that changes once windows exist
-// (the buffers keep the scale they were drawn at and say so).
+// A scale that changes once windows exist (an output's scale changed, the window moved to
+// another output) is taken up: the windows are drawn again at the new scale.
+// Not implemented: resizing by the desktop.
 #pragma once
 
 #include "platform/window/DisplayBackend.h"
@@ -60,6 +61,7 @@ class WaylandDisplay : public DisplayBackend {
     // The wait allowed until the keyboard's next repeat, within waitMs (-1: none).
     int untilRepeat(int waitMs) const;
     void scaleMayHaveChanged();
+    void rescaleIfWanted();
     HWND topOf(wl_surface* surface) const;
     [[noreturn]] void connectionLost() const;
 
@@ -76,6 +78,8 @@ class WaylandDisplay : public DisplayBackend {
     std::unique_ptr<WaylandKeyboard> keyboard_;
     std::unordered_map<HWND, std::unique_ptr<WaylandTopLevel>> topLevels_;
     bool windowsMade_ = false;
+    // The scale the windows' outputs ask for, once windows exist; 0: none asked yet.
+    int wantedScale_ = 0;
     // A close request went to the window manager straight from a handler.
     bool passedOn_ = false;
     bool busy_ = false;

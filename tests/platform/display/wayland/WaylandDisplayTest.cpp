@@ -125,6 +125,26 @@ TEST_P(WaylandDisplayAtScale, TheWindowIsMappedAtItsOwnSizeAndShowsWhatWasDrawn)
 
 INSTANTIATE_TEST_SUITE_P(Scales, WaylandDisplayAtScale, ::testing::Values(1, 2));
 
+TEST_F(WaylandDisplayTest, AnOutputScaleChangedLaterIsTakenUpAndTheWindowDrawnAgain) {
+    ASSERT_TRUE(start(1));
+    ASSERT_TRUE(sway->command("output HEADLESS-1 scale 2"));
+    ASSERT_TRUE(within(5000, [&] {
+        runFor(20);
+        return interfaceScale() == 2;
+    }));
+    // The output is half as wide in layout pixels now: the window is brought back onto it.
+    ASSERT_TRUE(sway->command("[app_id=tolvan] move position 0 0"));
+    runFor(200);
+    cairo_surface_t* image = backingImage(top);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(image), 400);
+    ASSERT_TRUE(sway->contentBox("tolvan", box));
+    EXPECT_EQ(box.width, 200);
+    const std::string picture = sway->runtimeFolder() + "/window.png";
+    ASSERT_TRUE(sway->picture(box.x, box.y, box.width, box.height, picture));
+    EXPECT_EQ(middleOf(picture), 0xFF0000u);
+}
+
 TEST_F(WaylandDisplayTest, InputDuringAWaitIsKeptForTheLoopAndACloseCancelsTheWait) {
     ASSERT_TRUE(start(1));
     bool closeHeard = false;
