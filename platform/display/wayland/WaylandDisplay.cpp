@@ -29,6 +29,9 @@ namespace {
 // A compositor that takes longer than this to answer a round trip at start is taken for
 // one that will never answer.
 constexpr int answerBoundMs = 1000;
+// How long a wait outside the loop lets another program's read of our selection go on
+// before it looks at its own descriptors again.
+constexpr int transferSliceMs = 5;
 
 std::string connectFailure(const char* name) {
     const char* shown = name != nullptr ? name : std::getenv("WAYLAND_DISPLAY");
@@ -61,6 +64,10 @@ std::unique_ptr<WaylandDisplay> WaylandDisplay::open(const char* displayName, in
         error = connectFailure(displayName) + ": it offers no desktop windows (xdg_wm_base)";
         return nullptr;
     }
+    if (g.seat != nullptr) {
+        backend->selections_ = std::make_unique<WaylandSelections>(
+            display, g.seat, g.dataDevices, g.primarySelections);
+    }
     backend->scaleMayHaveChanged();
     return backend;
 }
@@ -81,6 +88,7 @@ WaylandDisplay::WaylandDisplay(wl_display* display)
 }
 
 WaylandDisplay::~WaylandDisplay() {
+    selections_.reset();
     topLevels_.clear();
     pointer_.reset();
     keyboard_.reset();
@@ -99,6 +107,7 @@ void WaylandDisplay::seatCapabilities(std::uint32_t capabilities) {
                 }
             },
             [this](wl_surface* s) { return topOf(s); });
+        pointer_->serialSeen = [this](std::uint32_t serial) { noteSerial(serial); };
         pointer_->showBusy(busy_);
     } else if (!hasPointer) {
         pointer_.reset();
@@ -108,8 +117,15 @@ void WaylandDisplay::seatCapabilities(std::uint32_t capabilities) {
         keyboard_ = std::make_unique<WaylandKeyboard>(wl_seat_get_keyboard(globals_->seat),
                                                       pending_,
                                                       [this](wl_surface* s) { return topOf(s); });
+        keyboard_->serialSeen = [this](std::uint32_t serial) { noteSerial(serial); };
     } else if (!hasKeyboard) {
         keyboard_.reset();
+    }
+}
+
+void WaylandDisplay::noteSerial(std::uint32_t serial) {
+    if (selections_ != nullptr) {
+        selections_->inputSerial(serial);
     }
 }
 
@@ -252,13 +268,17 @@ void WaylandDisplay::pump(int waitMs, bool forLoop, bool& sourcesRan) {
         wl_display_cancel_read(display_); // input is there for the loop: no waiting
         return;
     }
-    pollfd connection{wl_display_get_fd(display_), events, 0};
-    if (forLoop) {
-        pollWithSources(&connection, 1, waitMs, sourcesRan);
-    } else {
-        poll(&connection, 1, waitMs);
+    std::vector<pollfd> fds{{wl_display_get_fd(display_), events, 0}};
+    if (selections_ != nullptr) {
+        selections_->pollDescriptors(fds);
     }
-    if ((connection.revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
+    const auto count = static_cast<nfds_t>(fds.size());
+    if (forLoop) {
+        pollWithSources(fds.data(), count, waitMs, sourcesRan);
+    } else {
+        poll(fds.data(), count, waitMs);
+    }
+    if ((fds[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
         if (wl_display_read_events(display_) < 0) {
             connectionLost();
         }
@@ -267,6 +287,9 @@ void WaylandDisplay::pump(int waitMs, bool forLoop, bool& sourcesRan) {
     }
     if (wl_display_dispatch_pending(display_) < 0) {
         connectionLost();
+    }
+    if (selections_ != nullptr) {
+        selections_->servePending();
     }
     sendAll(false);
 }
@@ -322,12 +345,38 @@ int WaylandDisplay::blockingBegan() {
 
 bool WaylandDisplay::serviceWhileBlocked() {
     // Also called while the thread is busy between waits: the descriptor may have nothing
-    // to read, so nothing here may block. Input already queued for the loop does not stop
-    // the read: a close request may come after it.
+    // to read, so nothing here may block long. Input already queued for the loop does not
+    // stop the read: a close request may come after it. Another program still reading our
+    // selection is served a few milliseconds at a time: its pipe does not stir the
+    // descriptor that the wait watches.
+    std::vector<pollfd> transfers;
+    if (selections_ != nullptr) {
+        selections_->pollDescriptors(transfers);
+    }
     bool sourcesRan = false;
-    pump(0, false, sourcesRan);
+    pump(transfers.empty() ? 0 : transferSliceMs, false, sourcesRan);
     wl_display_flush(display_);
-    return false; // everything read has been dispatched; input stays in our queue
+    transfers.clear();
+    if (selections_ != nullptr) {
+        selections_->pollDescriptors(transfers);
+    }
+    return !transfers.empty();
+}
+
+bool WaylandDisplay::setClipboardText(const std::u16string& text) {
+    return selections_ != nullptr && selections_->setClipboardText(text);
+}
+
+bool WaylandDisplay::getClipboardText(std::u16string& text) {
+    return selections_ != nullptr && selections_->getClipboardText(text);
+}
+
+bool WaylandDisplay::setPrimaryText(const std::u16string& text) {
+    return selections_ != nullptr && selections_->setPrimaryText(text);
+}
+
+bool WaylandDisplay::getPrimaryText(std::u16string& text) {
+    return selections_ != nullptr && selections_->getPrimaryText(text);
 }
 
 void WaylandDisplay::showBusy(bool busy) {

@@ -53,13 +53,13 @@ void WaylandKeyboard::keymap(void* data, wl_keyboard*, std::uint32_t format, int
 void WaylandKeyboard::enter(void* data, wl_keyboard*, std::uint32_t serial, wl_surface* surface,
                             wl_array*) {
     auto* self = static_cast<WaylandKeyboard*>(data);
-    self->serial_ = serial;
+    self->noteSerial(serial);
     self->focus_ = surface != nullptr ? self->topOf_(surface) : nullptr;
 }
 
 void WaylandKeyboard::leave(void* data, wl_keyboard*, std::uint32_t serial, wl_surface*) {
     auto* self = static_cast<WaylandKeyboard*>(data);
-    self->serial_ = serial;
+    self->noteSerial(serial);
     if (self->focus_ != nullptr) {
         self->queue_.push({InputEvent::Kind::keyboardLeave, self->focus_});
     }
@@ -69,7 +69,7 @@ void WaylandKeyboard::leave(void* data, wl_keyboard*, std::uint32_t serial, wl_s
 void WaylandKeyboard::key(void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t,
                           std::uint32_t key, std::uint32_t state) {
     auto* self = static_cast<WaylandKeyboard*>(data);
-    self->serial_ = serial;
+    self->noteSerial(serial);
     if (self->focus_ == nullptr) {
         return;
     }
@@ -83,7 +83,7 @@ void WaylandKeyboard::modifiers(void* data, wl_keyboard*, std::uint32_t serial,
                                 std::uint32_t depressed, std::uint32_t latched,
                                 std::uint32_t locked, std::uint32_t group) {
     auto* self = static_cast<WaylandKeyboard*>(data);
-    self->serial_ = serial;
+    self->noteSerial(serial);
     InputEvent e{InputEvent::Kind::keyboardModifiers, self->focus_};
     e.modifiers[0] = depressed;
     e.modifiers[1] = latched;
@@ -94,6 +94,12 @@ void WaylandKeyboard::modifiers(void* data, wl_keyboard*, std::uint32_t serial,
 
 void WaylandKeyboard::repeatInfo(void* data, wl_keyboard*, int32_t rate, int32_t delay) {
     static_cast<WaylandKeyboard*>(data)->xkb_.setRepeat(rate, delay);
+}
+
+void WaylandKeyboard::noteSerial(std::uint32_t serial) {
+    if (serialSeen) {
+        serialSeen(serial);
+    }
 }
 
 bool WaylandKeyboard::deliver(const InputEvent& e) {

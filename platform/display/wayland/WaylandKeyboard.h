@@ -26,8 +26,8 @@ class WaylandKeyboard {
     int msUntilRepeat() const;
     void repeatIfDue();
     unsigned pointerKeyState() const { return xkb_.pointerKeyState(); }
-    // The serial of the last key or focus event, for the selections.
-    std::uint32_t lastSerial() const { return serial_; }
+    // Told the serial of every key and focus event as it comes, for the selections.
+    std::function<void(std::uint32_t)> serialSeen;
 
   private:
     static void keymap(void* data, wl_keyboard*, std::uint32_t format, int32_t fd,
@@ -47,5 +47,5 @@ class WaylandKeyboard {
     XkbKeyboard xkb_;
     HWND focus_ = nullptr;          // as the compositor last said
     HWND deliveredFocus_ = nullptr; // as the queue has delivered it
-    std::uint32_t serial_ = 0;
+    void noteSerial(std::uint32_t serial);
 };
