@@ -11,6 +11,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <thread>
 
@@ -124,6 +125,19 @@ TEST_P(WaylandDisplayAtScale, TheWindowIsMappedAtItsOwnSizeAndShowsWhatWasDrawn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WaylandDisplayAtScale, ::testing::Values(1, 2));
+
+TEST_F(WaylandDisplayTest, TolvanScaleWinsOverTheOutputsAndTheWindowKeepsItsSize) {
+    setenv("TOLVAN_SCALE", "3", 1);
+    const bool started = start(1);
+    unsetenv("TOLVAN_SCALE");
+    ASSERT_TRUE(started);
+    EXPECT_EQ(interfaceScale(), 3);
+    EXPECT_EQ(box.width, 200);
+    EXPECT_EQ(box.height, 120);
+    const std::string picture = sway->runtimeFolder() + "/window.png";
+    ASSERT_TRUE(sway->picture(box.x, box.y, box.width, box.height, picture));
+    EXPECT_EQ(middleOf(picture), 0xFF0000u);
+}
 
 TEST_F(WaylandDisplayTest, AnOutputScaleChangedLaterIsTakenUpAndTheWindowDrawnAgain) {
     ASSERT_TRUE(start(1));
