@@ -55,6 +55,9 @@ void WaylandTopLevel::createSurface() {
     if (globals_.decorations != nullptr) {
         decoration_ =
             zxdg_decoration_manager_v1_get_toplevel_decoration(globals_.decorations, toplevel_);
+        static const zxdg_toplevel_decoration_v1_listener decorationListener = {.configure =
+                                                                                    decorated};
+        zxdg_toplevel_decoration_v1_add_listener(decoration_, &decorationListener, this);
         zxdg_toplevel_decoration_v1_set_mode(decoration_,
                                              ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
     }
@@ -372,6 +375,18 @@ void WaylandTopLevel::framePointer(const InputEvent& event, std::uint32_t serial
         closePushed_ = true;
         frameChanged();
     }
+}
+
+// The compositor may still leave the frame to us; it says so before the first configure.
+void WaylandTopLevel::decorated(void* data, zxdg_toplevel_decoration_v1*, std::uint32_t mode) {
+    auto* self = static_cast<WaylandTopLevel*>(data);
+    const bool framed = mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE;
+    if (framed == self->framed_) {
+        return;
+    }
+    self->framed_ = framed;
+    self->applySize();
+    self->addWholeImage();
 }
 
 void WaylandTopLevel::toplevelClose(void* data, xdg_toplevel*) {

@@ -56,6 +56,7 @@ class WaylandTopLevel {
     bool drawInto(int& index, std::vector<BufferRect>& damage);
     static void configured(void* data, xdg_surface* surface, std::uint32_t serial);
     static void toplevelClose(void* data, xdg_toplevel*);
+    static void decorated(void* data, zxdg_toplevel_decoration_v1*, std::uint32_t mode);
     static void entered(void* data, wl_surface*, wl_output* output);
     static void left(void* data, wl_surface*, wl_output* output);
     static void preferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale);
