@@ -112,14 +112,18 @@ void WaylandDisplay::seatCapabilities(std::uint32_t capabilities) {
     } else if (!hasPointer) {
         pointer_.reset();
     }
+    // The keyboard itself outlives the seat's keyboard: keys queued before it went are
+    // still read in, and a keyboard that comes back continues it.
     const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
     if (hasKeyboard && keyboard_ == nullptr) {
         keyboard_ = std::make_unique<WaylandKeyboard>(wl_seat_get_keyboard(globals_->seat),
                                                       pending_,
                                                       [this](wl_surface* s) { return topOf(s); });
         keyboard_->serialSeen = [this](std::uint32_t serial) { noteSerial(serial); };
-    } else if (!hasKeyboard) {
-        keyboard_.reset();
+    } else if (hasKeyboard && !keyboard_->attached()) {
+        keyboard_->attach(wl_seat_get_keyboard(globals_->seat));
+    } else if (!hasKeyboard && keyboard_ != nullptr) {
+        keyboard_->detach();
     }
 }
 

@@ -19,22 +19,40 @@ std::int64_t nowMs() {
 
 WaylandKeyboard::WaylandKeyboard(wl_keyboard* keyboard, PendingInput& queue,
                                  std::function<HWND(wl_surface*)> topOf)
-    : keyboard_(keyboard), queue_(queue), topOf_(std::move(topOf)) {
+    : keyboard_(nullptr), queue_(queue), topOf_(std::move(topOf)) {
+    attach(keyboard);
+}
+
+WaylandKeyboard::~WaylandKeyboard() {
+    detach();
+}
+
+void WaylandKeyboard::attach(wl_keyboard* keyboard) {
+    detach();
     static const wl_keyboard_listener listener = {.keymap = keymap,
                                                   .enter = enter,
                                                   .leave = leave,
                                                   .key = key,
                                                   .modifiers = modifiers,
                                                   .repeat_info = repeatInfo};
+    keyboard_ = keyboard;
     wl_keyboard_add_listener(keyboard_, &listener, this);
 }
 
-WaylandKeyboard::~WaylandKeyboard() {
+void WaylandKeyboard::detach() {
+    if (keyboard_ == nullptr) {
+        return;
+    }
+    if (focus_ != nullptr) {
+        queue_.push({InputEvent::Kind::keyboardLeave, focus_});
+        focus_ = nullptr;
+    }
     if (wl_keyboard_get_version(keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
         wl_keyboard_release(keyboard_);
     } else {
         wl_keyboard_destroy(keyboard_);
     }
+    keyboard_ = nullptr;
 }
 
 void WaylandKeyboard::keymap(void* data, wl_keyboard*, std::uint32_t format, int32_t fd,

@@ -20,6 +20,11 @@ class WaylandKeyboard {
     WaylandKeyboard(const WaylandKeyboard&) = delete;
     WaylandKeyboard& operator=(const WaylandKeyboard&) = delete;
 
+    // The seat lost its keyboard, or has one again. What was queued is still read in
+    // when the loop takes it, so no key stays down in the window manager's view.
+    void detach();
+    void attach(wl_keyboard* keyboard);
+    bool attached() const { return keyboard_ != nullptr; }
     // Reads a queued keyboard event into the keyboard; false for any other event.
     bool deliver(const InputEvent& event);
     // Milliseconds until a held key repeats, -1 when none will.
