@@ -9,6 +9,7 @@
 
 #include "platform/display/TopLevelLook.h"
 #include "platform/display/wayland/DamageRects.h"
+#include "platform/display/wayland/FramePresses.h"
 #include "platform/display/wayland/PendingInput.h"
 #include "platform/display/wayland/frame/ClientFrame.h"
 #include "platform/display/wayland/ShmBuffers.h"
@@ -93,8 +94,7 @@ class WaylandTopLevel {
     bool framed_ = false;
     ClientFrame frame_;
     bool active_ = false;
-    bool closePushed_ = false;
-    int clientButtons_ = 0; // presses that began on the client area and are still down
+    FramePresses presses_;
     unsigned frameVersion_ = 1;
     std::array<unsigned, 2> framePainted_{};
 };
