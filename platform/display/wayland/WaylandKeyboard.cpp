@@ -4,11 +4,14 @@
 #include "platform/display/wayland/WaylandKeyboard.h"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 
 namespace {
+
+constexpr std::uint32_t maximumKeymapBytes = 16 * 1024 * 1024;
 
 std::int64_t nowMs() {
     using namespace std::chrono;
@@ -58,7 +61,12 @@ void WaylandKeyboard::detach() {
 void WaylandKeyboard::keymap(void* data, wl_keyboard*, std::uint32_t format, int32_t fd,
                              std::uint32_t size) {
     auto* self = static_cast<WaylandKeyboard*>(data);
-    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0) {
+    // Reading past the end of the file would end the process (SIGBUS): the size must be
+    // the file's, and a keymap is never near the bound.
+    struct stat file {};
+    const bool sized = fstat(fd, &file) == 0 && size <= static_cast<std::uint64_t>(file.st_size);
+    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0 && size <= maximumKeymapBytes &&
+        sized) {
         void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
         if (text != MAP_FAILED) {
             self->xkb_.setKeymap(static_cast<const char*>(text), size);

@@ -6,8 +6,8 @@
 // its logical size through a viewport as well, which fractional scales need.
 #include "platform/display/wayland/WaylandTopLevel.h"
 
-#include "platform/core/Utf.h"
 #include "platform/display/wayland/DamageRects.h"
+#include "platform/display/wayland/ToplevelTitle.h"
 #include "platform/window/DisplayBackend.h"
 
 #include <algorithm>
@@ -139,9 +139,7 @@ void WaylandTopLevel::apply(const TopLevelLook& look) {
 }
 
 void WaylandTopLevel::applyTitle() {
-    const std::string title =
-        utf16ToUtf8(shown_.title.data(), static_cast<long>(shown_.title.size()), "?", nullptr);
-    xdg_toplevel_set_title(toplevel_, title.c_str());
+    xdg_toplevel_set_title(toplevel_, toplevelTitle(shown_.title).c_str());
 }
 
 void WaylandTopLevel::applySize() {
