@@ -106,7 +106,7 @@ bool SelectionChannel::flushWithin(std::chrono::steady_clock::time_point deadlin
         if (errno != EAGAIN) {
             return false;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
                               deadline - std::chrono::steady_clock::now())
                               .count();
         pollfd writable{wl_display_get_fd(display_), POLLOUT, 0};

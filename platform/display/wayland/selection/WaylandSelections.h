@@ -7,6 +7,9 @@
 // runs the rest of the display's handlers. The display keeps it going: it adds
 // pollDescriptors to its waits and calls servePending after every read of the
 // connection (it dispatches this queue and writes what waiting readers can take).
+// Setting reads the connection during its round trips: what arrives meanwhile for the
+// display's own queue waits there, and a display that reads through
+// wl_display_prepare_read (which refuses while its queue holds events) dispatches it next.
 #pragma once
 
 #include "platform/display/wayland/selection/OutgoingTransfers.h"

@@ -23,7 +23,7 @@ long long msSince(Clock::time_point start) {
 
 enum class Which { Clipboard, Primary };
 
-class WaylandSelectionsTest : public ::testing::TestWithParam<Which> {
+class Selections : public ::testing::TestWithParam<Which> {
   protected:
     void SetUp() override {
         server = std::make_unique<SwayServer>();
@@ -93,7 +93,7 @@ class WaylandSelectionsTest : public ::testing::TestWithParam<Which> {
     std::unique_ptr<FocusedClient> client;
 };
 
-TEST_P(WaylandSelectionsTest, OurTextIsPastedElsewhereWithLfLineEnds) {
+TEST_P(Selections, OursPastedWithLf) {
     ASSERT_TRUE(set(u"first\r\nsecond\r\n\u20ac5"));
     EXPECT_EQ(paste(), "first\nsecond\n\xe2\x82\xac"
                        "5");
@@ -103,7 +103,7 @@ TEST_P(WaylandSelectionsTest, OurTextIsPastedElsewhereWithLfLineEnds) {
     EXPECT_EQ(own, u"first\r\nsecond\r\n\u20ac5");
 }
 
-TEST_P(WaylandSelectionsTest, TheirTextIsReadWithCrLfAndEndsOurs) {
+TEST_P(Selections, TheirsReadWithCrLfEndOurs) {
     ASSERT_TRUE(set(u"ours"));
     auto copier = copy("one\ntwo\n\xc3\xa9");
     EXPECT_TRUE(readsWithin(5000, u"one\r\ntwo\r\n\u00e9"));
@@ -114,7 +114,7 @@ TEST_P(WaylandSelectionsTest, TheirTextIsReadWithCrLfAndEndsOurs) {
     EXPECT_EQ(paste(), "ours again");
 }
 
-TEST_P(WaylandSelectionsTest, AMegabyteGoesBothWays) {
+TEST_P(Selections, MegabyteBothWays) {
     std::string lines;
     while (lines.size() < (1u << 20)) {
         lines += "line " + std::to_string(lines.size()) + " of a long text\n";
@@ -138,7 +138,7 @@ TEST_P(WaylandSelectionsTest, AMegabyteGoesBothWays) {
     std::printf("a megabyte read from elsewhere in %lld ms\n", msSince(start));
 }
 
-TEST_P(WaylandSelectionsTest, AReaderThatNeverReadsHoldsNothingUp) {
+TEST_P(Selections, StalledReaderHoldsNothingUp) {
     const std::string fifo = server->runtimeFolder() + "/never-read";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     // Opened, never read; not inherited, so that closing it here ends the last reader.
@@ -175,7 +175,7 @@ TEST_P(WaylandSelectionsTest, AReaderThatNeverReadsHoldsNothingUp) {
     EXPECT_EQ(paste(), "still here");
 }
 
-TEST_P(WaylandSelectionsTest, AnOwnerThatNeverWritesGivesFalseAfterAboutASecond) {
+TEST_P(Selections, SilentOwnerFailsInASecond) {
     // A second program takes the selection and then never looks at its connection again.
     const std::string silentId = "tolvan-silent-owner";
     FocusedClient silent(server->runtimeFolder() + "/" + server->socketName(), silentId);
@@ -204,8 +204,8 @@ TEST_P(WaylandSelectionsTest, AnOwnerThatNeverWritesGivesFalseAfterAboutASecond)
     EXPECT_EQ(text, u"unchanged");
 }
 
-INSTANTIATE_TEST_SUITE_P(Selections, WaylandSelectionsTest,
-                         ::testing::Values(Which::Clipboard, Which::Primary), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Wl, Selections, ::testing::Values(Which::Clipboard, Which::Primary),
+                         [](const auto& info) {
                              return info.param == Which::Clipboard ? "Clipboard" : "Primary";
                          });
 
