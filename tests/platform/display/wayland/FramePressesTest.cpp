@@ -30,7 +30,7 @@ InputEvent button(int x, int y, int which, bool down) {
     return {Kind::button, nullptr, x, y, which, down};
 }
 
-TEST(FramePresses, ClientPressesStayTheClientsCaptionMovesAndCloseClosesOnlyOnItsRelease) {
+TEST(FramePresses, CaptionMovesCloseClosesOnRelease) {
     const FrameInsets in = ClientFrame::insets();
     const int captionY = in.top / 2;                   // inside the bar, left of the button
     const int closeX = in.left + clientWidth - 10;     // over the close button

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(ToplevelTitle, IsUtf8WithoutNulAndCutBeforeACharacterThatWouldNotFit) {
+TEST(ToplevelTitle, Utf8WithoutNulCutAtACharacter) {
     EXPECT_EQ(toplevelTitle(u"Tolvan \u00e9"), "Tolvan \xC3\xA9");
     EXPECT_EQ(toplevelTitle(std::u16string(u"a\0b", 3)), "ab");
     EXPECT_EQ(toplevelTitle(u"x\xD800y"), "x?y"); // a lone surrogate

@@ -73,7 +73,7 @@ bool paintRed(HWND window, UINT message, LRESULT& result) {
     return true;
 }
 
-class WaylandDisplayTest : public WindowTest {
+class WaylandOnSway : public WindowTest {
   protected:
     // Starts sway at the scale, installs the display on it and maps a 200 x 120 window
     // painted red; false (with the reason) when any of it fails.
@@ -109,10 +109,10 @@ class WaylandDisplayTest : public WindowTest {
     LayoutBox box;
 };
 
-class WaylandDisplayAtScale : public WaylandDisplayTest,
+class WaylandAtScale : public WaylandOnSway,
                               public ::testing::WithParamInterface<int> {};
 
-TEST_P(WaylandDisplayAtScale, TheWindowIsMappedAtItsOwnSizeAndShowsWhatWasDrawn) {
+TEST_P(WaylandAtScale, MappedAtItsSizeShowingItsImage) {
     const int scale = GetParam();
     ASSERT_TRUE(start(scale));
     EXPECT_EQ(interfaceScale(), scale);
@@ -124,9 +124,9 @@ TEST_P(WaylandDisplayAtScale, TheWindowIsMappedAtItsOwnSizeAndShowsWhatWasDrawn)
     EXPECT_EQ(middleOf(picture), 0xFF0000u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, WaylandDisplayAtScale, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Scales, WaylandAtScale, ::testing::Values(1, 2));
 
-TEST_F(WaylandDisplayTest, TolvanScaleWinsOverTheOutputsAndTheWindowKeepsItsSize) {
+TEST_F(WaylandOnSway, TolvanScaleWinsOverOutputs) {
     setenv("TOLVAN_SCALE", "3", 1);
     const bool started = start(1);
     unsetenv("TOLVAN_SCALE");
@@ -139,7 +139,7 @@ TEST_F(WaylandDisplayTest, TolvanScaleWinsOverTheOutputsAndTheWindowKeepsItsSize
     EXPECT_EQ(middleOf(picture), 0xFF0000u);
 }
 
-TEST_F(WaylandDisplayTest, AnOutputScaleChangedLaterIsTakenUpAndTheWindowDrawnAgain) {
+TEST_F(WaylandOnSway, LaterOutputScaleIsTakenUp) {
     ASSERT_TRUE(start(1));
     ASSERT_TRUE(sway->command("output HEADLESS-1 scale 2"));
     ASSERT_TRUE(within(5000, [&] {
@@ -159,7 +159,7 @@ TEST_F(WaylandDisplayTest, AnOutputScaleChangedLaterIsTakenUpAndTheWindowDrawnAg
     EXPECT_EQ(middleOf(picture), 0xFF0000u);
 }
 
-TEST_F(WaylandDisplayTest, InputDuringAWaitIsKeptForTheLoopAndACloseCancelsTheWait) {
+TEST_F(WaylandOnSway, WaitKeepsInputButCloseCancels) {
     ASSERT_TRUE(start(1));
     bool closeHeard = false;
     handler = [&](HWND window, UINT message, WPARAM, LPARAM, LRESULT& result) {

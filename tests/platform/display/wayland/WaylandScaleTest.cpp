@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(WaylandScale, FollowsTheDensestOutputTheSurfaceIsOnAndRoundsFractionsUp) {
+TEST(WaylandScale, DensestOutputAndFractionsRoundedUp) {
     struct Row {
         const char* name;
         ScaleReport report;
