@@ -42,32 +42,38 @@ void runFor(int ms) {
     KillTimer(nullptr, timer);
 }
 
-// The colour (0xRRGGBB) at the middle of a PNG picture.
-unsigned middleOf(const std::string& path) {
+// The colour (0xRRGGBB) of a PNG picture at a fraction of its width and height.
+unsigned colourAt(const std::string& path, double across, double down) {
     cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
     unsigned colour = 0xFFFFFFFF;
     if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
         cairo_surface_flush(image);
-        const int w = cairo_image_surface_get_width(image);
-        const int h = cairo_image_surface_get_height(image);
+        const int x = static_cast<int>(cairo_image_surface_get_width(image) * across);
+        const int y = static_cast<int>(cairo_image_surface_get_height(image) * down);
         const auto* row = cairo_image_surface_get_data(image) +
-                          static_cast<std::ptrdiff_t>(h / 2) * cairo_image_surface_get_stride(image);
-        colour = reinterpret_cast<const std::uint32_t*>(row)[w / 2] & 0xFFFFFF;
+                          static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(image);
+        colour = reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
     }
     cairo_surface_destroy(image);
     return colour;
 }
 
+unsigned middleOf(const std::string& path) {
+    return colourAt(path, 0.5, 0.5);
+}
+
+// Top-level windows paint themselves red, their children blue.
 bool paintRed(HWND window, UINT message, LRESULT& result) {
     if (message != WM_PAINT) {
         return false;
     }
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    const bool child = GetParent(window) != nullptr;
+    HBRUSH brush = CreateSolidBrush(child ? RGB(0, 0, 255) : RGB(255, 0, 0));
     RECT all{0, 0, 200, 120};
-    FillRect(dc, &all, red);
-    DeleteObject(red);
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
     EndPaint(window, &ps);
     result = 0;
     return true;
@@ -141,6 +147,8 @@ TEST_F(WaylandOnSway, TolvanScaleWinsOverOutputs) {
 
 TEST_F(WaylandOnSway, LaterOutputScaleIsTakenUp) {
     ASSERT_TRUE(start(1));
+    // A child is drawn again too, not only the window it sits in.
+    ASSERT_NE(makeChild(top, 0, 0, 100, 60), nullptr);
     ASSERT_TRUE(sway->command("output HEADLESS-1 scale 2"));
     ASSERT_TRUE(within(5000, [&] {
         runFor(20);
@@ -156,7 +164,8 @@ TEST_F(WaylandOnSway, LaterOutputScaleIsTakenUp) {
     EXPECT_EQ(box.width, 200);
     const std::string picture = sway->runtimeFolder() + "/window.png";
     ASSERT_TRUE(sway->picture(box.x, box.y, box.width, box.height, picture));
-    EXPECT_EQ(middleOf(picture), 0xFF0000u);
+    EXPECT_EQ(colourAt(picture, 0.05, 0.1), 0x0000FFu); // clear of the cursor in the middle
+    EXPECT_EQ(colourAt(picture, 0.75, 0.75), 0xFF0000u);
 }
 
 TEST_F(WaylandOnSway, WaitKeepsInputButCloseCancels) {
