@@ -83,7 +83,7 @@ class WaylandOnSway : public WindowTest {
   protected:
     // Starts sway at the scale, installs the display on it and maps a 200 x 120 window
     // painted red; false (with the reason) when any of it fails.
-    ::testing::AssertionResult start(int scale) {
+    ::testing::AssertionResult start(int scale, bool captioned = false) {
         sway = std::make_unique<SwayServer>(scale);
         if (!sway->running()) {
             return ::testing::AssertionFailure() << sway->failure();
@@ -98,7 +98,10 @@ class WaylandOnSway : public WindowTest {
         handler = [](HWND window, UINT message, WPARAM, LPARAM, LRESULT& result) {
             return paintRed(window, message, result);
         };
-        top = makeTop(200, 120);
+        top = captioned ? CreateWindowExW(0, u"RecordingWindow", u"top",
+                                          WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 0, 0, 200, 120,
+                                          nullptr, nullptr, nullptr, nullptr)
+                        : makeTop(200, 120);
         SetWindowTextW(top, u"Tolvan \u00e9");
         if (!within(5000, [&] {
                 runFor(20);
@@ -145,10 +148,12 @@ TEST_F(WaylandOnSway, TolvanScaleWinsOverOutputs) {
     EXPECT_EQ(middleOf(picture), 0xFF0000u);
 }
 
+// A captioned window with a child, as the program's own: both are drawn again.
 TEST_F(WaylandOnSway, LaterOutputScaleIsTakenUp) {
-    ASSERT_TRUE(start(1));
-    // A child is drawn again too, not only the window it sits in.
+    ASSERT_TRUE(start(1, true));
     ASSERT_NE(makeChild(top, 0, 0, 100, 60), nullptr);
+    RECT client{};
+    GetClientRect(top, &client);
     ASSERT_TRUE(sway->command("output HEADLESS-1 scale 2"));
     ASSERT_TRUE(within(5000, [&] {
         runFor(20);
@@ -159,9 +164,9 @@ TEST_F(WaylandOnSway, LaterOutputScaleIsTakenUp) {
     runFor(200);
     cairo_surface_t* image = backingImage(top);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(cairo_image_surface_get_width(image), 400);
+    EXPECT_EQ(cairo_image_surface_get_width(image), 2 * client.right);
     ASSERT_TRUE(sway->contentBox("tolvan", box));
-    EXPECT_EQ(box.width, 200);
+    EXPECT_EQ(box.width, client.right);
     const std::string picture = sway->runtimeFolder() + "/window.png";
     ASSERT_TRUE(sway->picture(box.x, box.y, box.width, box.height, picture));
     EXPECT_EQ(colourAt(picture, 0.05, 0.1), 0x0000FFu); // clear of the cursor in the middle
