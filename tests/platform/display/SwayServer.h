@@ -1,0 +1,52 @@
+// A private sway for one test: the headless backend with the pixman renderer, one
+// 800x600 output at the scale asked for, no XWayland, every window floating, run as the
+// unprivileged user in a runtime folder of its own. sway is started with no input
+// devices, so the test gives its seat a pointer (the seat-pointer helper, held while the
+// server runs); keys come from wtype, which brings a keyboard of its own. The pointer is
+// driven with sway's own cursor commands. A server that cannot start says why in
+// failure(); it is stopped and its folder removed when the object goes.
+#pragma once
+
+#include "tests/platform/display/UnprivilegedCompositor.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A rectangle in the layout's (logical) pixels.
+struct LayoutBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class SwayServer : public UnprivilegedCompositor {
+  public:
+    explicit SwayServer(int scale = 1);
+    ~SwayServer() override;
+
+    // Adds SWAYSOCK to what a client needs.
+    std::vector<std::string> clientEnvironment() const override;
+    // One swaymsg command line (commands may be joined with ';'); true when sway ran all.
+    bool command(const std::string& text) const;
+    // The layout tree as sway reports it (JSON).
+    std::string tree() const;
+    // The client area of the first window with that app id, in layout pixels.
+    bool contentBox(const std::string& appId, LayoutBox& box) const;
+    // The pointer moved to (x, y) of the layout, and a button clicked there (1 left,
+    // 2 middle, 3 right, 4 and 5 the wheel), pressed or released.
+    bool clickAt(int x, int y, int button = 1) const;
+    bool moveTo(int x, int y) const;
+    bool press(int button = 1) const;
+    bool release(int button = 1) const;
+    // Keys as wtype takes them: text to type, or "-k NAME", "-M ctrl" and so on.
+    bool wtype(const std::vector<std::string>& arguments) const;
+
+  private:
+    bool waitForIpc(int timeoutMs);
+    bool holdPointer(int timeoutMs);
+
+    std::string ipcSocket_;
+    std::unique_ptr<ChildProcess> pointer_;
+};
