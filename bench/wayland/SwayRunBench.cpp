@@ -1,0 +1,156 @@
+// The program under a private sway (headless, as the tests start it), timed as a person
+// meets it: from just before the spawn to the first time the compositor shows the
+// finished first frame, and from the click on "Ping" to the first time it shows the
+// finished frame of a run of 99 (the first click of a fresh process). A frame is dated
+// by grim: the window's picture is taken again and again, and the finished frame is the
+// one still shown after a quiet spell, dated when it was first taken (so a figure holds
+// at most one picture's time, about 10 ms, beyond the frame itself). The runs of 99
+// alternate with `ping -c 99 -i 0 -q 127.0.0.1`; the start-up figure is set beside the
+// X11 floor by bench/run-all.sh. Needs root (ping -i 0).
+//   tolvan_bench_sway_run ROUNDS TOOL   (TOOL in a folder of its own)
+#include "bench/app/RunLog.h"
+#include "bench/net/Figures.h"
+#include "bench/net/PingReference.h"
+#include "bench/net/ProcessTimer.h"
+#include "tests/app/ControlSpots.h"
+#include "tests/platform/display/SwayServer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t quietMicros = 300'000;
+constexpr std::int64_t limitMicros = 20'000'000;
+
+struct Settled {
+    std::int64_t shownMicros = 0; // when the final picture was first taken
+    std::string picture;
+};
+
+class SwayRun {
+  public:
+    SwayRun(const SwayServer& sway, const std::string& tool)
+        : sway_(sway), tool_(tool), folder_(std::filesystem::path(tool).parent_path().string()) {}
+
+    bool run(double& firstFrameMs, double& clickToFinishedMs) {
+        std::filesystem::remove(log());
+        std::vector<std::string> environment = sway_.clientEnvironment();
+        environment.push_back("TOLVAN_DISPLAY=wayland");
+        child_ = spawnProgram({tool_}, environment);
+        Settled frame;
+        if (child_.pid < 0 || !findWindow() || !settle(frame)) {
+            return fail("the window did not settle after start");
+        }
+        firstFrameMs = static_cast<double>(frame.shownMicros - child_.startMicros) / 1000;
+        click(spot::hostX, spot::hostY);
+        bool typed = sway_.wtype({"127.0.0.1"});
+        click(spot::countX, spot::countY);
+        typed = typed && sway_.wtype({"-k", "End", "-k", "BackSpace", "-k", "BackSpace", "99"});
+        if (!typed || !sway_.moveTo(box_.x + spot::pingX, box_.y + spot::pingY) || !settle(frame)) {
+            return fail("the host and the count could not be set");
+        }
+        const std::string before = frame.picture;
+        const std::int64_t clicked = monotonicMicros();
+        sway_.press();
+        sway_.release();
+        if (!settle(frame) || frame.picture == before) {
+            return fail("the click on Ping showed nothing new");
+        }
+        clickToFinishedMs = static_cast<double>(frame.shownMicros - clicked) / 1000;
+        click(spot::logX, spot::logY); // the log, which saves it
+        const std::string why = awaitRunLog(log(), 99, monotonicMicros() + 5'000'000);
+        stopProgram(child_.pid);
+        return why.empty() || fail(why);
+    }
+
+  private:
+    std::string log() const { return folder_ + "/PingLog.txt"; }
+
+    bool fail(const std::string& why) {
+        std::fprintf(stderr, "under sway: %s\n", why.c_str());
+        stopProgram(child_.pid);
+        return false;
+    }
+
+    bool findWindow() {
+        const std::int64_t deadline = monotonicMicros() + limitMicros;
+        while (!sway_.contentBox("tolvan", box_)) {
+            if (monotonicMicros() > deadline) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void click(int x, int y) { sway_.clickAt(box_.x + x, box_.y + y); }
+
+    // Pictures until one has stayed the same for the quiet spell.
+    bool settle(Settled& frame) {
+        const std::string path = folder_ + "/frame.png";
+        const std::int64_t deadline = monotonicMicros() + limitMicros;
+        frame.picture.clear();
+        std::int64_t changed = 0;
+        while (monotonicMicros() < deadline) {
+            const bool taken = sway_.picture(box_.x, box_.y, box_.width, box_.height, path);
+            const std::int64_t now = monotonicMicros();
+            std::string picture = taken ? readFile(path) : "";
+            if (!picture.empty() && picture != frame.picture) {
+                frame.picture = std::move(picture);
+                frame.shownMicros = now;
+                changed = now;
+            } else if (!picture.empty() && now - changed >= quietMicros) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const SwayServer& sway_;
+    std::string tool_;
+    std::string folder_;
+    Spawned child_;
+    LayoutBox box_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 0;
+    if (argc != 3 || rounds < 1) {
+        std::fputs("usage: tolvan_bench_sway_run ROUNDS TOOL\n", stderr);
+        return 1;
+    }
+    const std::string tool = std::filesystem::absolute(argv[2]).string();
+    const std::string scratch = std::filesystem::path(tool).parent_path().string() + "/ping.txt";
+    SwayServer sway;
+    if (!sway.running()) {
+        std::fprintf(stderr, "sway did not start: %s\n", sway.failure().c_str());
+        return 1;
+    }
+    SwayRun run(sway, tool);
+    std::vector<double> firstFrame, run99, ping99;
+    for (int round = 0; round < rounds; ++round) {
+        double first = 0, clicked = 0;
+        const std::int64_t before = round % 2 ? timePing(99, scratch) : 0;
+        if (!run.run(first, clicked)) {
+            return 2;
+        }
+        const std::int64_t ping = round % 2 ? before : timePing(99, scratch);
+        if (ping < 0) {
+            return 2;
+        }
+        firstFrame.push_back(first);
+        run99.push_back(clicked);
+        ping99.push_back(static_cast<double>(ping) / 1000);
+    }
+    printFigure("sway_first_frame_tool_ms", median(firstFrame));
+    printFigure("sway_run99_click_to_finished_ms", median(run99));
+    printFigure("sway_ping99_ms", median(ping99));
+    printFigure("sway_run99_ratio_ping", medianRatio(run99, ping99));
+    printSpread("sway_run99_ratio_ping", run99, ping99);
+    return 0;
+}
