@@ -15,6 +15,8 @@
 #include "tests/app/ControlSpots.h"
 #include "tests/platform/display/SwayServer.h"
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,6 +81,10 @@ class SwayRun {
     bool findWindow() {
         const std::int64_t deadline = monotonicMicros() + limitMicros;
         while (!sway_.contentBox("tolvan", box_)) {
+            if (waitpid(child_.pid, nullptr, WNOHANG) == child_.pid) {
+                child_.pid = -1; // reaped: it ended before its window appeared
+                return false;
+            }
             if (monotonicMicros() > deadline) {
                 return false;
             }
