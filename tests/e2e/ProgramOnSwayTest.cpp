@@ -24,7 +24,7 @@ TEST_F(ProgramOnSway, APersonPingsLoopbackAndTheWindowShowsWhatTheHeadlessDispla
     if (icmpUnavailable(saved)) {
         GTEST_SKIP() << "no permission for ICMP sockets here";
     }
-    ASSERT_TRUE(allRepliesLogged(saved, 4)) << errors();
+    ASSERT_TRUE(allRepliesLogged(saved, 4)) << readFile(savedLogPath()) << errors();
 
     const std::string shown = picture("after-run.png");
     ASSERT_FALSE(shown.empty());
@@ -65,7 +65,13 @@ class UnknownHostOnSway : public BlockedOnSway {
 
 TEST_F(UnknownHostOnSway, AHostThatDoesNotResolveIsLoggedAsCodeTwo) {
     startRun("tolvan.test");
-    const std::vector<std::string> saved = tapUntilSaved(0, 10000);
+    std::vector<std::string> saved;
+    eventually(
+        [&] {
+            clickAt(spot::logX, spot::logY);
+            return !(saved = lines(readFile(savedLogPath()))).empty();
+        },
+        10000);
     EXPECT_EQ(saved, std::vector<std::string>{" Destination Host Unknown (code#2)"}) << errors();
     EXPECT_EQ(endAfter([&] { closeRequest(); }).code, 0) << errors();
 }

@@ -47,13 +47,15 @@ SwayServer::SwayServer(int scale) {
     if (!waitForIpc(startTimeoutMs)) {
         fail("sway opened no IPC socket that answers");
     } else if (!holdPointer(startTimeoutMs)) {
-        fail("the seat got no pointer: " +
-             readFile(runtimeFolder() + "/pointer.err"));
+        fail("the seat got no pointer: " + readFile(runtimeFolder() + "/pointer.err"));
+    } else if (!holdKeyboard(startTimeoutMs)) {
+        fail("the seat got no keyboard from wtype");
     }
 }
 
 SwayServer::~SwayServer() {
-    pointer_.reset(); // before the server, so it never sees its compositor vanish
+    keyboard_.reset(); // before the server, so they never see their compositor vanish
+    pointer_.reset();
 }
 
 std::vector<std::string> SwayServer::clientEnvironment() const {
@@ -90,6 +92,23 @@ bool SwayServer::holdPointer(int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (readFile(ready) != "ready\n") {
         if (pointer_->ended() || std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+bool SwayServer::holdKeyboard(int timeoutMs) {
+    // Keys sent before a client has bound its wl_keyboard are lost to it, which is what a
+    // keyboard that comes and goes with each wtype would do to the first keys typed.
+    keyboard_ = std::make_unique<ChildProcess>(std::vector<std::string>{"wtype", "-s", "1000000"},
+                                               clientEnvironment(), "", "");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string seats;
+    while (runClient({"swaymsg", "-r", "-t", "get_seats"}, seats) != 0 ||
+           withoutSpaces(seats).find("\"capabilities\":3") == std::string::npos) {
+        if (keyboard_->ended() || std::chrono::steady_clock::now() > deadline) {
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -1,9 +1,11 @@
 // A private sway for one test: the headless backend with the pixman renderer, one
 // 800x600 output at the scale asked for, no XWayland, every window floating, run as the
 // unprivileged user in a runtime folder of its own. sway is started with no input
-// devices, so the test gives its seat a pointer (the seat-pointer helper, held while the
-// server runs); keys come from wtype, which brings a keyboard of its own. The pointer is
-// driven with sway's own cursor commands. A server that cannot start says why in
+// devices, so the test gives its seat a pointer (the seat-pointer helper) and a keyboard
+// (a wtype that only sleeps), both held while the server runs: a client has its
+// wl_pointer and wl_keyboard before any input comes. Keys come from further wtypes, whose
+// keymaps the seat passes on as each one types; the pointer is driven with sway's own
+// cursor commands. A server that cannot start says why in
 // failure(); it is stopped and its folder removed when the object goes.
 #pragma once
 
@@ -46,7 +48,9 @@ class SwayServer : public UnprivilegedCompositor {
   private:
     bool waitForIpc(int timeoutMs);
     bool holdPointer(int timeoutMs);
+    bool holdKeyboard(int timeoutMs);
 
     std::string ipcSocket_;
     std::unique_ptr<ChildProcess> pointer_;
+    std::unique_ptr<ChildProcess> keyboard_;
 };

@@ -1,5 +1,5 @@
-// The runtime folder is the compositor user's and mode 0700, as a session's would be;
-// root reaches inside it all the same. The compositor is stopped with SIGTERM and then
+// The runtime folder is the compositor user's and mode 0700, as a session's would be,
+// until the socket is there; root reaches inside it all the same. The compositor is stopped with SIGTERM and then
 // SIGKILL after a bounded wait, so a hung one never outlives its test.
 #include "tests/platform/display/UnprivilegedCompositor.h"
 
@@ -135,6 +135,15 @@ bool UnprivilegedCompositor::start(const std::vector<std::string>& argv,
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // The program under test, started as root, gives up every capability once its ICMP
+    // socket is open, and is then an outsider to the compositor user's files: the
+    // folder is opened for passing through and the socket for connecting, as an X
+    // server's socket is.
+    const std::string socket = folder_ + "/" + socketName;
+    if (geteuid() == 0 && (chmod(folder_.c_str(), 0711) != 0 || chmod(socket.c_str(), 0666) != 0)) {
+        fail("the compositor's socket could not be opened to the program");
+        return false;
     }
     return true;
 }
