@@ -8,8 +8,9 @@
 
 namespace {
 
-// One step of a row: key names between spaces ("shift+Tab" holds Shift around Tab), or a
-// text to type after '='.
+// One step of a row: key names between spaces, or a text to type after '='. "shift+Tab"
+// presses the left Shift key around Tab, as a keyboard does; "shift~Tab" only sets the
+// Shift state around it, as an on-screen keyboard or an input method does.
 using Steps = std::vector<std::string>;
 
 struct KeyRow {
@@ -29,13 +30,17 @@ class KeyRowsOnSway : public ProgramOnSway, public ::testing::WithParamInterface
             std::vector<std::string> arguments{"-d", "30"};
             std::istringstream names(step);
             for (std::string name; names >> name;) {
-                const std::size_t plus = name.find('+');
-                if (plus == std::string::npos) {
+                const std::size_t held = name.find_first_of("+~");
+                if (held == std::string::npos) {
                     arguments.insert(arguments.end(), {"-k", name});
+                    continue;
+                }
+                const std::string modifier = name.substr(0, held), key = name.substr(held + 1);
+                if (name[held] == '~') {
+                    arguments.insert(arguments.end(), {"-M", modifier, "-k", key, "-m", modifier});
                 } else {
-                    const std::string modifier = name.substr(0, plus);
-                    arguments.insert(arguments.end(),
-                                     {"-M", modifier, "-k", name.substr(plus + 1), "-m", modifier});
+                    const std::string left = modifier == "ctrl" ? "Control_L" : "Shift_L";
+                    arguments.insert(arguments.end(), {"-P", left, "-k", key, "-p", left});
                 }
             }
             ASSERT_TRUE(server_->wtype(arguments)) << step;
@@ -66,6 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                3},
         KeyRow{"ShiftTabToTheHostEnterShiftTabToTheLog",
                {"shift+Tab shift+Tab", "=127.0.0.1", "Return", "shift+Tab shift+Tab shift+Tab"},
+               4},
+        KeyRow{"ShiftAsAStateOnlyTabsBackAsTheShiftKeyDoes",
+               {"shift~Tab shift~Tab", "=127.0.0.1", "Return", "shift~Tab shift~Tab shift~Tab"},
                4},
         KeyRow{"UpAndDownInTheCountBox",
                {"Tab Tab Up Up Down Up", "Tab Tab", "=127.0.0.1", "Return", "Tab Tab"},

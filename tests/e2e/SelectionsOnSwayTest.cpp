@@ -35,7 +35,7 @@ class SelectionsOnSway : public ProgramOnSway {
     }
 
     void ctrl(const std::string& key) {
-        ASSERT_TRUE(server_->wtype({"-M", "ctrl", "-k", key, "-m", "ctrl"}));
+        ASSERT_TRUE(server_->wtype({"-P", "Control_L", "-k", key, "-p", "Control_L"}));
     }
 
     void TearDown() override {
