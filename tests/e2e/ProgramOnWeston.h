@@ -26,11 +26,13 @@ class ProgramOnWeston : public ::testing::Test {
     virtual std::vector<std::string> command(const std::string& program) { return {program}; }
     virtual std::vector<std::string> extraEnvironment() { return {}; }
 
-    // The output's pixels (800x600, 0x00RRGGBB row by row), the pointer parked in the
-    // corner first so its sprite is not taken for the window.
+    // The output's pixels (800x600, 0x00RRGGBB row by row), the pointer's sprite included.
     std::vector<unsigned long> output();
     // Where the window is on the output, frame and all: the box of what is not background.
     LayoutBox windowBox();
+    // A part of the output's pixels written as a PNG.
+    void savePicture(const std::vector<unsigned long>& pixels, const LayoutBox& box,
+                     const std::string& path);
     // Points on the output.
     void clickAt(int x, int y);
     void xdotool(const std::vector<std::string>& arguments);

@@ -6,10 +6,7 @@
 #include "tests/app/ControlSpots.h"
 #include "tests/e2e/ProgramOnWeston.h"
 
-#include <cairo.h>
-
 #include <chrono>
-#include <cstdint>
 #include <set>
 #include <thread>
 
@@ -26,22 +23,6 @@ std::set<unsigned long> coloursIn(const std::vector<unsigned long>& pixels, int 
         }
     }
     return colours;
-}
-
-void savePicture(const std::vector<unsigned long>& pixels, const LayoutBox& box,
-                 const std::string& path) {
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, box.width, box.height);
-    unsigned char* data = cairo_image_surface_get_data(image);
-    for (int y = 0; y < box.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + y * cairo_image_surface_get_stride(image));
-        for (int x = 0; x < box.width; ++x) {
-            row[x] = static_cast<std::uint32_t>(
-                pixels[static_cast<std::size_t>((box.y + y) * 800 + box.x + x)]);
-        }
-    }
-    cairo_surface_mark_dirty(image);
-    cairo_surface_write_to_png(image, path.c_str());
-    cairo_surface_destroy(image);
 }
 
 TEST_F(ProgramOnWeston, TheCaptionShowsTheTitleAndItsCloseButtonEndsTheProgram) {
