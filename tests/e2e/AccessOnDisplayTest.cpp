@@ -81,7 +81,7 @@ class AccessOnDisplay : public ::testing::TestWithParam<Screen> {
         if (onSway) {
             sway_ = std::make_unique<SwayServer>();
             ASSERT_TRUE(sway_->running()) << sway_->failure();
-            environment_ = sway_->clientEnvironment();
+            environment_ = sway_->clientEnvironmentIn((folder_ / "runtime").string());
             environment_.push_back("TOLVAN_DISPLAY=wayland");
         } else {
             server_ = std::make_unique<XvfbServer>();

@@ -16,7 +16,8 @@ void ProgramOnSway::SetUp() {
                                std::filesystem::copy_options::overwrite_existing);
     server_ = std::make_unique<SwayServer>(outputScale());
     ASSERT_TRUE(server_->running()) << server_->failure();
-    std::vector<std::string> environment = server_->clientEnvironment();
+    std::vector<std::string> environment =
+        server_->clientEnvironmentIn((folder_ / "runtime").string());
     environment.push_back("TOLVAN_DISPLAY=wayland");
     for (const std::string& extra : extraEnvironment()) {
         environment.push_back(extra);

@@ -33,7 +33,8 @@ void ProgramOnWeston::SetUp() {
     // weston takes the pointer's moves only once the pointer has entered its window.
     xdotool({"mousemove", "1010", "760"});
     xdotool({"mousemove", "5", "5"});
-    std::vector<std::string> environment = server_->clientEnvironment();
+    std::vector<std::string> environment =
+        server_->clientEnvironmentIn((folder_ / "runtime").string());
     environment.push_back("TOLVAN_DISPLAY=wayland");
     for (const std::string& extra : extraEnvironment()) {
         environment.push_back(extra);

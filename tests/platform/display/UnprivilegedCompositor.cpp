@@ -69,6 +69,16 @@ std::vector<std::string> UnprivilegedCompositor::clientEnvironment() const {
             "WAYLAND_SOCKET="};
 }
 
+std::vector<std::string> UnprivilegedCompositor::clientEnvironmentIn(
+    const std::string& folder) const {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::filesystem::create_symlink(folder_ + "/" + socket_, folder + "/" + socket_, ignored);
+    std::vector<std::string> environment = clientEnvironment();
+    environment.push_back("XDG_RUNTIME_DIR=" + folder); // replaces the compositor's
+    return environment;
+}
+
 int UnprivilegedCompositor::runClient(const std::vector<std::string>& argv, std::string& output,
                                       int timeoutMs) const {
     return runProgram(argv, clientEnvironment(), timeoutMs, output);
