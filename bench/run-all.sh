@@ -113,7 +113,7 @@ row "one request in a run, Xvfb: slope from 50 to 99 ((99 − 50) / 49), first c
 row "the same slope, second click" "$(get xvfb_warm_slope_us) µs" \
     "ping per echo $(get ping_per_echo_us) µs" "$(get xvfb_warm_slope_ratio_ping)" "–" "–"
 ratio=$(get sway_run99_ratio_ping)
-row "99 echoes, sway, first click of a fresh process: click to the finished frame (grim)" \
+row "99 echoes, sway, first click of a fresh process: click to the finished frame (dated by grim, one picture $(get sway_picture_ms) ms)" \
     "$(get sway_run99_click_to_finished_ms) ms" \
     "\`ping -c 99 -i 0 -q\` $(get sway_ping99_ms) ms" "$ratio" "≤ 1.0" "$(verdict "$ratio" 1.0)" \
     "$(spread sway_run99_ratio_ping)"
@@ -126,7 +126,7 @@ row "start to the finished first frame, Xvfb" "$(get first_frame_tool_ms) ms" \
     "four-font floor $(get first_frame_floor_ms) ms" "$ratio" "≤ 1.0" "$(verdict "$ratio" 1.0)" \
     "$(spread first_frame_ratio_floor)"
 ratio=$(calc "%.2f" "$(get sway_first_frame_tool_ms) / $(get first_frame_floor_ms)")
-row "start to the finished first frame, sway (grim)" "$(get sway_first_frame_tool_ms) ms" \
+row "start to the finished first frame, sway (dated by grim)" "$(get sway_first_frame_tool_ms) ms" \
     "four-font floor under Xvfb $(get first_frame_floor_ms) ms" "$ratio" "≤ 1.0" \
     "$(verdict "$ratio" 1.0)"
 peak_floor=$(get peak_floor_kib)

@@ -3,8 +3,10 @@
 // finished first frame, and from the click on "Ping" to the first time it shows the
 // finished frame of a run of 99 (the first click of a fresh process). A frame is dated
 // by grim: the window's picture is taken again and again, and the finished frame is the
-// one still shown after a quiet spell, dated when it was first taken (so a figure holds
-// at most one picture's time, about 10 ms, beyond the frame itself). The runs of 99
+// one still shown after a quiet spell, dated when the picture that first showed it was
+// done (so a figure holds up to one picture's time beyond the frame itself; that time is
+// printed too). The output refreshes 500 times a second, so a frame's turn on the screen
+// adds at most 2 ms. The runs of 99
 // alternate with `ping -c 99 -i 0 -q 127.0.0.1`; the start-up figure is set beside the
 // X11 floor by bench/run-all.sh. Needs root (ping -i 0).
 //   tolvan_bench_sway_run ROUNDS TOOL   (TOOL in a folder of its own)
@@ -27,6 +29,9 @@ namespace {
 
 constexpr std::int64_t quietMicros = 300'000;
 constexpr std::int64_t limitMicros = 20'000'000;
+// The output's refresh: at 60 a second a frame would wait up to 17 ms for its turn on the
+// screen and for the picture that dates it.
+constexpr int refreshHz = 500;
 
 struct Settled {
     std::int64_t shownMicros = 0; // when the final picture was first taken
@@ -40,8 +45,14 @@ class SwayRun {
 
     bool run(double& firstFrameMs, double& clickToFinishedMs) {
         std::filesystem::remove(log());
-        std::vector<std::string> environment = sway_.clientEnvironment();
-        environment.push_back("TOLVAN_DISPLAY=wayland");
+        // The spawn sets "NAME=" to the empty value, and an empty WAYLAND_SOCKET is a
+        // socket that cannot be read, so only the settings with values are passed on.
+        std::vector<std::string> environment{"TOLVAN_DISPLAY=wayland"};
+        for (const std::string& setting : sway_.clientEnvironmentIn(folder_ + "/runtime")) {
+            if (setting.back() != '=') {
+                environment.push_back(setting);
+            }
+        }
         child_ = spawnProgram({tool_}, environment);
         Settled frame;
         if (child_.pid < 0 || !findWindow() || !settle(frame)) {
@@ -60,7 +71,9 @@ class SwayRun {
         sway_.press();
         sway_.release();
         if (!settle(frame) || frame.picture == before) {
-            return fail("the click on Ping showed nothing new");
+            click(spot::logX, spot::logY);
+            return fail("the click on Ping showed nothing new; the log: " +
+                        awaitRunLog(log(), 99, monotonicMicros() + 2'000'000));
         }
         clickToFinishedMs = static_cast<double>(frame.shownMicros - clicked) / 1000;
         click(spot::logX, spot::logY); // the log, which saves it
@@ -101,8 +114,17 @@ class SwayRun {
         frame.picture.clear();
         std::int64_t changed = 0;
         while (monotonicMicros() < deadline) {
+            // sway may still move the client area once its decoration is settled.
+            LayoutBox now_at;
+            if (sway_.contentBox("tolvan", now_at) &&
+                (now_at.x != box_.x || now_at.y != box_.y)) {
+                box_ = now_at;
+                frame.picture.clear();
+            }
+            const std::int64_t asked = monotonicMicros();
             const bool taken = sway_.picture(box_.x, box_.y, box_.width, box_.height, path);
             const std::int64_t now = monotonicMicros();
+            pictureMicros.push_back(static_cast<double>(now - asked));
             std::string picture = taken ? readFile(path) : "";
             if (!picture.empty() && picture != frame.picture) {
                 frame.picture = std::move(picture);
@@ -115,6 +137,10 @@ class SwayRun {
         return false;
     }
 
+  public:
+    std::vector<double> pictureMicros; // how long each picture took
+
+  private:
     const SwayServer& sway_;
     std::string tool_;
     std::string folder_;
@@ -132,7 +158,7 @@ int main(int argc, char** argv) {
     }
     const std::string tool = std::filesystem::absolute(argv[2]).string();
     const std::string scratch = std::filesystem::path(tool).parent_path().string() + "/ping.txt";
-    SwayServer sway;
+    SwayServer sway(1, refreshHz);
     if (!sway.running()) {
         std::fprintf(stderr, "sway did not start: %s\n", sway.failure().c_str());
         return 1;
@@ -157,6 +183,7 @@ int main(int argc, char** argv) {
     printFigure("sway_run99_click_to_finished_ms", median(run99));
     printFigure("sway_ping99_ms", median(ping99));
     printFigure("sway_run99_ratio_ping", medianRatio(run99, ping99));
+    printFigure("sway_picture_ms", median(run.pictureMicros) / 1000);
     printSpread("sway_run99_ratio_ping", run99, ping99);
     return 0;
 }

@@ -31,10 +31,11 @@ std::string withoutSpaces(const std::string& text) {
 
 } // namespace
 
-SwayServer::SwayServer(int scale) {
+SwayServer::SwayServer(int scale, int refreshHz) {
     const std::string config =
         writeFile("sway.config", "xwayland disable\n"
-                                 "output HEADLESS-1 resolution 800x600 scale " +
+                                 "output HEADLESS-1 mode 800x600@" +
+                                     std::to_string(refreshHz) + "Hz scale " +
                                      std::to_string(scale) +
                                      "\n"
                                      "for_window [app_id=\".*\"] floating enable\n"

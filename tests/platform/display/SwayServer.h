@@ -25,7 +25,9 @@ struct LayoutBox {
 
 class SwayServer : public UnprivilegedCompositor {
   public:
-    explicit SwayServer(int scale = 1);
+    // refreshHz: the output's refresh rate; a benchmark raises it, so that a frame's
+    // time is not rounded up to the next of 60 a second.
+    explicit SwayServer(int scale = 1, int refreshHz = 60);
     ~SwayServer() override;
 
     // Adds SWAYSOCK to what a client needs.
