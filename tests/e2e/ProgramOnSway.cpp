@@ -103,6 +103,8 @@ std::string ProgramOnSway::errors() const {
 }
 
 std::string ProgramOnSway::picture(const std::string& name) {
+    // sway draws the pointer into its output; out of the window, it is out of the picture.
+    server_->moveTo(0, 0);
     const std::string path = (folder_ / name).string();
     return server_->picture(window_.x, window_.y, window_.width, window_.height, path) ? path : "";
 }

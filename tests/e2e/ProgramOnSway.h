@@ -41,7 +41,8 @@ class ProgramOnSway : public ::testing::Test {
     // The saved log, tapping the log until a run of replies has saved it or the time is up.
     std::vector<std::string> tapUntilSaved(std::size_t replies, int timeoutMs = 20000);
     std::string errors() const;
-    // A picture of the window's client area (a PNG at the output's scale) in the folder.
+    // A picture of the window's client area (a PNG at the output's scale) in the folder,
+    // with the pointer moved off the window first.
     std::string picture(const std::string& name);
     std::string savedLogPath() const { return (folder_ / "PingLog.txt").string(); }
     std::string programPath() const { return (folder_ / "tolvan").string(); }

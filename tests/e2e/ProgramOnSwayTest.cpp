@@ -26,20 +26,31 @@ TEST_F(ProgramOnSway, APersonPingsLoopbackAndTheWindowShowsWhatTheHeadlessDispla
     }
     ASSERT_TRUE(allRepliesLogged(saved, 4)) << readFile(savedLogPath()) << errors();
 
-    const std::string shown = picture("after-run.png");
-    ASSERT_FALSE(shown.empty());
-    std::filesystem::copy_file(shown, std::string(TOLVAN_ARTEFACT_DIR) + "/tolvan-sway-after-run.png",
-                               std::filesystem::copy_options::overwrite_existing);
     const std::string reference = (folder_ / "headless.png").string();
     ASSERT_TRUE(headlessPicture(programPath(),
                                 spot::clickStep(spot::hostX, spot::hostY) + "type 127.0.0.1\n" +
                                     spot::clickStep(spot::pingX, spot::pingY) +
                                     spot::clickStep(spot::logX, spot::logY),
                                 reference));
-    // The same pixels but for the caret's blink and a reply time that came out otherwise.
-    const long differing = differingPixels(shown, reference);
+    // The same pixels but for a caret's blink (its column of a line's height, twice);
+    // the last tap's frame may still be on its way.
+    const long tolerated = 2 * 2 * 20;
+    std::string shown;
+    long differing = -1;
+    eventually(
+        [&] {
+            shown = picture("after-run.png");
+            differing = differingPixels(shown, reference);
+            return differing >= 0 && differing <= tolerated;
+        },
+        3000);
+    ASSERT_FALSE(shown.empty());
+    std::filesystem::copy_file(shown, std::string(TOLVAN_ARTEFACT_DIR) + "/tolvan-sway-after-run.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::printf("measured: %ld of the window's pixels differ from the headless picture\n",
+                differing);
     EXPECT_GE(differing, 0) << "the pictures are not the same size";
-    EXPECT_LT(differing, 220 * 128 / 50) << "pixels that differ from the headless picture";
+    EXPECT_LE(differing, tolerated) << "pixels that differ from the headless picture";
 
     const Ending ending = endAfter([&] { closeRequest(); });
     EXPECT_EQ(ending.code, 0) << errors();

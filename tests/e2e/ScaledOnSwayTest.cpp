@@ -61,11 +61,13 @@ TEST_F(ScaledOnSway, TheBufferHoldsTwiceThePixelsWithTextDrawnAtThatScale) {
     clickAt(spot::hostX, spot::hostY); // in logical pixels, as the layout has them
     type("127.0.0.1");
     clickAt(spot::countX, spot::countY);
-    const std::string steps = spot::clickStep(2 * spot::hostX, 2 * spot::hostY) +
-                              "type 127.0.0.1\n" +
-                              spot::clickStep(2 * spot::countX, 2 * spot::countY);
+    // The headless script's points are the window's logical ones at any scale.
+    const std::string steps = spot::clickStep(spot::hostX, spot::hostY) + "type 127.0.0.1\n" +
+                              spot::clickStep(spot::countX, spot::countY);
     const std::string reference = (folder_ / "headless-2.png").string();
     ASSERT_TRUE(headlessPicture(programPath(), steps, reference, {"TOLVAN_SCALE=2"}));
+    // A caret's blink at most (two caret columns of the box's height, twice over).
+    const long tolerated = 4 * 2 * 40;
     std::string shown;
     long differing = -1;
     // The last click's frame may still be on its way.
@@ -73,14 +75,17 @@ TEST_F(ScaledOnSway, TheBufferHoldsTwiceThePixelsWithTextDrawnAtThatScale) {
         [&] {
             shown = picture("scale-2.png");
             differing = differingPixels(shown, reference);
-            return differing >= 0 && differing < 440 * 256 / 50;
+            return differing >= 0 && differing <= tolerated;
         },
         3000);
     ASSERT_FALSE(shown.empty());
     std::filesystem::copy_file(shown, std::string(TOLVAN_ARTEFACT_DIR) + "/tolvan-sway-scale2.png",
                                std::filesystem::copy_options::overwrite_existing);
     EXPECT_GE(differing, 0) << "the picture is not 440x256";
-    EXPECT_LT(differing, 440 * 256 / 50) << "pixels that differ from the headless picture";
+    EXPECT_LE(differing, tolerated) << "pixels that differ from the headless picture";
+    std::printf("measured: %ld of the window's pixels at scale 2 differ from the headless "
+                "picture at TOLVAN_SCALE=2\n",
+                differing);
 
     const std::string single = (folder_ / "headless-1.png").string();
     ASSERT_TRUE(headlessPicture(programPath(),
