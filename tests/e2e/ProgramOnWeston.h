@@ -7,7 +7,6 @@
 #pragma once
 
 #include "tests/e2e/ProgramRunSupport.h"
-#include "tests/platform/display/SwayServer.h"
 #include "tests/platform/display/WestonServer.h"
 #include "tests/platform/display/X11Probe.h"
 

@@ -89,7 +89,8 @@ TEST_F(PingedOnWeston, DuringAnEchoWaitTheCompositorsPingIsAnswered) {
     clickAt(clientLeft() + spot::pingX, clientTop() + spot::pingY); // waits 5 s for nothing
     const auto clicked = Clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const std::size_t pongs = count(errors(), "xdg_wm_base@") > 0 ? count(errors(), ".pong(") : 0;
+    ASSERT_GT(count(errors(), "xdg_wm_base@"), 0u) << "no protocol log (WAYLAND_DEBUG)";
+    const std::size_t pongs = count(errors(), ".pong(");
     // Another window's click and this one's again: weston pings at each activation.
     clickAt(20, 20);
     clickAt(clientLeft() + spot::logX, clientTop() + spot::logY);

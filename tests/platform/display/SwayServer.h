@@ -15,14 +15,6 @@
 #include <string>
 #include <vector>
 
-// A rectangle in the layout's (logical) pixels.
-struct LayoutBox {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
 class SwayServer : public UnprivilegedCompositor {
   public:
     // refreshHz: the output's refresh rate; a benchmark raises it, so that a frame's

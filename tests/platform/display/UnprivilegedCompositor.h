@@ -11,6 +11,14 @@
 #include <string>
 #include <vector>
 
+// A rectangle in the layout's (logical) pixels: where a window is on the outputs.
+struct LayoutBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 class UnprivilegedCompositor {
   public:
     UnprivilegedCompositor();
