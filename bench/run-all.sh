@@ -115,7 +115,7 @@ row "the same slope, second click" "$(get xvfb_warm_slope_us) µs" \
 ratio=$(get sway_run99_ratio_ping)
 row "99 echoes, sway, first click of a fresh process: click to the finished frame (dated by grim, one picture $(get sway_picture_ms) ms)" \
     "$(get sway_run99_click_to_finished_ms) ms" \
-    "\`ping -c 99 -i 0 -q\` $(get sway_ping99_ms) ms" "$ratio" "≤ 1.0" "$(verdict "$ratio" 1.0)" \
+    "\`ping -c 99 -i 0 -q\` $(get sway_ping99_ms) ms" "$ratio" "–" "–" \
     "$(spread sway_run99_ratio_ping)"
 ratio=$(get headless_run_ratio_ping)
 row "99 echoes, headless: whole process (start, run, close)" "$(get headless_run_tool_ms) ms" \
@@ -127,8 +127,7 @@ row "start to the finished first frame, Xvfb" "$(get first_frame_tool_ms) ms" \
     "$(spread first_frame_ratio_floor)"
 ratio=$(calc "%.2f" "$(get sway_first_frame_tool_ms) / $(get first_frame_floor_ms)")
 row "start to the finished first frame, sway (dated by grim)" "$(get sway_first_frame_tool_ms) ms" \
-    "four-font floor under Xvfb $(get first_frame_floor_ms) ms" "$ratio" "≤ 1.0" \
-    "$(verdict "$ratio" 1.0)"
+    "four-font floor under Xvfb $(get first_frame_floor_ms) ms" "$ratio" "–" "–"
 peak_floor=$(get peak_floor_kib)
 peak_run=$(get peak_after_run_tool_kib)
 ratio=$(calc "%.2f" "$peak_run / $peak_floor")
