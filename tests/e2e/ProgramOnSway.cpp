@@ -87,12 +87,14 @@ void ProgramOnSway::closeRequest() {
 }
 
 std::vector<std::string> ProgramOnSway::tapUntilSaved(std::size_t replies, int timeoutMs) {
+    // Taps far enough apart never make a double click, which would select a word.
     std::vector<std::string> saved;
     eventually(
         [&] {
             server_->clickAt(window_.x + spot::logX, window_.y + spot::logY);
-            saved = lines(readFile(savedLogPath()));
-            return completeRun(saved, replies);
+            return eventually([&] { return completeRun(saved = lines(readFile(savedLogPath())),
+                                                       replies); },
+                              700);
         },
         timeoutMs);
     return saved;

@@ -33,22 +33,25 @@ TEST_F(ProgramOnSway, APersonPingsLoopbackAndTheWindowShowsWhatTheHeadlessDispla
                                     spot::clickStep(spot::logX, spot::logY),
                                 reference));
     // The same pixels but for a caret's blink (its column of a line's height, twice);
-    // the last tap's frame may still be on its way.
+    // the last tap's frame may still be on its way. Where a reply time came out otherwise
+    // in the headless run (a loaded machine), its log's text is left out.
     const long tolerated = 2 * 2 * 20;
+    const bool sameLog = lines(readFile(savedLogPath())) == saved;
+    const PictureArea logText = sameLog ? PictureArea{} : PictureArea{3, 2, 215, 94};
     std::string shown;
     long differing = -1;
     eventually(
         [&] {
             shown = picture("after-run.png");
-            differing = differingPixels(shown, reference);
+            differing = differingPixels(shown, reference, 8, logText);
             return differing >= 0 && differing <= tolerated;
         },
         3000);
     ASSERT_FALSE(shown.empty());
     std::filesystem::copy_file(shown, std::string(TOLVAN_ARTEFACT_DIR) + "/tolvan-sway-after-run.png",
                                std::filesystem::copy_options::overwrite_existing);
-    std::printf("measured: %ld of the window's pixels differ from the headless picture\n",
-                differing);
+    std::printf("measured: %ld of the window's pixels differ from the headless picture%s\n",
+                differing, sameLog ? "" : " (the log's text left out: other reply times)");
     EXPECT_GE(differing, 0) << "the pictures are not the same size";
     EXPECT_LE(differing, tolerated) << "pixels that differ from the headless picture";
 

@@ -54,6 +54,10 @@ TEST_F(ProgramOnWeston, DraggingTheCaptionMovesTheWindow) {
     const int dx = before.x > 400 ? -80 : 80, dy = before.y > 300 ? -50 : 50;
     xdotool({"mousemove", std::to_string(x), std::to_string(y)});
     xdotool({"mousedown", "1"});
+    // Held as a person holds it: the program asks weston to move the window on the press,
+    // and weston starts the move only while the button is down, from where the pointer
+    // is then.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     for (int step = 1; step <= 4; ++step) {
         xdotool({"mousemove", std::to_string(x + dx * step / 4), std::to_string(y + dy * step / 4)});
     }

@@ -135,7 +135,8 @@ bool near(std::uint32_t a, std::uint32_t b, int tolerance) {
 
 } // namespace
 
-long differingPixels(const std::string& a, const std::string& b, int tolerance) {
+long differingPixels(const std::string& a, const std::string& b, int tolerance,
+                     const PictureArea& ignored) {
     Pixels first(a), second(b);
     if (!first.read() || !second.read() || first.width() != second.width() ||
         first.height() != second.height()) {
@@ -146,7 +147,9 @@ long differingPixels(const std::string& a, const std::string& b, int tolerance) 
     long differing = 0;
     for (int y = 0; y < first.height(); ++y) {
         for (int x = 0; x < first.width(); ++x) {
-            differing += near(first.at(x, y), second.at(x, y), tolerance) ? 0 : 1;
+            const bool left = x >= ignored.left && x < ignored.right && y >= ignored.top &&
+                              y < ignored.bottom;
+            differing += left || near(first.at(x, y), second.at(x, y), tolerance) ? 0 : 1;
         }
     }
     return differing;

@@ -48,6 +48,13 @@ bool headlessPicture(const std::string& program, const std::string& script,
                      const std::string& picturePath,
                      const std::vector<std::string>& environment = {});
 
+// A part of a picture, in its pixels, left and top inside, right and bottom outside.
+struct PictureArea {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // How many pixels of two PNG pictures of the same size differ (colour channels apart by
-// more than tolerance); -1 when either cannot be read or their sizes differ.
-long differingPixels(const std::string& a, const std::string& b, int tolerance = 8);
+// more than tolerance), leaving out the pixels of ignored; -1 when either cannot be read
+// or their sizes differ.
+long differingPixels(const std::string& a, const std::string& b, int tolerance = 8,
+                     const PictureArea& ignored = {});
