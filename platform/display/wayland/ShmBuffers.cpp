@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -21,6 +23,11 @@ constexpr int pixelBytes = 4;
 ShmBuffers::ShmBuffers(wl_shm* shm, int width, int height, std::string& error)
     : width_(width), height_(height), stride_(width * pixelBytes) {
     const std::size_t one = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_);
+    // A pool's size travels as a 32-bit number: a window too large for it is not shown.
+    if (width <= 0 || height <= 0 || one > static_cast<std::size_t>(INT32_MAX) / 2) {
+        error = "the window is too large for a shared-memory buffer";
+        return;
+    }
     bytes_ = one * 2;
     const int fd = memfd_create("tolvan-frame", MFD_CLOEXEC);
     if (fd < 0 || ftruncate(fd, static_cast<off_t>(bytes_)) != 0) {

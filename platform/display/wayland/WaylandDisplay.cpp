@@ -12,6 +12,7 @@
 #include "platform/display/wayland/WaylandConnection.h"
 #include "platform/display/wayland/WaylandScale.h"
 #include "platform/window/WindowInput.h"
+#include "platform/window/WindowServices.h"
 
 #include <poll.h>
 
@@ -21,12 +22,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 // A compositor that takes longer than this to answer a round trip at start is taken for
 // one that will never answer.
 constexpr int answerBoundMs = 1000;
+// How long a wait outside the loop lets another program's read of our selection go on
+// before it looks at its own descriptors again.
+constexpr int transferSliceMs = 5;
 
 std::string connectFailure(const char* name) {
     const char* shown = name != nullptr ? name : std::getenv("WAYLAND_DISPLAY");
@@ -59,6 +64,10 @@ std::unique_ptr<WaylandDisplay> WaylandDisplay::open(const char* displayName, in
         error = connectFailure(displayName) + ": it offers no desktop windows (xdg_wm_base)";
         return nullptr;
     }
+    if (g.seat != nullptr) {
+        backend->selections_ = std::make_unique<WaylandSelections>(
+            display, g.seat, g.dataDevices, g.primarySelections);
+    }
     backend->scaleMayHaveChanged();
     return backend;
 }
@@ -79,6 +88,7 @@ WaylandDisplay::WaylandDisplay(wl_display* display)
 }
 
 WaylandDisplay::~WaylandDisplay() {
+    selections_.reset();
     topLevels_.clear();
     pointer_.reset();
     keyboard_.reset();
@@ -97,17 +107,29 @@ void WaylandDisplay::seatCapabilities(std::uint32_t capabilities) {
                 }
             },
             [this](wl_surface* s) { return topOf(s); });
+        pointer_->serialSeen = [this](std::uint32_t serial) { noteSerial(serial); };
         pointer_->showBusy(busy_);
     } else if (!hasPointer) {
         pointer_.reset();
     }
+    // The keyboard itself outlives the seat's keyboard: keys queued before it went are
+    // still read in, and a keyboard that comes back continues it.
     const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
     if (hasKeyboard && keyboard_ == nullptr) {
         keyboard_ = std::make_unique<WaylandKeyboard>(wl_seat_get_keyboard(globals_->seat),
                                                       pending_,
                                                       [this](wl_surface* s) { return topOf(s); });
-    } else if (!hasKeyboard) {
-        keyboard_.reset();
+        keyboard_->serialSeen = [this](std::uint32_t serial) { noteSerial(serial); };
+    } else if (hasKeyboard && !keyboard_->attached()) {
+        keyboard_->attach(wl_seat_get_keyboard(globals_->seat));
+    } else if (!hasKeyboard && keyboard_ != nullptr) {
+        keyboard_->detach();
+    }
+}
+
+void WaylandDisplay::noteSerial(std::uint32_t serial) {
+    if (selections_ != nullptr) {
+        selections_->inputSerial(serial);
     }
 }
 
@@ -130,20 +152,47 @@ int WaylandDisplay::untilRepeat(int waitMs) const {
     return waitMs < 0 ? repeat : std::min(waitMs, repeat);
 }
 
-// TOLVAN_SCALE wins. Otherwise the scale is the compositor's until the first window is
-// made; after that the window manager keeps its images at the scale it has, and the
-// buffers say which scale that is.
+// TOLVAN_SCALE wins. Otherwise the scale is the compositor's: before the first window,
+// that of the densest output; once windows exist, that of the outputs they are on (or
+// the scale they are asked to prefer), taken up the next time the loop waits.
 void WaylandDisplay::scaleMayHaveChanged() {
     if (scaleFromEnvironment() != 0) {
         setInterfaceScale(scaleFromEnvironment());
         return;
     }
-    if (windowsMade_) {
+    if (!windowsMade_) {
+        ScaleReport report;
+        report.allOutputScales = globals_->allScales();
+        setInterfaceScale(chooseWaylandScale(report));
         return;
     }
-    ScaleReport report;
-    report.allOutputScales = globals_->allScales();
-    setInterfaceScale(chooseWaylandScale(report));
+    int wanted = 0;
+    for (const auto& [top, topLevel] : topLevels_) {
+        if (topLevel->surface() != nullptr) {
+            wanted = std::max(wanted, chooseWaylandScale(topLevel->scaleReport()));
+        }
+    }
+    wantedScale_ = std::min(wanted, maxInterfaceScale);
+}
+
+// The window manager draws at a new scale when a top-level window's frame changes: its
+// image is made again at the new size and painted whole, so each window is told so, from
+// the loop and never from inside a dispatch or a wait outside it.
+void WaylandDisplay::rescaleIfWanted() {
+    if (wantedScale_ == 0 || wantedScale_ == interfaceScale()) {
+        return;
+    }
+    setInterfaceScale(wantedScale_);
+    std::vector<HWND> tops;
+    for (const auto& [top, topLevel] : topLevels_) {
+        tops.push_back(top);
+    }
+    for (HWND top : tops) {
+        SetWindowPos(top, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        RedrawWindow(top, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
 }
 
 void WaylandDisplay::topLevelCreated(HWND top) {
@@ -223,13 +272,17 @@ void WaylandDisplay::pump(int waitMs, bool forLoop, bool& sourcesRan) {
         wl_display_cancel_read(display_); // input is there for the loop: no waiting
         return;
     }
-    pollfd connection{wl_display_get_fd(display_), events, 0};
-    if (forLoop) {
-        pollWithSources(&connection, 1, waitMs, sourcesRan);
-    } else {
-        poll(&connection, 1, waitMs);
+    std::vector<pollfd> fds{{wl_display_get_fd(display_), events, 0}};
+    if (selections_ != nullptr) {
+        selections_->pollDescriptors(fds);
     }
-    if ((connection.revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
+    const auto count = static_cast<nfds_t>(fds.size());
+    if (forLoop) {
+        pollWithSources(fds.data(), count, waitMs, sourcesRan);
+    } else {
+        poll(fds.data(), count, waitMs);
+    }
+    if ((fds[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
         if (wl_display_read_events(display_) < 0) {
             connectionLost();
         }
@@ -239,11 +292,15 @@ void WaylandDisplay::pump(int waitMs, bool forLoop, bool& sourcesRan) {
     if (wl_display_dispatch_pending(display_) < 0) {
         connectionLost();
     }
+    if (selections_ != nullptr) {
+        selections_->servePending();
+    }
     sendAll(false);
 }
 
 void WaylandDisplay::waitForInput(int timeoutMs) {
     showBusy(false); // the loop runs again
+    rescaleIfWanted();
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
@@ -292,12 +349,38 @@ int WaylandDisplay::blockingBegan() {
 
 bool WaylandDisplay::serviceWhileBlocked() {
     // Also called while the thread is busy between waits: the descriptor may have nothing
-    // to read, so nothing here may block. Input already queued for the loop does not stop
-    // the read: a close request may come after it.
+    // to read, so nothing here may block long. Input already queued for the loop does not
+    // stop the read: a close request may come after it. Another program still reading our
+    // selection is served a few milliseconds at a time: its pipe does not stir the
+    // descriptor that the wait watches.
+    std::vector<pollfd> transfers;
+    if (selections_ != nullptr) {
+        selections_->pollDescriptors(transfers);
+    }
     bool sourcesRan = false;
-    pump(0, false, sourcesRan);
+    pump(transfers.empty() ? 0 : transferSliceMs, false, sourcesRan);
     wl_display_flush(display_);
-    return false; // everything read has been dispatched; input stays in our queue
+    transfers.clear();
+    if (selections_ != nullptr) {
+        selections_->pollDescriptors(transfers);
+    }
+    return !transfers.empty();
+}
+
+bool WaylandDisplay::setClipboardText(const std::u16string& text) {
+    return selections_ != nullptr && selections_->setClipboardText(text);
+}
+
+bool WaylandDisplay::getClipboardText(std::u16string& text) {
+    return selections_ != nullptr && selections_->getClipboardText(text);
+}
+
+bool WaylandDisplay::setPrimaryText(const std::u16string& text) {
+    return selections_ != nullptr && selections_->setPrimaryText(text);
+}
+
+bool WaylandDisplay::getPrimaryText(std::u16string& text) {
+    return selections_ != nullptr && selections_->getPrimaryText(text);
 }
 
 void WaylandDisplay::showBusy(bool busy) {

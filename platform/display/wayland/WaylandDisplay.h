@@ -6,10 +6,12 @@
 // pointer's buttons, motion and wheel, the cursor theme's arrow and busy cursor, the
 // close button, the connection lost (the process ends with code 1). While the program
 // waits on the network it still answers the compositor's pings, frame callbacks and
-// buffer releases and shows the busy cursor; a close request is passed on at once, and
-// other input waits in the display's own queue until the loop runs again.
-// Not implemented: resizing by the desktop, a scale that changes once windows exist
-// (the buffers keep the scale they were drawn at and say so).
+// buffer releases, serves other programs' reads of our selections and shows the busy
+// cursor; a close request is passed on at once, and other input waits in the display's
+// own queue until the loop runs again.
+// A scale that changes once windows exist (an output's scale changed, the window moved to
+// another output) is taken up: the windows are drawn again at the new scale.
+// Not implemented: resizing by the desktop.
 #pragma once
 
 #include "platform/window/DisplayBackend.h"
@@ -19,6 +21,7 @@
 #include "platform/display/wayland/WaylandKeyboard.h"
 #include "platform/display/wayland/WaylandPointer.h"
 #include "platform/display/wayland/WaylandTopLevel.h"
+#include "platform/display/wayland/selection/WaylandSelections.h"
 
 #include <wayland-client.h>
 
@@ -44,6 +47,10 @@ class WaylandDisplay : public DisplayBackend {
     bool inputWaiting() override;
     int blockingBegan() override;
     bool serviceWhileBlocked() override;
+    bool setClipboardText(const std::u16string& text) override;
+    bool getClipboardText(std::u16string& text) override;
+    bool setPrimaryText(const std::u16string& text) override;
+    bool getPrimaryText(std::u16string& text) override;
 
   private:
     explicit WaylandDisplay(wl_display* display);
@@ -57,9 +64,11 @@ class WaylandDisplay : public DisplayBackend {
     void showBusy(bool busy);
     void seatCapabilities(std::uint32_t capabilities);
     bool deliverQueued();
+    void noteSerial(std::uint32_t serial);
     // The wait allowed until the keyboard's next repeat, within waitMs (-1: none).
     int untilRepeat(int waitMs) const;
     void scaleMayHaveChanged();
+    void rescaleIfWanted();
     HWND topOf(wl_surface* surface) const;
     [[noreturn]] void connectionLost() const;
 
@@ -74,8 +83,12 @@ class WaylandDisplay : public DisplayBackend {
     PendingInput pending_;
     std::unique_ptr<WaylandPointer> pointer_;
     std::unique_ptr<WaylandKeyboard> keyboard_;
+    // Null without a seat: the program keeps its own clipboard then.
+    std::unique_ptr<WaylandSelections> selections_;
     std::unordered_map<HWND, std::unique_ptr<WaylandTopLevel>> topLevels_;
     bool windowsMade_ = false;
+    // The scale the windows' outputs ask for, once windows exist; 0: none asked yet.
+    int wantedScale_ = 0;
     // A close request went to the window manager straight from a handler.
     bool passedOn_ = false;
     bool busy_ = false;

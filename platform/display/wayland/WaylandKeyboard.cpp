@@ -4,11 +4,14 @@
 #include "platform/display/wayland/WaylandKeyboard.h"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 
 namespace {
+
+constexpr std::uint32_t maximumKeymapBytes = 16 * 1024 * 1024;
 
 std::int64_t nowMs() {
     using namespace std::chrono;
@@ -19,28 +22,51 @@ std::int64_t nowMs() {
 
 WaylandKeyboard::WaylandKeyboard(wl_keyboard* keyboard, PendingInput& queue,
                                  std::function<HWND(wl_surface*)> topOf)
-    : keyboard_(keyboard), queue_(queue), topOf_(std::move(topOf)) {
+    : keyboard_(nullptr), queue_(queue), topOf_(std::move(topOf)) {
+    attach(keyboard);
+}
+
+WaylandKeyboard::~WaylandKeyboard() {
+    detach();
+}
+
+void WaylandKeyboard::attach(wl_keyboard* keyboard) {
+    detach();
     static const wl_keyboard_listener listener = {.keymap = keymap,
                                                   .enter = enter,
                                                   .leave = leave,
                                                   .key = key,
                                                   .modifiers = modifiers,
                                                   .repeat_info = repeatInfo};
+    keyboard_ = keyboard;
     wl_keyboard_add_listener(keyboard_, &listener, this);
 }
 
-WaylandKeyboard::~WaylandKeyboard() {
+void WaylandKeyboard::detach() {
+    if (keyboard_ == nullptr) {
+        return;
+    }
+    if (focus_ != nullptr) {
+        queue_.push({InputEvent::Kind::keyboardLeave, focus_});
+        focus_ = nullptr;
+    }
     if (wl_keyboard_get_version(keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
         wl_keyboard_release(keyboard_);
     } else {
         wl_keyboard_destroy(keyboard_);
     }
+    keyboard_ = nullptr;
 }
 
 void WaylandKeyboard::keymap(void* data, wl_keyboard*, std::uint32_t format, int32_t fd,
                              std::uint32_t size) {
     auto* self = static_cast<WaylandKeyboard*>(data);
-    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0) {
+    // Reading past the end of the file would end the process (SIGBUS): the size must be
+    // the file's, and a keymap is never near the bound.
+    struct stat file {};
+    const bool sized = fstat(fd, &file) == 0 && size <= static_cast<std::uint64_t>(file.st_size);
+    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0 && size <= maximumKeymapBytes &&
+        sized) {
         void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
         if (text != MAP_FAILED) {
             self->xkb_.setKeymap(static_cast<const char*>(text), size);
@@ -53,13 +79,13 @@ void WaylandKeyboard::keymap(void* data, wl_keyboard*, std::uint32_t format, int
 void WaylandKeyboard::enter(void* data, wl_keyboard*, std::uint32_t serial, wl_surface* surface,
                             wl_array*) {
     auto* self = static_cast<WaylandKeyboard*>(data);
-    self->serial_ = serial;
+    self->noteSerial(serial);
     self->focus_ = surface != nullptr ? self->topOf_(surface) : nullptr;
 }
 
 void WaylandKeyboard::leave(void* data, wl_keyboard*, std::uint32_t serial, wl_surface*) {
     auto* self = static_cast<WaylandKeyboard*>(data);
-    self->serial_ = serial;
+    self->noteSerial(serial);
     if (self->focus_ != nullptr) {
         self->queue_.push({InputEvent::Kind::keyboardLeave, self->focus_});
     }
@@ -69,7 +95,7 @@ void WaylandKeyboard::leave(void* data, wl_keyboard*, std::uint32_t serial, wl_s
 void WaylandKeyboard::key(void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t,
                           std::uint32_t key, std::uint32_t state) {
     auto* self = static_cast<WaylandKeyboard*>(data);
-    self->serial_ = serial;
+    self->noteSerial(serial);
     if (self->focus_ == nullptr) {
         return;
     }
@@ -83,7 +109,7 @@ void WaylandKeyboard::modifiers(void* data, wl_keyboard*, std::uint32_t serial,
                                 std::uint32_t depressed, std::uint32_t latched,
                                 std::uint32_t locked, std::uint32_t group) {
     auto* self = static_cast<WaylandKeyboard*>(data);
-    self->serial_ = serial;
+    self->noteSerial(serial);
     InputEvent e{InputEvent::Kind::keyboardModifiers, self->focus_};
     e.modifiers[0] = depressed;
     e.modifiers[1] = latched;
@@ -94,6 +120,12 @@ void WaylandKeyboard::modifiers(void* data, wl_keyboard*, std::uint32_t serial,
 
 void WaylandKeyboard::repeatInfo(void* data, wl_keyboard*, int32_t rate, int32_t delay) {
     static_cast<WaylandKeyboard*>(data)->xkb_.setRepeat(rate, delay);
+}
+
+void WaylandKeyboard::noteSerial(std::uint32_t serial) {
+    if (serialSeen) {
+        serialSeen(serial);
+    }
 }
 
 bool WaylandKeyboard::deliver(const InputEvent& e) {

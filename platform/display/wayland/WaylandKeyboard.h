@@ -20,14 +20,19 @@ class WaylandKeyboard {
     WaylandKeyboard(const WaylandKeyboard&) = delete;
     WaylandKeyboard& operator=(const WaylandKeyboard&) = delete;
 
+    // The seat lost its keyboard, or has one again. What was queued is still read in
+    // when the loop takes it, so no key stays down in the window manager's view.
+    void detach();
+    void attach(wl_keyboard* keyboard);
+    bool attached() const { return keyboard_ != nullptr; }
     // Reads a queued keyboard event into the keyboard; false for any other event.
     bool deliver(const InputEvent& event);
     // Milliseconds until a held key repeats, -1 when none will.
     int msUntilRepeat() const;
     void repeatIfDue();
     unsigned pointerKeyState() const { return xkb_.pointerKeyState(); }
-    // The serial of the last key or focus event, for the selections.
-    std::uint32_t lastSerial() const { return serial_; }
+    // Told the serial of every key and focus event as it comes, for the selections.
+    std::function<void(std::uint32_t)> serialSeen;
 
   private:
     static void keymap(void* data, wl_keyboard*, std::uint32_t format, int32_t fd,
@@ -47,5 +52,5 @@ class WaylandKeyboard {
     XkbKeyboard xkb_;
     HWND focus_ = nullptr;          // as the compositor last said
     HWND deliveredFocus_ = nullptr; // as the queue has delivered it
-    std::uint32_t serial_ = 0;
+    void noteSerial(std::uint32_t serial);
 };

@@ -153,6 +153,9 @@ void WaylandPointer::button(void* data, wl_pointer*, std::uint32_t serial, std::
     if (down) {
         self->buttonSerial_ = serial;
     }
+    if (self->serialSeen) {
+        self->serialSeen(serial);
+    }
     self->route_({InputEvent::Kind::button, self->focus_, self->x_, self->y_, number, down, 0},
                  serial);
 }

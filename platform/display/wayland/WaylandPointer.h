@@ -27,6 +27,8 @@ class WaylandPointer {
     void showBusy(bool busy);
     // The serial of the last button press, for requests a click entitles us to.
     std::uint32_t lastButtonSerial() const { return buttonSerial_; }
+    // Told every button's serial as it comes.
+    std::function<void(std::uint32_t)> serialSeen;
 
   private:
     static void enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface,

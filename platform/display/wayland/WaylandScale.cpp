@@ -17,11 +17,12 @@ int largest(const std::vector<int>& scales) {
 
 int chooseWaylandScale(const ScaleReport& report) {
     if (report.preferred120 > 0) {
-        return static_cast<int>(std::max<std::uint32_t>(1, (report.preferred120 + 119) / 120));
+        const std::uint64_t whole = (std::uint64_t{report.preferred120} + 119) / 120;
+        return static_cast<int>(std::clamp<std::uint64_t>(whole, 1, 1000));
     }
     int scale = largest(report.enteredOutputScales);
     if (scale <= 0) {
         scale = largest(report.allOutputScales);
     }
-    return std::max(scale, 1);
+    return std::clamp(scale, 1, 1000);
 }

@@ -18,6 +18,6 @@ struct ScaleReport {
 
 // The scale the images should be drawn at: the preferred fractional scale rounded up to a
 // whole number when there is one, else the largest scale of the outputs the surface is
-// on, else (before it is on any) the largest of all outputs, else 1. Never below 1; the
-// window manager clamps the top.
+// on, else (before it is on any) the largest of all outputs, else 1. Never below 1, never
+// above 1000 whatever a compositor sends; the window manager clamps further.
 int chooseWaylandScale(const ScaleReport& report);

@@ -6,8 +6,8 @@
 // its logical size through a viewport as well, which fractional scales need.
 #include "platform/display/wayland/WaylandTopLevel.h"
 
-#include "platform/core/Utf.h"
 #include "platform/display/wayland/DamageRects.h"
+#include "platform/display/wayland/ToplevelTitle.h"
 #include "platform/window/DisplayBackend.h"
 
 #include <algorithm>
@@ -55,6 +55,9 @@ void WaylandTopLevel::createSurface() {
     if (globals_.decorations != nullptr) {
         decoration_ =
             zxdg_decoration_manager_v1_get_toplevel_decoration(globals_.decorations, toplevel_);
+        static const zxdg_toplevel_decoration_v1_listener decorationListener = {.configure =
+                                                                                    decorated};
+        zxdg_toplevel_decoration_v1_add_listener(decoration_, &decorationListener, this);
         zxdg_toplevel_decoration_v1_set_mode(decoration_,
                                              ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
     }
@@ -136,9 +139,7 @@ void WaylandTopLevel::apply(const TopLevelLook& look) {
 }
 
 void WaylandTopLevel::applyTitle() {
-    const std::string title =
-        utf16ToUtf8(shown_.title.data(), static_cast<long>(shown_.title.size()), "?", nullptr);
-    xdg_toplevel_set_title(toplevel_, title.c_str());
+    xdg_toplevel_set_title(toplevel_, toplevelTitle(shown_.title).c_str());
 }
 
 void WaylandTopLevel::applySize() {
@@ -291,7 +292,7 @@ void WaylandTopLevel::paintFrame(int index, int width, int height) {
     cairo_surface_t* target = cairo_image_surface_create_for_data(
         buffers_->pixels(index), CAIRO_FORMAT_ARGB32, width, height, buffers_->stride());
     frame_.paint(target, shown_.title, shown_.width, shown_.height, interfaceScale(), active_,
-                 closePushed_);
+                 presses_.closePushed());
     cairo_surface_flush(target);
     cairo_surface_destroy(target);
     framePainted_[static_cast<unsigned>(index)] = frameVersion_;
@@ -335,43 +336,42 @@ void WaylandTopLevel::pointerEvent(InputEvent event, std::uint32_t serial, Pendi
     framePointer(event, serial, queue);
 }
 
-// A press that began on the client area is the client's until its button comes up, as a
-// drag off the window's edge is; a press on the caption moves the window, one on the
-// close button pushes it, and its release over the button asks to close.
 void WaylandTopLevel::framePointer(const InputEvent& event, std::uint32_t serial,
                                    PendingInput& queue) {
-    const FrameInsets in = insets();
-    const bool isButton = event.kind == InputEvent::Kind::button;
-    const FrameSpot spot = ClientFrame::hitTest(event.x, event.y, shown_.width, shown_.height);
-    if (closePushed_) {
-        if (isButton && event.value == 1 && !event.down) {
-            closePushed_ = false;
-            frameChanged();
-            if (spot == FrameSpot::Close && events_.closeRequested) {
-                events_.closeRequested(top_);
-            }
+    InputEvent forClient = event;
+    switch (presses_.route(event, shown_.width, shown_.height, forClient)) {
+    case FramePresses::Action::toClient:
+        queue.push(forClient);
+        break;
+    case FramePresses::Action::move:
+        if (globals_.seat != nullptr) {
+            xdg_toplevel_move(toplevel_, globals_.seat, serial);
         }
-        return;
-    }
-    if (clientButtons_ > 0 || spot == FrameSpot::Client) {
-        if (isButton) {
-            clientButtons_ = std::max(0, clientButtons_ + (event.down ? 1 : -1));
-        }
-        InputEvent inside = event;
-        inside.x -= in.left;
-        inside.y -= in.top;
-        queue.push(inside);
-        return;
-    }
-    if (!isButton || event.value != 1 || !event.down) {
-        return;
-    }
-    if (spot == FrameSpot::Caption && globals_.seat != nullptr) {
-        xdg_toplevel_move(toplevel_, globals_.seat, serial);
-    } else if (spot == FrameSpot::Close) {
-        closePushed_ = true;
+        break;
+    case FramePresses::Action::close:
         frameChanged();
+        if (events_.closeRequested) {
+            events_.closeRequested(top_);
+        }
+        break;
+    case FramePresses::Action::pushChanged:
+        frameChanged();
+        break;
+    case FramePresses::Action::none:
+        break;
     }
+}
+
+// The compositor may still leave the frame to us; it says so before the first configure.
+void WaylandTopLevel::decorated(void* data, zxdg_toplevel_decoration_v1*, std::uint32_t mode) {
+    auto* self = static_cast<WaylandTopLevel*>(data);
+    const bool framed = mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE;
+    if (framed == self->framed_) {
+        return;
+    }
+    self->framed_ = framed;
+    self->applySize();
+    self->addWholeImage();
 }
 
 void WaylandTopLevel::toplevelClose(void* data, xdg_toplevel*) {

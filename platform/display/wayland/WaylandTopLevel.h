@@ -9,6 +9,7 @@
 
 #include "platform/display/TopLevelLook.h"
 #include "platform/display/wayland/DamageRects.h"
+#include "platform/display/wayland/FramePresses.h"
 #include "platform/display/wayland/PendingInput.h"
 #include "platform/display/wayland/frame/ClientFrame.h"
 #include "platform/display/wayland/ShmBuffers.h"
@@ -56,6 +57,7 @@ class WaylandTopLevel {
     bool drawInto(int& index, std::vector<BufferRect>& damage);
     static void configured(void* data, xdg_surface* surface, std::uint32_t serial);
     static void toplevelClose(void* data, xdg_toplevel*);
+    static void decorated(void* data, zxdg_toplevel_decoration_v1*, std::uint32_t mode);
     static void entered(void* data, wl_surface*, wl_output* output);
     static void left(void* data, wl_surface*, wl_output* output);
     static void preferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale);
@@ -92,8 +94,7 @@ class WaylandTopLevel {
     bool framed_ = false;
     ClientFrame frame_;
     bool active_ = false;
-    bool closePushed_ = false;
-    int clientButtons_ = 0; // presses that began on the client area and are still down
+    FramePresses presses_;
     unsigned frameVersion_ = 1;
     std::array<unsigned, 2> framePainted_{};
 };

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(DesktopText, EveryLineEndBecomesOneLfGoingOutAndOneCrLfComingIn) {
+TEST(DesktopText, LfGoingOutAndCrLfComingIn) {
     struct Row {
         std::u16string text;
         std::u16string desktop;
@@ -31,7 +31,7 @@ TEST(DesktopText, EveryLineEndBecomesOneLfGoingOutAndOneCrLfComingIn) {
     }
 }
 
-TEST(DesktopText, Latin1HoldsTheFirst256CharactersAndAQuestionMarkForEachOther) {
+TEST(DesktopText, Latin1IsFirst256ElseQuestionMark) {
     EXPECT_EQ(latin1FromUtf16(u"caf\u00e9 \u00ff"), "caf\xe9 \xff");
     EXPECT_EQ(latin1FromUtf16(u"\u20ac5"), "?5");
     EXPECT_EQ(latin1FromUtf16(u"\U0001F600!"), "?!"); // one character, one mark

@@ -191,7 +191,7 @@ class SilentCompositor {
 // Asked for, a compositor that is missing or mute stops the start with a message; left
 // to the choice, it hands the start to X (here missing as well, so X's message shows).
 // A mute one costs a bounded wait, not a hang.
-TEST(Entry, AWaylandCompositorThatIsMissingOrMuteIsNotWaitedForEndlessly) {
+TEST(Entry, MissingOrMuteWaylandIsNotWaitedFor) {
     SilentCompositor silent;
     ASSERT_TRUE(silent.listening());
     const char* xMissing = "cannot open the X display (DISPLAY is not set)";

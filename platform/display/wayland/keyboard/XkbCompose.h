@@ -11,7 +11,7 @@
 class XkbCompose {
   public:
     enum class Result {
-        Plain,     // not part of a sequence: the key types its own text
+        Plain,     // in no sequence: the key types its own text
         Composing, // a sequence goes on: nothing is typed yet
         Composed,  // a sequence ended: text holds what it types
         Cancelled, // the key broke a sequence off: nothing is typed

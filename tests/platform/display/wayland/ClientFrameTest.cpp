@@ -215,10 +215,24 @@ TEST(ClientFrame, InsetsAreTheBorderAndTheCaption) {
 }
 
 // A window too narrow for the close button, no client area at all, sizes below zero,
-// an image smaller than the sizes say, no image, a scale below 1 and a title of control
-// characters and lone surrogates: each paints what fits, or nothing, and never strays.
+// an image smaller than the sizes say, no image, a broken or alpha-only image, a scale
+// below 1 or far above 4 and a title of control characters and lone surrogates: each
+// paints what fits, or nothing, and never strays.
 TEST(ClientFrame, BadInputPaintsWhatFitsOrNothing) {
     ClientFrame().paint(nullptr, shortTitle, clientW, clientH, 1, true, false);
+    cairo_surface_t* broken = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
+    ClientFrame().paint(broken, shortTitle, clientW, clientH, 1, true, false);
+    cairo_surface_destroy(broken);
+    cairo_surface_t* alphaOnly = cairo_image_surface_create(CAIRO_FORMAT_A8, 40, 40);
+    ClientFrame().paint(alphaOnly, shortTitle, 34, 15, 1, true, false);
+    cairo_surface_flush(alphaOnly);
+    EXPECT_EQ(cairo_image_surface_get_data(alphaOnly)[0], 0) << "only colour images are drawn";
+    cairo_surface_destroy(alphaOnly);
+
+    FrameImage hugeScale(clientW, clientH, 1);
+    ClientFrame().paint(hugeScale.surface, shortTitle, clientW, clientH, 100, true, false);
+    cairo_surface_flush(hugeScale.surface);
+    EXPECT_EQ(hugeScale.at(0, 0), sys(COLOR_3DLIGHT)) << "drawn at the largest scale there is";
 
     FrameImage narrow(8, 0, 2);
     narrow.paint(shortTitle, true, true);

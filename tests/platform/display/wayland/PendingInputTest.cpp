@@ -12,7 +12,7 @@ HWND window(int n) {
     return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x1000 + n));
 }
 
-TEST(PendingInput, MovesCoalesceOnlyWithTheMoveJustBeforeInTheSameWindow) {
+TEST(PendingInput, MovesCoalesceWithTheMoveBefore) {
     PendingInput queue;
     queue.push({Kind::move, window(1), 1, 1});
     queue.push({Kind::move, window(1), 2, 2});
@@ -30,7 +30,7 @@ TEST(PendingInput, MovesCoalesceOnlyWithTheMoveJustBeforeInTheSameWindow) {
     EXPECT_EQ(q[3].x, 5);
 }
 
-TEST(PendingInput, BeyondTheBoundTheNewestIsDropped) {
+TEST(PendingInput, BeyondTheBoundNewestDropped) {
     PendingInput queue;
     for (std::size_t i = 0; i < PendingInput::maximum + 10; ++i) {
         queue.push({Kind::wheel, window(1), 0, 0, static_cast<int>(i)});

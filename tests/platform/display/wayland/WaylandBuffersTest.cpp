@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(WaylandBuffers, AHeldBufferIsNeverChosenAndTheFreshestFreeOneIs) {
+TEST(WaylandBuffers, HeldNeverChosenFreshestFreeFirst) {
     struct Row {
         std::array<bool, 2> held;
         int lastDrawn;
@@ -44,7 +44,7 @@ bool sameRects(const std::vector<BufferRect>& got, const std::vector<BufferRect>
     return true;
 }
 
-TEST(WaylandBuffers, DamageIsWhereCopiesLandedThenTheRectanglesAllClippedToTheImage) {
+TEST(WaylandBuffers, DamageIsCopiesThenRectsClipped) {
     PresentedFrame frame;
     frame.copies.push_back({RECT{0, 10, 100, 50}, 0, -10});  // a scroll up by ten rows
     frame.copies.push_back({RECT{90, 0, 100, 20}, 20, 0});   // lands off the right edge
@@ -61,7 +61,7 @@ TEST(WaylandBuffers, DamageIsWhereCopiesLandedThenTheRectanglesAllClippedToTheIm
     EXPECT_TRUE(sameRects(got, want)) << got.size() << " rectangles";
 }
 
-TEST(WaylandBuffers, CopyTakesOnlyTheRectanglesAndShiftsThemByTheOffset) {
+TEST(WaylandBuffers, CopyTakesRectsToTheOffset) {
     // A 4 x 3 image of distinct pixels into a 6 x 5 buffer with the image at (1, 1).
     std::vector<std::uint32_t> image(4 * 3);
     for (std::size_t i = 0; i < image.size(); ++i) {

@@ -11,6 +11,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <thread>
 
@@ -41,42 +42,48 @@ void runFor(int ms) {
     KillTimer(nullptr, timer);
 }
 
-// The colour (0xRRGGBB) at the middle of a PNG picture.
-unsigned middleOf(const std::string& path) {
+// The colour (0xRRGGBB) of a PNG picture at a fraction of its width and height.
+unsigned colourAt(const std::string& path, double across, double down) {
     cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
     unsigned colour = 0xFFFFFFFF;
     if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
         cairo_surface_flush(image);
-        const int w = cairo_image_surface_get_width(image);
-        const int h = cairo_image_surface_get_height(image);
+        const int x = static_cast<int>(cairo_image_surface_get_width(image) * across);
+        const int y = static_cast<int>(cairo_image_surface_get_height(image) * down);
         const auto* row = cairo_image_surface_get_data(image) +
-                          static_cast<std::ptrdiff_t>(h / 2) * cairo_image_surface_get_stride(image);
-        colour = reinterpret_cast<const std::uint32_t*>(row)[w / 2] & 0xFFFFFF;
+                          static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(image);
+        colour = reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
     }
     cairo_surface_destroy(image);
     return colour;
 }
 
+unsigned middleOf(const std::string& path) {
+    return colourAt(path, 0.5, 0.5);
+}
+
+// Top-level windows paint themselves red, their children blue.
 bool paintRed(HWND window, UINT message, LRESULT& result) {
     if (message != WM_PAINT) {
         return false;
     }
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    const bool child = GetParent(window) != nullptr;
+    HBRUSH brush = CreateSolidBrush(child ? RGB(0, 0, 255) : RGB(255, 0, 0));
     RECT all{0, 0, 200, 120};
-    FillRect(dc, &all, red);
-    DeleteObject(red);
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
     EndPaint(window, &ps);
     result = 0;
     return true;
 }
 
-class WaylandDisplayTest : public WindowTest {
+class WaylandOnSway : public WindowTest {
   protected:
     // Starts sway at the scale, installs the display on it and maps a 200 x 120 window
     // painted red; false (with the reason) when any of it fails.
-    ::testing::AssertionResult start(int scale) {
+    ::testing::AssertionResult start(int scale, bool captioned = false) {
         sway = std::make_unique<SwayServer>(scale);
         if (!sway->running()) {
             return ::testing::AssertionFailure() << sway->failure();
@@ -91,7 +98,10 @@ class WaylandDisplayTest : public WindowTest {
         handler = [](HWND window, UINT message, WPARAM, LPARAM, LRESULT& result) {
             return paintRed(window, message, result);
         };
-        top = makeTop(200, 120);
+        top = captioned ? CreateWindowExW(0, u"RecordingWindow", u"top",
+                                          WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 0, 0, 200, 120,
+                                          nullptr, nullptr, nullptr, nullptr)
+                        : makeTop(200, 120);
         SetWindowTextW(top, u"Tolvan \u00e9");
         if (!within(5000, [&] {
                 runFor(20);
@@ -108,10 +118,10 @@ class WaylandDisplayTest : public WindowTest {
     LayoutBox box;
 };
 
-class WaylandDisplayAtScale : public WaylandDisplayTest,
+class WaylandAtScale : public WaylandOnSway,
                               public ::testing::WithParamInterface<int> {};
 
-TEST_P(WaylandDisplayAtScale, TheWindowIsMappedAtItsOwnSizeAndShowsWhatWasDrawn) {
+TEST_P(WaylandAtScale, MappedAtItsSizeShowingItsImage) {
     const int scale = GetParam();
     ASSERT_TRUE(start(scale));
     EXPECT_EQ(interfaceScale(), scale);
@@ -123,9 +133,47 @@ TEST_P(WaylandDisplayAtScale, TheWindowIsMappedAtItsOwnSizeAndShowsWhatWasDrawn)
     EXPECT_EQ(middleOf(picture), 0xFF0000u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, WaylandDisplayAtScale, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Scales, WaylandAtScale, ::testing::Values(1, 2));
 
-TEST_F(WaylandDisplayTest, InputDuringAWaitIsKeptForTheLoopAndACloseCancelsTheWait) {
+TEST_F(WaylandOnSway, TolvanScaleWinsOverOutputs) {
+    setenv("TOLVAN_SCALE", "3", 1);
+    const bool started = start(1);
+    unsetenv("TOLVAN_SCALE");
+    ASSERT_TRUE(started);
+    EXPECT_EQ(interfaceScale(), 3);
+    EXPECT_EQ(box.width, 200);
+    EXPECT_EQ(box.height, 120);
+    const std::string picture = sway->runtimeFolder() + "/window.png";
+    ASSERT_TRUE(sway->picture(box.x, box.y, box.width, box.height, picture));
+    EXPECT_EQ(middleOf(picture), 0xFF0000u);
+}
+
+// A captioned window with a child, as the program's own: both are drawn again.
+TEST_F(WaylandOnSway, LaterOutputScaleIsTakenUp) {
+    ASSERT_TRUE(start(1, true));
+    ASSERT_NE(makeChild(top, 0, 0, 100, 60), nullptr);
+    RECT client{};
+    GetClientRect(top, &client);
+    ASSERT_TRUE(sway->command("output HEADLESS-1 scale 2"));
+    ASSERT_TRUE(within(5000, [&] {
+        runFor(20);
+        return interfaceScale() == 2;
+    }));
+    // The output is half as wide in layout pixels now: the window is brought back onto it.
+    ASSERT_TRUE(sway->command("[app_id=tolvan] move position 0 0"));
+    runFor(200);
+    cairo_surface_t* image = backingImage(top);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(image), 2 * client.right);
+    ASSERT_TRUE(sway->contentBox("tolvan", box));
+    EXPECT_EQ(box.width, client.right);
+    const std::string picture = sway->runtimeFolder() + "/window.png";
+    ASSERT_TRUE(sway->picture(box.x, box.y, box.width, box.height, picture));
+    EXPECT_EQ(colourAt(picture, 0.05, 0.1), 0x0000FFu); // clear of the cursor in the middle
+    EXPECT_EQ(colourAt(picture, 0.75, 0.75), 0xFF0000u);
+}
+
+TEST_F(WaylandOnSway, WaitKeepsInputButCloseCancels) {
     ASSERT_TRUE(start(1));
     bool closeHeard = false;
     handler = [&](HWND window, UINT message, WPARAM, LPARAM, LRESULT& result) {

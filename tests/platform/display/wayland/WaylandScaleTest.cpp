@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(WaylandScale, FollowsTheDensestOutputTheSurfaceIsOnAndRoundsFractionsUp) {
+TEST(WaylandScale, DensestOutputAndFractionsRoundedUp) {
     struct Row {
         const char* name;
         ScaleReport report;
@@ -23,6 +23,8 @@ TEST(WaylandScale, FollowsTheDensestOutputTheSurfaceIsOnAndRoundsFractionsUp) {
         {"fractional just above 2", {{}, {}, 241}, 3},
         {"fractional below 1 still 1", {{}, {}, 60}, 1},
         {"a zero scale from a bad output", {{0}, {0}, 0}, 1},
+        {"an absurd fraction", {{}, {}, 0xFFFFFFFFu}, 1000},
+        {"an absurd output", {{1 << 30}, {}, 0}, 1000},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(chooseWaylandScale(row.report), row.scale) << row.name;

@@ -14,7 +14,7 @@
 
 namespace {
 
-class XkbKeyboardTest : public WindowTest {
+class Xkb : public WindowTest {
   protected:
     void SetUp() override {
         // The compose table follows the locale; "C" gives the desktop's default one.
@@ -69,7 +69,7 @@ class XkbKeyboardTest : public WindowTest {
     std::unique_ptr<XkbKeyboard> keyboard;
 };
 
-TEST_F(XkbKeyboardTest, LettersFollowShiftAndCapsLockWithOneVirtualKey) {
+TEST_F(Xkb, LettersFollowShiftAndCapsLock) {
     SeatKeyboard seat(*keyboard, top, "us");
     ASSERT_TRUE(seat.sendKeymap());
     seat.tap(KEY_A);
@@ -85,7 +85,7 @@ TEST_F(XkbKeyboardTest, LettersFollowShiftAndCapsLockWithOneVirtualKey) {
     EXPECT_EQ(typed(), u"Bb1b");
 }
 
-TEST_F(XkbKeyboardTest, KeysWithControlCharactersAndKeysWithout) {
+TEST_F(Xkb, ControlCharactersAndKeysWithout) {
     SeatKeyboard seat(*keyboard, top, "us");
     ASSERT_TRUE(seat.sendKeymap());
     struct Row {
@@ -116,7 +116,7 @@ TEST_F(XkbKeyboardTest, KeysWithControlCharactersAndKeysWithout) {
     }
 }
 
-TEST_F(XkbKeyboardTest, TheVirtualKeyIsTheLayoutsOwnFirstLevel) {
+TEST_F(Xkb, VirtualKeyIsTheFirstLevel) {
     // The German layout swaps Y and Z; the virtual key follows what the key shows.
     SeatKeyboard seat(*keyboard, top, "de");
     ASSERT_TRUE(seat.sendKeymap());
@@ -125,7 +125,7 @@ TEST_F(XkbKeyboardTest, TheVirtualKeyIsTheLayoutsOwnFirstLevel) {
     EXPECT_EQ(heard(), "+5A z -5A ö");
 }
 
-TEST_F(XkbKeyboardTest, DeadKeysAndComposeTypeOneCharacter) {
+TEST_F(Xkb, DeadKeysAndComposeTypeOne) {
     struct Row {
         const char* layout;
         const char* variant;
@@ -156,7 +156,7 @@ TEST_F(XkbKeyboardTest, DeadKeysAndComposeTypeOneCharacter) {
     }
 }
 
-TEST_F(XkbKeyboardTest, ADeadKeyAloneTypesNothingAndTheFocusLeavingDropsIt) {
+TEST_F(Xkb, LoneDeadKeyDroppedOnLeave) {
     SeatKeyboard seat(*keyboard, top, "de");
     ASSERT_TRUE(seat.sendKeymap());
     seat.tap(KEY_EQUAL);
@@ -166,7 +166,7 @@ TEST_F(XkbKeyboardTest, ADeadKeyAloneTypesNothingAndTheFocusLeavingDropsIt) {
     EXPECT_EQ(typed(), u"e");
 }
 
-TEST_F(XkbKeyboardTest, CharactersBeyondTheBasicPlaneArriveAsSurrogatePairs) {
+TEST_F(Xkb, AstralCharacterAsSurrogates) {
     const std::string keymap = R"(xkb_keymap {
         xkb_keycodes { include "evdev" };
         xkb_types { include "complete" };
@@ -180,7 +180,7 @@ TEST_F(XkbKeyboardTest, CharactersBeyondTheBasicPlaneArriveAsSurrogatePairs) {
     EXPECT_EQ(typed(), u"\U0001F600");
 }
 
-TEST_F(XkbKeyboardTest, HeldKeyRepeatsAfterTheDelayAtTheRate) {
+TEST_F(Xkb, RepeatAfterDelayAtRate) {
     SeatKeyboard seat(*keyboard, top, "us");
     ASSERT_TRUE(seat.sendKeymap());
     keyboard->setRepeat(25, 400); // every 40 ms after 400 ms
@@ -202,7 +202,7 @@ TEST_F(XkbKeyboardTest, HeldKeyRepeatsAfterTheDelayAtTheRate) {
     EXPECT_EQ(heard(), "+41 a +41 a +41 a +41 a -41");
 }
 
-TEST_F(XkbKeyboardTest, OnlyKeysThatRepeatDoAndOnlyWhileHeld) {
+TEST_F(Xkb, OnlyHeldRepeatingKeysRepeat) {
     SeatKeyboard seat(*keyboard, top, "us");
     ASSERT_TRUE(seat.sendKeymap());
     keyboard->setRepeat(10, 100);
@@ -224,7 +224,7 @@ TEST_F(XkbKeyboardTest, OnlyKeysThatRepeatDoAndOnlyWhileHeld) {
     EXPECT_EQ(keyboard->msUntilRepeat(seat.now), -1);
 }
 
-TEST_F(XkbKeyboardTest, ABadKeymapIsRefusedAndTheLastGoodOneKept) {
+TEST_F(Xkb, BadKeymapRefusedLastKept) {
     const std::string junk = "xkb_keymap { this is not a keymap";
     // Before any keymap, keys do nothing at all.
     EXPECT_FALSE(keyboard->setKeymap(junk.data(), junk.size()));
@@ -243,7 +243,7 @@ TEST_F(XkbKeyboardTest, ABadKeymapIsRefusedAndTheLastGoodOneKept) {
     EXPECT_EQ(heard(), "+5A z -5A");
 }
 
-TEST_F(XkbKeyboardTest, PointerEventsCarryShiftAndControl) {
+TEST_F(Xkb, PointerStateHasShiftControl) {
     SeatKeyboard seat(*keyboard, top, "us");
     ASSERT_TRUE(seat.sendKeymap());
     seat.press(KEY_LEFTSHIFT);
