@@ -1,5 +1,6 @@
 // The built program under weston, which offers no server-side decorations: the program
-// draws its own caption and close button, a click on the close button ends it with code
+// draws its own caption and close button round a client area that shows what the
+// headless display shows, a click on the close button ends it with code
 // 0, and a drag of the caption moves the window. weston pings a client when a click
 // activates it: during an echo wait the program answers (WAYLAND_DEBUG shows the pong on
 // its standard error while the wait is still running).
@@ -39,6 +40,13 @@ TEST_F(ProgramOnWeston, TheCaptionShowsTheTitleAndItsCloseButtonEndsTheProgram) 
                   .size(),
               2u);
     EXPECT_GE(coloursIn(pixels, right - closeSize, captionTop, right, captionBottom).size(), 2u);
+    // Inside the frame, the client area just where the frame leaves it: the headless
+    // display's first picture, pixel for pixel.
+    const std::string client = (folder_ / "client.png").string();
+    savePicture(pixels, {clientLeft(), clientTop(), 220, 128}, client);
+    const std::string reference = (folder_ / "headless.png").string();
+    ASSERT_TRUE(headlessPicture((folder_ / "tolvan").string(), "", reference));
+    EXPECT_EQ(differingPixels(client, reference), 0);
 
     const Ending ending =
         endAfter(*program_, [&] { clickAt(right - closeSize / 2, (captionTop + captionBottom) / 2); });
