@@ -116,8 +116,7 @@ class SwayRun {
         while (monotonicMicros() < deadline) {
             // sway may still move the client area once its decoration is settled.
             LayoutBox now_at;
-            if (sway_.contentBox("tolvan", now_at) &&
-                (now_at.x != box_.x || now_at.y != box_.y)) {
+            if (sway_.contentBox("tolvan", now_at) && (now_at.x != box_.x || now_at.y != box_.y)) {
                 box_ = now_at;
                 frame.picture.clear();
             }

@@ -1,11 +1,10 @@
 // The built program as a screen reader meets it, under Xvfb and under sway (the same probe
-// and the same checks, since accessibility goes over D-Bus whatever the display): in a D-Bus session of its
-// own with the accessibility bus started and assistive technology switched on, a pyatspi
-// probe (AccessProbe.py) reads the accessible tree, types the host through AT-SPI,
-// presses "Ping" through its action, reads the log after the run of 4, clicks into the
-// count box and presses Tab round the tab order from there, reading and setting the
-// arrows on the way; this test checks what it reports. Without an accessibility bus the
-// program loads nothing of the bridge.
+// and the same checks, since accessibility goes over D-Bus whatever the display): in a D-Bus
+// session of its own with the accessibility bus started and assistive technology switched on, a
+// pyatspi probe (AccessProbe.py) reads the accessible tree, types the host through AT-SPI, presses
+// "Ping" through its action, reads the log after the run of 4, clicks into the count box and
+// presses Tab round the tab order from there, reading and setting the arrows on the way; this test
+// checks what it reports. Without an accessibility bus the program loads nothing of the bridge.
 #include "tests/platform/display/ChildProcess.h"
 #include "tests/platform/display/SwayServer.h"
 #include "tests/platform/display/XvfbServer.h"
@@ -256,8 +255,6 @@ TEST_P(AccessOnDisplay, WithoutAnAccessibilityBusNothingOfTheBridgeIsLoaded) {
         EXPECT_EQ(library.find("tolvan-access"), std::string::npos) << library;
     }
 }
-
-
 
 // A run of 1 to a loopback that answers no echo, in a network namespace of the program's
 // own: the request waits its whole 5 s with the interface thread blocked.

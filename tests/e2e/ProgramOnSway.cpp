@@ -30,9 +30,9 @@ void ProgramOnSway::SetUp() {
         [&] { return program_->ended() || server_->contentBox("tolvan", window_); }, 10000))
         << "no window with app id tolvan appeared\n"
         << errors();
-    ASSERT_FALSE(program_->ended()) << "the program ended with code " << program_->waitFor(0)
-                                    << " before its window appeared\n"
-                                    << errors();
+    ASSERT_FALSE(program_->ended())
+        << "the program ended with code " << program_->waitFor(0) << " before its window appeared\n"
+        << errors();
     // sway moves the client area once the window's decoration is agreed, a moment after
     // the window first appears: the place counts once three looks agree.
     int agreeing = 0;
@@ -92,9 +92,8 @@ std::vector<std::string> ProgramOnSway::tapUntilSaved(std::size_t replies, int t
     eventually(
         [&] {
             server_->clickAt(window_.x + spot::logX, window_.y + spot::logY);
-            return eventually([&] { return completeRun(saved = lines(readFile(savedLogPath())),
-                                                       replies); },
-                              700);
+            return eventually(
+                [&] { return completeRun(saved = lines(readFile(savedLogPath())), replies); }, 700);
         },
         timeoutMs);
     return saved;

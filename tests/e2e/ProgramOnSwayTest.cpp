@@ -3,8 +3,8 @@
 // The window's picture after the run is what the headless display draws for the same
 // steps; an unknown host is logged as such; sway's close request ends the program with
 // code 0 at once, idle or in the middle of a run.
-#include "tests/app/ControlSpots.h"
 #include "tests/e2e/ProgramOnSway.h"
+#include "tests/app/ControlSpots.h"
 
 #include <chrono>
 #include <cstdio>
@@ -48,7 +48,8 @@ TEST_F(ProgramOnSway, APersonPingsLoopbackAndTheWindowShowsWhatTheHeadlessDispla
         },
         3000);
     ASSERT_FALSE(shown.empty());
-    std::filesystem::copy_file(shown, std::string(TOLVAN_ARTEFACT_DIR) + "/tolvan-sway-after-run.png",
+    std::filesystem::copy_file(shown,
+                               std::string(TOLVAN_ARTEFACT_DIR) + "/tolvan-sway-after-run.png",
                                std::filesystem::copy_options::overwrite_existing);
     std::printf("measured: %ld of the window's pixels differ from the headless picture%s\n",
                 differing, sameLog ? "" : " (the log's text left out: other reply times)");

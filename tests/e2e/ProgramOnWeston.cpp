@@ -57,8 +57,7 @@ void ProgramOnWeston::SetUp() {
     ASSERT_TRUE(appeared)
         << "no window appeared on weston's output (its picture is in the artefacts)\n"
         << errors();
-    ASSERT_FALSE(program_->ended()) << "the program ended before its window appeared\n"
-                                    << errors();
+    ASSERT_FALSE(program_->ended()) << "the program ended before its window appeared\n" << errors();
 }
 
 void ProgramOnWeston::TearDown() {

@@ -4,8 +4,8 @@
 // 0, and a drag of the caption moves the window. weston pings a client when a click
 // activates it: during an echo wait the program answers (WAYLAND_DEBUG shows the pong on
 // its standard error while the wait is still running).
-#include "tests/app/ControlSpots.h"
 #include "tests/e2e/ProgramOnWeston.h"
+#include "tests/app/ControlSpots.h"
 
 #include <chrono>
 #include <set>
@@ -36,9 +36,10 @@ TEST_F(ProgramOnWeston, TheCaptionShowsTheTitleAndItsCloseButtonEndsTheProgram) 
     const int closeSize = captionBottom - captionTop;
     // The title's letters on the caption's colour, left of the close button; the
     // button's cross on its face.
-    EXPECT_GE(coloursIn(pixels, window_.x + border, captionTop, right - closeSize - 2, captionBottom)
-                  .size(),
-              2u);
+    EXPECT_GE(
+        coloursIn(pixels, window_.x + border, captionTop, right - closeSize - 2, captionBottom)
+            .size(),
+        2u);
     EXPECT_GE(coloursIn(pixels, right - closeSize, captionTop, right, captionBottom).size(), 2u);
     // Inside the frame, the client area just where the frame leaves it: the headless
     // display's first picture, pixel for pixel.
@@ -48,8 +49,8 @@ TEST_F(ProgramOnWeston, TheCaptionShowsTheTitleAndItsCloseButtonEndsTheProgram) 
     ASSERT_TRUE(headlessPicture((folder_ / "tolvan").string(), "", reference));
     EXPECT_EQ(differingPixels(client, reference), 0);
 
-    const Ending ending =
-        endAfter(*program_, [&] { clickAt(right - closeSize / 2, (captionTop + captionBottom) / 2); });
+    const Ending ending = endAfter(
+        *program_, [&] { clickAt(right - closeSize / 2, (captionTop + captionBottom) / 2); });
     EXPECT_EQ(ending.code, 0) << errors();
     EXPECT_LT(ending.ms, 2000);
 }
@@ -67,7 +68,8 @@ TEST_F(ProgramOnWeston, DraggingTheCaptionMovesTheWindow) {
     // is then.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     for (int step = 1; step <= 4; ++step) {
-        xdotool({"mousemove", std::to_string(x + dx * step / 4), std::to_string(y + dy * step / 4)});
+        xdotool(
+            {"mousemove", std::to_string(x + dx * step / 4), std::to_string(y + dy * step / 4)});
     }
     xdotool({"mouseup", "1"});
     LayoutBox after;

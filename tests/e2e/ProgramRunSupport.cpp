@@ -125,8 +125,8 @@ struct Pixels {
 
 bool near(std::uint32_t a, std::uint32_t b, int tolerance) {
     for (int shift = 0; shift < 24; shift += 8) {
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
-            tolerance) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                     static_cast<int>((b >> shift) & 0xFF)) > tolerance) {
             return false;
         }
     }
@@ -147,8 +147,8 @@ long differingPixels(const std::string& a, const std::string& b, int tolerance,
     long differing = 0;
     for (int y = 0; y < first.height(); ++y) {
         for (int x = 0; x < first.width(); ++x) {
-            const bool left = x >= ignored.left && x < ignored.right && y >= ignored.top &&
-                              y < ignored.bottom;
+            const bool left =
+                x >= ignored.left && x < ignored.right && y >= ignored.top && y < ignored.bottom;
             differing += left || near(first.at(x, y), second.at(x, y), tolerance) ? 0 : 1;
         }
     }

@@ -71,8 +71,8 @@ TEST_F(SelectionsOnSway, LinesGivenAsPrimaryComeInAtAMiddleClickAndGoOutWithThei
     clickAt(spot::hostX, spot::hostY);  // the host box takes the focus ...
     clickAt(spot::logX, spot::logY);    // ... and the log, tapped, saves itself
     std::vector<std::string> saved;
-    ASSERT_TRUE(eventually([&] { return (saved = lines(readFile(savedLogPath()))).size() >= 3; },
-                           5000))
+    ASSERT_TRUE(
+        eventually([&] { return (saved = lines(readFile(savedLogPath()))).size() >= 3; }, 5000))
         << readFile(savedLogPath()) << errors();
     EXPECT_EQ(saved[0], "line 0");
     EXPECT_EQ(saved[2], "line 2");

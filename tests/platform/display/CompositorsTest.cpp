@@ -31,8 +31,8 @@ bool within(int timeoutMs, const std::function<bool()>& condition) {
 std::unique_ptr<ChildProcess> eventDemo(const UnprivilegedCompositor& server,
                                         const std::string& log) {
     return std::make_unique<ChildProcess>(
-        std::vector<std::string>{"stdbuf", "-oL", "weston-eventdemo", "--log-button",
-                                 "--log-key", "--width=300", "--height=200"},
+        std::vector<std::string>{"stdbuf", "-oL", "weston-eventdemo", "--log-button", "--log-key",
+                                 "--width=300", "--height=200"},
         server.clientEnvironment(), log, "");
 }
 
@@ -54,8 +54,9 @@ TEST_P(SwayAtScale, AClientIsFoundClickedTypedIntoAndPicturedAtTheOutputScale) {
     const std::string log = sway.runtimeFolder() + "/events.txt";
     auto demo = eventDemo(sway, log);
     LayoutBox box;
-    ASSERT_TRUE(within(5000, [&] { return sway.contentBox("org.freedesktop.weston.eventdemo", box); }))
-        << sway.tree();
+    ASSERT_TRUE(within(5000, [&] {
+        return sway.contentBox("org.freedesktop.weston.eventdemo", box);
+    })) << sway.tree();
     EXPECT_GT(box.width, 100);
     EXPECT_LE(box.x + box.width, 800 / scale);
 
@@ -63,8 +64,9 @@ TEST_P(SwayAtScale, AClientIsFoundClickedTypedIntoAndPicturedAtTheOutputScale) {
     EXPECT_TRUE(within(2000, [&] { return readFile(log).find("button") != std::string::npos; }))
         << readFile(log);
     ASSERT_TRUE(sway.wtype({"q"}));
-    EXPECT_TRUE(within(2000, [&] { return readFile(log).find("unicode: 113") != std::string::npos; }))
-        << readFile(log);
+    EXPECT_TRUE(within(2000, [&] {
+        return readFile(log).find("unicode: 113") != std::string::npos;
+    })) << readFile(log);
 
     const std::string path = sway.runtimeFolder() + "/shot.png";
     ASSERT_TRUE(sway.picture(box.x, box.y, box.width, box.height, path));

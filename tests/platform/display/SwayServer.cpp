@@ -32,14 +32,13 @@ std::string withoutSpaces(const std::string& text) {
 } // namespace
 
 SwayServer::SwayServer(int scale, int refreshHz) {
-    const std::string config =
-        writeFile("sway.config", "xwayland disable\n"
-                                 "output HEADLESS-1 mode 800x600@" +
-                                     std::to_string(refreshHz) + "Hz scale " +
-                                     std::to_string(scale) +
-                                     "\n"
-                                     "for_window [app_id=\".*\"] floating enable\n"
-                                     "focus_follows_mouse no\n");
+    const std::string config = writeFile(
+        "sway.config", "xwayland disable\n"
+                       "output HEADLESS-1 mode 800x600@" +
+                           std::to_string(refreshHz) + "Hz scale " + std::to_string(scale) +
+                           "\n"
+                           "for_window [app_id=\".*\"] floating enable\n"
+                           "focus_follows_mouse no\n");
     if (!start({"sway", "-c", config},
                {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"},
                "wayland-1", startTimeoutMs)) {

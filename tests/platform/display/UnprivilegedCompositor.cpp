@@ -1,6 +1,6 @@
 // The runtime folder is the compositor user's and mode 0700, as a session's would be,
-// until the socket is there; root reaches inside it all the same. The compositor is stopped with SIGTERM and then
-// SIGKILL after a bounded wait, so a hung one never outlives its test.
+// until the socket is there; root reaches inside it all the same. The compositor is stopped with
+// SIGTERM and then SIGKILL after a bounded wait, so a hung one never outlives its test.
 #include "tests/platform/display/UnprivilegedCompositor.h"
 
 #include <signal.h>
@@ -42,8 +42,8 @@ UnprivilegedCompositor::UnprivilegedCompositor() {
         return;
     }
     folder_ = pattern;
-    if (geteuid() == 0 && (chown(pattern, compositorUser, compositorUser) != 0 ||
-                           chmod(pattern, 0700) != 0)) {
+    if (geteuid() == 0 &&
+        (chown(pattern, compositorUser, compositorUser) != 0 || chmod(pattern, 0700) != 0)) {
         failure_ = "the runtime folder could not be handed to uid 65534";
     }
 }
@@ -65,12 +65,12 @@ UnprivilegedCompositor::~UnprivilegedCompositor() {
 }
 
 std::vector<std::string> UnprivilegedCompositor::clientEnvironment() const {
-    return {"XDG_RUNTIME_DIR=" + folder_, "WAYLAND_DISPLAY=" + socket_, "DISPLAY=",
-            "WAYLAND_SOCKET="};
+    return {"XDG_RUNTIME_DIR=" + folder_, "WAYLAND_DISPLAY=" + socket_,
+            "DISPLAY=", "WAYLAND_SOCKET="};
 }
 
-std::vector<std::string> UnprivilegedCompositor::clientEnvironmentIn(
-    const std::string& folder) const {
+std::vector<std::string>
+UnprivilegedCompositor::clientEnvironmentIn(const std::string& folder) const {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     std::filesystem::create_symlink(folder_ + "/" + socket_, folder + "/" + socket_, ignored);
@@ -128,8 +128,8 @@ bool UnprivilegedCompositor::start(const std::vector<std::string>& argv,
     command.insert(command.end(), environment.begin(), environment.end());
     command.insert(command.end(), argv.begin(), argv.end());
     socket_ = socketName;
-    compositor_ = std::make_unique<ChildProcess>(command, std::vector<std::string>{}, logPath(),
-                                                 logPath());
+    compositor_ =
+        std::make_unique<ChildProcess>(command, std::vector<std::string>{}, logPath(), logPath());
     if (!compositor_->started()) {
         fail("the compositor could not be started");
         return false;
