@@ -113,7 +113,7 @@ row "one request in a run, Xvfb: slope from 50 to 99 ((99 − 50) / 49), first c
 row "the same slope, second click" "$(get xvfb_warm_slope_us) µs" \
     "ping per echo $(get ping_per_echo_us) µs" "$(get xvfb_warm_slope_ratio_ping)" "–" "–"
 ratio=$(get sway_run99_ratio_ping)
-row "99 echoes, sway, first click of a fresh process: click to the finished frame (dated by grim, one picture $(get sway_picture_ms) ms)" \
+row "99 echoes, sway, first click of a fresh process: click to the finished frame (dated by grim, one picture $(get sway_picture_ms) ms: shown after $(get sway_run99_click_to_finished_not_before_ms) ms, by the time given)" \
     "$(get sway_run99_click_to_finished_ms) ms" \
     "\`ping -c 99 -i 0 -q\` $(get sway_ping99_ms) ms" "$ratio" "–" "–" \
     "$(spread sway_run99_ratio_ping)"

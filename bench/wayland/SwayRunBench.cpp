@@ -34,7 +34,8 @@ constexpr std::int64_t limitMicros = 20'000'000;
 constexpr int refreshHz = 500;
 
 struct Settled {
-    std::int64_t shownMicros = 0; // when the final picture was first taken
+    std::int64_t shownMicros = 0;     // when the picture that first showed it was done
+    std::int64_t notBeforeMicros = 0; // when the picture before it, without it, was asked for
     std::string picture;
 };
 
@@ -43,7 +44,9 @@ class SwayRun {
     SwayRun(const SwayServer& sway, const std::string& tool)
         : sway_(sway), tool_(tool), folder_(std::filesystem::path(tool).parent_path().string()) {}
 
-    bool run(double& firstFrameMs, double& clickToFinishedMs) {
+    // clickToNotBeforeMs: the bound below, from the picture before the first that showed
+    // the finished frame: the frame came after that picture was asked for.
+    bool run(double& firstFrameMs, double& clickToFinishedMs, double& clickToNotBeforeMs) {
         std::filesystem::remove(log());
         // The spawn sets "NAME=" to the empty value, and an empty WAYLAND_SOCKET is a
         // socket that cannot be read, so only the settings with values are passed on.
@@ -68,14 +71,14 @@ class SwayRun {
         }
         const std::string before = frame.picture;
         const std::int64_t clicked = monotonicMicros();
-        sway_.press();
-        sway_.release();
+        sway_.command("seat seat0 cursor press button1; seat seat0 cursor release button1");
         if (!settle(frame) || frame.picture == before) {
             click(spot::logX, spot::logY);
             return fail("the click on Ping showed nothing new; the log: " +
                         awaitRunLog(log(), 99, monotonicMicros() + 2'000'000));
         }
         clickToFinishedMs = static_cast<double>(frame.shownMicros - clicked) / 1000;
+        clickToNotBeforeMs = static_cast<double>(frame.notBeforeMicros - clicked) / 1000;
         click(spot::logX, spot::logY); // the log, which saves it
         const std::string why = awaitRunLog(log(), 99, monotonicMicros() + 5'000'000);
         stopProgram(child_.pid);
@@ -113,6 +116,7 @@ class SwayRun {
         const std::int64_t deadline = monotonicMicros() + limitMicros;
         frame.picture.clear();
         std::int64_t changed = 0;
+        std::int64_t lastAsked = monotonicMicros();
         while (monotonicMicros() < deadline) {
             // sway may still move the client area once its decoration is settled.
             LayoutBox now_at;
@@ -128,10 +132,12 @@ class SwayRun {
             if (!picture.empty() && picture != frame.picture) {
                 frame.picture = std::move(picture);
                 frame.shownMicros = now;
+                frame.notBeforeMicros = lastAsked;
                 changed = now;
             } else if (!picture.empty() && now - changed >= quietMicros) {
                 return true;
             }
+            lastAsked = asked;
         }
         return false;
     }
@@ -163,11 +169,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     SwayRun run(sway, tool);
-    std::vector<double> firstFrame, run99, ping99;
+    std::vector<double> firstFrame, run99, run99Asked, ping99;
     for (int round = 0; round < rounds; ++round) {
-        double first = 0, clicked = 0;
+        double first = 0, clicked = 0, asked = 0;
         const std::int64_t before = round % 2 ? timePing(99, scratch) : 0;
-        if (!run.run(first, clicked)) {
+        if (!run.run(first, clicked, asked)) {
             return 2;
         }
         const std::int64_t ping = round % 2 ? before : timePing(99, scratch);
@@ -176,10 +182,12 @@ int main(int argc, char** argv) {
         }
         firstFrame.push_back(first);
         run99.push_back(clicked);
+        run99Asked.push_back(asked);
         ping99.push_back(static_cast<double>(ping) / 1000);
     }
     printFigure("sway_first_frame_tool_ms", median(firstFrame));
     printFigure("sway_run99_click_to_finished_ms", median(run99));
+    printFigure("sway_run99_click_to_finished_not_before_ms", median(run99Asked));
     printFigure("sway_ping99_ms", median(ping99));
     printFigure("sway_run99_ratio_ping", medianRatio(run99, ping99));
     printFigure("sway_picture_ms", median(run.pictureMicros) / 1000);
