@@ -57,7 +57,7 @@ std::vector<std::string> split(const std::string& text, const std::string& separ
 
 enum class Screen { Xvfb, Sway };
 
-class AccessOnDisplay : public ::testing::TestWithParam<Screen> {
+class AccessOn : public ::testing::TestWithParam<Screen> {
   protected:
     void SetUp() override {
         const bool onSway = GetParam() == Screen::Sway;
@@ -127,7 +127,7 @@ class AccessOnDisplay : public ::testing::TestWithParam<Screen> {
     std::vector<std::string> environment_;
 };
 
-TEST_P(AccessOnDisplay, AScreenReaderReadsTheToolPressesPingAndHearsTheLogAndTheFocus) {
+TEST_P(AccessOn, ReaderPressesPingHearsLogAndFocus) {
     const std::string output = probe();
     const auto found = facts(output);
     ASSERT_EQ(found.count("ERROR"), 0u) << output;
@@ -247,7 +247,7 @@ TEST_P(AccessOnDisplay, AScreenReaderReadsTheToolPressesPingAndHearsTheLogAndThe
     EXPECT_EQ(found.count("STDERR"), 0u) << output;
 }
 
-TEST_P(AccessOnDisplay, WithoutAnAccessibilityBusNothingOfTheBridgeIsLoaded) {
+TEST_P(AccessOn, NoBusLoadsNothingOfTheBridge) {
     const auto found = facts(probe("--no-bus"));
     ASSERT_EQ(found.count("ERROR"), 0u);
     for (const std::string& library : all(found, "LOADED")) {
@@ -258,7 +258,7 @@ TEST_P(AccessOnDisplay, WithoutAnAccessibilityBusNothingOfTheBridgeIsLoaded) {
 
 // A run of 1 to a loopback that answers no echo, in a network namespace of the program's
 // own: the request waits its whole 5 s with the interface thread blocked.
-TEST_P(AccessOnDisplay, WhileTheProgramWaitsForAnEchoTheScreenReaderIsAnswered) {
+TEST_P(AccessOn, ReaderAnsweredDuringAnEchoWait) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "a network namespace of its own needs root";
     }
@@ -282,7 +282,7 @@ TEST_P(AccessOnDisplay, WhileTheProgramWaitsForAnEchoTheScreenReaderIsAnswered) 
     EXPECT_EQ(all(found, "EXIT"), std::vector<std::string>{"0"}) << output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, AccessOnDisplay, ::testing::Values(Screen::Xvfb, Screen::Sway),
+INSTANTIATE_TEST_SUITE_P(Screen, AccessOn, ::testing::Values(Screen::Xvfb, Screen::Sway),
                          [](const ::testing::TestParamInfo<Screen>& info) {
                              return info.param == Screen::Xvfb ? "Xvfb" : "Sway";
                          });

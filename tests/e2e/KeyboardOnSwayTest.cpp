@@ -48,7 +48,7 @@ class KeyRowsOnSway : public ProgramOnSway, public ::testing::WithParamInterface
     }
 };
 
-TEST_P(KeyRowsOnSway, TheStepsRunThePingAndTabToTheLogSavesIt) {
+TEST_P(KeyRowsOnSway, StepsPingAndSave) {
     const KeyRow& row = GetParam();
     run(row.steps);
     std::vector<std::string> saved;
@@ -66,21 +66,20 @@ TEST_P(KeyRowsOnSway, TheStepsRunThePingAndTabToTheLogSavesIt) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyRowsOnSway,
     ::testing::Values(
-        KeyRow{"TabToTheCountTypeThreeTabToTheHostEnterTabToTheLog",
+        KeyRow{"TabsAndTypedCount",
                {"Tab Tab", "=3", "Tab Tab", "=127.0.0.1", "Return", "Tab Tab"},
                3},
-        KeyRow{"ShiftTabToTheHostEnterShiftTabToTheLog",
+        KeyRow{"ShiftTabsAndEnter",
                {"shift+Tab shift+Tab", "=127.0.0.1", "Return", "shift+Tab shift+Tab shift+Tab"},
                4},
-        KeyRow{"ShiftAsAStateOnlyTabsBackAsTheShiftKeyDoes",
+        KeyRow{"ShiftStateTabsBack",
                {"shift~Tab shift~Tab", "=127.0.0.1", "Return", "shift~Tab shift~Tab shift~Tab"},
                4},
-        KeyRow{"UpAndDownInTheCountBox",
+        KeyRow{"UpAndDownInCount",
                {"Tab Tab Up Up Down Up", "Tab Tab", "=127.0.0.1", "Return", "Tab Tab"},
                6},
-        KeyRow{"EscapeDoesNothingSpacePressesTheFocusedButton",
-               {"Tab Tab Tab Tab", "=127.0.0.1", "Escape", "Tab space", "Tab"},
-               4}),
+        KeyRow{
+            "EscapeThenSpace", {"Tab Tab Tab Tab", "=127.0.0.1", "Escape", "Tab space", "Tab"}, 4}),
     [](const ::testing::TestParamInfo<KeyRow>& info) { return info.param.name; });
 
 } // namespace

@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST_F(ProgramOnSway, APersonPingsLoopbackAndTheWindowShowsWhatTheHeadlessDisplayShows) {
+TEST_F(ProgramOnSway, RunOf4ShowsTheHeadlessPicture) {
     EXPECT_EQ(window_.width, 220);
     EXPECT_EQ(window_.height, 128);
     clickAt(spot::hostX, spot::hostY);
@@ -78,7 +78,7 @@ class UnknownHostOnSway : public BlockedOnSway {
     }
 };
 
-TEST_F(UnknownHostOnSway, AHostThatDoesNotResolveIsLoggedAsCodeTwo) {
+TEST_F(UnknownHostOnSway, LoggedAsCode2) {
     startRun("tolvan.test");
     std::vector<std::string> saved;
     eventually(
@@ -91,7 +91,7 @@ TEST_F(UnknownHostOnSway, AHostThatDoesNotResolveIsLoggedAsCodeTwo) {
     EXPECT_EQ(endAfter([&] { closeRequest(); }).code, 0) << errors();
 }
 
-TEST_F(ProgramOnSway, ACloseRequestWhileIdleEndsTheProgramWithCodeZeroAtOnce) {
+TEST_F(ProgramOnSway, CloseWhileIdleEnds) {
     const Ending ending = endAfter([&] { closeRequest(); });
     std::printf("measured: under sway the program ended %ld ms after the close request, idle\n",
                 ending.ms);
@@ -102,7 +102,7 @@ TEST_F(ProgramOnSway, ACloseRequestWhileIdleEndsTheProgramWithCodeZeroAtOnce) {
 
 // A run on loopback never waits, since every reply is queued before the send returns; the
 // display is looked at between requests all the same.
-TEST_F(ProgramOnSway, ACloseRequestDuringARunThatNeverWaitsEndsTheProgramAtOnce) {
+TEST_F(ProgramOnSway, CloseInWaitlessRunEnds) {
     startRun("127.0.0.1", "10000000");
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     ASSERT_FALSE(program_->ended()) << errors();
@@ -114,7 +114,7 @@ TEST_F(ProgramOnSway, ACloseRequestDuringARunThatNeverWaitsEndsTheProgramAtOnce)
     EXPECT_LT(ending.ms, 1100);
 }
 
-TEST_F(BlockedOnSway, ACloseRequestDuringAnEchoWaitEndsTheProgramAtOnce) {
+TEST_F(BlockedOnSway, CloseInEchoWaitEnds) {
     startRun("127.0.0.1");
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     // The echo still has 4 s to go; nothing waits for it.

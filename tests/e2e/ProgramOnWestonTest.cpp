@@ -26,7 +26,7 @@ std::set<unsigned long> coloursIn(const std::vector<unsigned long>& pixels, int 
     return colours;
 }
 
-TEST_F(ProgramOnWeston, TheCaptionShowsTheTitleAndItsCloseButtonEndsTheProgram) {
+TEST_F(ProgramOnWeston, CaptionShownCloseButtonEnds) {
     const int border = (window_.width - 220) / 2;
     const int captionTop = window_.y + border, captionBottom = clientTop();
     ASSERT_GT(captionBottom - captionTop, 10) << "no caption above the client area";
@@ -97,7 +97,7 @@ std::size_t count(const std::string& text, const std::string& part) {
     return found;
 }
 
-TEST_F(PingedOnWeston, DuringAnEchoWaitTheCompositorsPingIsAnswered) {
+TEST_F(PingedOnWeston, PingAnsweredInEchoWait) {
     clickAt(clientLeft() + spot::hostX, clientTop() + spot::hostY);
     xdotool({"type", "--delay", "20", "127.0.0.1"});
     clickAt(clientLeft() + spot::pingX, clientTop() + spot::pingY); // waits 5 s for nothing

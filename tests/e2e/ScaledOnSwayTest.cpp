@@ -55,7 +55,7 @@ class ScaledOnSway : public ProgramOnSway {
     int outputScale() override { return 2; }
 };
 
-TEST_F(ScaledOnSway, TheBufferHoldsTwiceThePixelsWithTextDrawnAtThatScale) {
+TEST_F(ScaledOnSway, TwiceThePixelsAndSharperText) {
     EXPECT_EQ(window_.width, 220);
     EXPECT_EQ(window_.height, 128);
     clickAt(spot::hostX, spot::hostY); // in logical pixels, as the layout has them

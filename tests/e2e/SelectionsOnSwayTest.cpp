@@ -46,7 +46,7 @@ class SelectionsOnSway : public ProgramOnSway {
     std::unique_ptr<ChildProcess> copier_;
 };
 
-TEST_F(SelectionsOnSway, TheHostBoxSelectionIsPrimaryCtrlCCopiesItAndCtrlVPastesTheClipboard) {
+TEST_F(SelectionsOnSway, HostPrimaryCopyAndPaste) {
     clickAt(spot::hostX, spot::hostY);
     type("127.0.0.1");
     ctrl("a");
@@ -64,7 +64,7 @@ TEST_F(SelectionsOnSway, TheHostBoxSelectionIsPrimaryCtrlCCopiesItAndCtrlVPastes
     EXPECT_EQ(endAfter([&] { closeRequest(); }).code, 0) << errors();
 }
 
-TEST_F(SelectionsOnSway, LinesGivenAsPrimaryComeInAtAMiddleClickAndGoOutWithTheirLineEnds) {
+TEST_F(SelectionsOnSway, PrimaryLinesInAndOut) {
     const std::string given = "line 0\nline 1\nline 2";
     offer(given, {"--primary"});
     clickAt(spot::logX, spot::logY, 2); // into the log, at the click

@@ -47,7 +47,7 @@ bool pngSize(const std::string& path, int& width, int& height) {
 
 class SwayAtScale : public ::testing::TestWithParam<int> {};
 
-TEST_P(SwayAtScale, AClientIsFoundClickedTypedIntoAndPicturedAtTheOutputScale) {
+TEST_P(SwayAtScale, DemoClickedTypedAndPictured) {
     const int scale = GetParam();
     SwayServer sway(scale);
     ASSERT_TRUE(sway.running()) << sway.failure();
@@ -78,7 +78,7 @@ TEST_P(SwayAtScale, AClientIsFoundClickedTypedIntoAndPicturedAtTheOutputScale) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, SwayAtScale, ::testing::Values(1, 2));
 
-TEST(Sway, TheClipboardToolsTradeTextAndAKilledServerSaysSo) {
+TEST(Sway, ClipboardTradedAndKillNoticed) {
     SwayServer sway;
     ASSERT_TRUE(sway.running()) << sway.failure();
     // wl-copy serves its text from a process of its own until another selection comes.
@@ -93,7 +93,7 @@ TEST(Sway, TheClipboardToolsTradeTextAndAKilledServerSaysSo) {
     EXPECT_NE(sway.runClient({"wl-paste"}, pasted), 0);
 }
 
-TEST(Weston, NestedInXvfbItPassesXClicksToItsClientAndHeadlessItStarts) {
+TEST(Weston, NestedPassesClicksHeadlessStarts) {
     WestonServer nested(WestonServer::Backend::NestedInX);
     ASSERT_TRUE(nested.running()) << nested.failure();
     const std::string log = nested.runtimeFolder() + "/events.txt";
