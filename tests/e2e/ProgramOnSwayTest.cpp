@@ -2,7 +2,8 @@
 // the host box and "Ping", wtype types, a tap on the log saves it beside the program.
 // The window's picture after the run is what the headless display draws for the same
 // steps; an unknown host is logged as such; sway's close request ends the program with
-// code 0 at once, idle or in the middle of a run.
+// code 0 at once, idle or in the middle of a run, and sway going away ends it with one
+// line and code 1.
 #include "tests/e2e/ProgramOnSway.h"
 #include "tests/app/ControlSpots.h"
 
@@ -98,6 +99,17 @@ TEST_F(ProgramOnSway, CloseWhileIdleEnds) {
     EXPECT_EQ(ending.code, 0) << errors();
     EXPECT_LT(ending.ms, 1000);
     EXPECT_EQ(errors(), "");
+}
+
+TEST_F(ProgramOnSway, CompositorGoneEndsWithCode1) {
+    const auto before = std::chrono::steady_clock::now();
+    server_->kill();
+    EXPECT_EQ(program_->waitFor(10000), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+    const std::vector<std::string> said = lines(errors());
+    ASSERT_EQ(said.size(), 1u) << errors();
+    EXPECT_EQ(said[0].rfind("tolvan: the connection to the Wayland compositor was lost", 0), 0u)
+        << said[0];
 }
 
 // A run on loopback never waits, since every reply is queued before the send returns; the
