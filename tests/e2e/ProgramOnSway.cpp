@@ -33,18 +33,7 @@ void ProgramOnSway::SetUp() {
     ASSERT_FALSE(program_->ended())
         << "the program ended with code " << program_->waitFor(0) << " before its window appeared\n"
         << errors();
-    // sway moves the client area once the window's decoration is agreed, a moment after
-    // the window first appears: the place counts once three looks agree.
-    int agreeing = 0;
-    LayoutBox seen;
-    ASSERT_TRUE(eventually(
-        [&] {
-            server_->contentBox("tolvan", seen);
-            agreeing = seen.x == window_.x && seen.y == window_.y ? agreeing + 1 : 0;
-            window_ = seen;
-            return agreeing >= 3;
-        },
-        3000));
+    ASSERT_TRUE(server_->settledContentBox("tolvan", window_, 3000)) << "the window kept moving";
 }
 
 void ProgramOnSway::TearDown() {

@@ -57,6 +57,7 @@ TEST_P(SwayAtScale, DemoClickedTypedAndPictured) {
     ASSERT_TRUE(within(5000, [&] {
         return sway.contentBox("org.freedesktop.weston.eventdemo", box);
     })) << sway.tree();
+    ASSERT_TRUE(sway.settledContentBox("org.freedesktop.weston.eventdemo", box, 3000));
     EXPECT_GT(box.width, 100);
     EXPECT_LE(box.x + box.width, 800 / scale);
 

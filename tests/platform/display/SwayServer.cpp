@@ -148,6 +148,21 @@ bool SwayServer::contentBox(const std::string& appId, LayoutBox& box) const {
     return box.width > 0 && box.height > 0;
 }
 
+bool SwayServer::settledContentBox(const std::string& appId, LayoutBox& box, int timeoutMs) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    LayoutBox last{-1, -1, 0, 0};
+    for (int agreeing = 0; agreeing < 3;) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        const bool found = contentBox(appId, box);
+        agreeing = found && box.x == last.x && box.y == last.y ? agreeing + 1 : (found ? 1 : 0);
+        last = box;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 bool SwayServer::moveTo(int x, int y) const {
     return command("seat seat0 cursor set " + std::to_string(x) + " " + std::to_string(y));
 }

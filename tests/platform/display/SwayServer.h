@@ -30,6 +30,10 @@ class SwayServer : public UnprivilegedCompositor {
     std::string tree() const;
     // The client area of the first window with that app id, in layout pixels.
     bool contentBox(const std::string& appId, LayoutBox& box) const;
+    // The same once it has settled: sway moves the client area when the window's
+    // decoration is agreed, a moment after the window first appears, so the place counts
+    // once three looks 20 ms apart agree. False when that takes longer than timeoutMs.
+    bool settledContentBox(const std::string& appId, LayoutBox& box, int timeoutMs) const;
     // The pointer moved to (x, y) of the layout, and a button clicked there (1 left,
     // 2 middle, 3 right, 4 and 5 the wheel), pressed or released.
     bool clickAt(int x, int y, int button = 1) const;
