@@ -9,8 +9,8 @@
 namespace {
 
 // One step of a row: key names between spaces, or a text to type after '='. "shift+Tab"
-// presses the left Shift key around Tab, as a keyboard does; "shift~Tab" only sets the
-// Shift state around it, as an on-screen keyboard or an input method does.
+// holds Shift around Tab as a keyboard does (its key and its state); "shift~Tab" only
+// sets the Shift state around it, as an on-screen keyboard or an input method does.
 using Steps = std::vector<std::string>;
 
 struct KeyRow {
@@ -39,8 +39,8 @@ class KeyRowsOnSway : public ProgramOnSway, public ::testing::WithParamInterface
                 if (name[held] == '~') {
                     arguments.insert(arguments.end(), {"-M", modifier, "-k", key, "-m", modifier});
                 } else {
-                    const std::string left = modifier == "ctrl" ? "Control_L" : "Shift_L";
-                    arguments.insert(arguments.end(), {"-P", left, "-k", key, "-p", left});
+                    const std::vector<std::string> chord = keyboardChord(modifier, key);
+                    arguments.insert(arguments.end(), chord.begin(), chord.end());
                 }
             }
             ASSERT_TRUE(server_->wtype(arguments)) << step;

@@ -99,6 +99,11 @@ std::string ProgramOnSway::picture(const std::string& name) {
     return server_->picture(window_.x, window_.y, window_.width, window_.height, path) ? path : "";
 }
 
+std::vector<std::string> keyboardChord(const std::string& modifier, const std::string& key) {
+    const std::string own = modifier == "ctrl" ? "Control_L" : "Shift_L";
+    return {"-M", modifier, "-P", own, "-k", key, "-p", own, "-m", modifier};
+}
+
 void BlockedOnSway::SetUp() {
     if (geteuid() != 0) {
         GTEST_SKIP() << "a network namespace of its own needs root";

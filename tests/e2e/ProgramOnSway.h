@@ -53,6 +53,11 @@ class ProgramOnSway : public ::testing::Test {
     LayoutBox window_;
 };
 
+// wtype's arguments for modifier ("shift", "ctrl") held around key as a keyboard sends
+// it: the modifier's own key pressed and the modifier state set, since wtype's keymap
+// gives its modifier keys no state of their own.
+std::vector<std::string> keyboardChord(const std::string& modifier, const std::string& key);
+
 class BlockedOnSway : public ProgramOnSway {
   protected:
     void SetUp() override;

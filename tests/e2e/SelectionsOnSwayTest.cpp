@@ -34,9 +34,7 @@ class SelectionsOnSway : public ProgramOnSway {
         ASSERT_TRUE(eventually([&] { return paste(options) == text; }, 3000));
     }
 
-    void ctrl(const std::string& key) {
-        ASSERT_TRUE(server_->wtype({"-P", "Control_L", "-k", key, "-p", "Control_L"}));
-    }
+    void ctrl(const std::string& key) { ASSERT_TRUE(server_->wtype(keyboardChord("ctrl", key))); }
 
     void TearDown() override {
         copier_.reset();
