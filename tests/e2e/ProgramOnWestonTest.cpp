@@ -49,6 +49,9 @@ TEST_F(ProgramOnWeston, CaptionShownCloseButtonEnds) {
     ASSERT_TRUE(headlessPicture((folder_ / "tolvan").string(), "", reference));
     EXPECT_EQ(differingPixels(client, reference), 0);
 
+    // The window made active first, by a click into the log, as a person's window is.
+    clickAt(clientLeft() + spot::logX, clientTop() + spot::logY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const Ending ending = endAfter(
         *program_, [&] { clickAt(right - closeSize / 2, (captionTop + captionBottom) / 2); });
     EXPECT_EQ(ending.code, 0) << errors();

@@ -56,8 +56,14 @@ TEST_F(SelectionsOnSway, HostPrimaryCopyAndPaste) {
     offer("10.9.8.7");
     clickAt(spot::hostX, spot::hostY); // a tap empties the host box
     ctrl("v");
-    ctrl("a");
-    EXPECT_TRUE(eventually([&] { return paste({"--primary"}) == "10.9.8.7"; }, 3000))
+    // The paste reads the other program's pipe, which a loaded machine may answer late:
+    // the box is selected again until it holds the pasted text.
+    EXPECT_TRUE(eventually(
+        [&] {
+            ctrl("a");
+            return paste({"--primary"}) == "10.9.8.7";
+        },
+        3000))
         << paste({"--primary"});
     EXPECT_EQ(endAfter([&] { closeRequest(); }).code, 0) << errors();
 }
