@@ -31,8 +31,8 @@ bool within(int timeoutMs, const std::function<bool()>& condition) {
 std::unique_ptr<ChildProcess> eventDemo(const UnprivilegedCompositor& server,
                                         const std::string& log) {
     return std::make_unique<ChildProcess>(
-        std::vector<std::string>{"stdbuf", "-oL", "weston-eventdemo", "--log-button",
-                                 "--log-key", "--width=300", "--height=200"},
+        std::vector<std::string>{"stdbuf", "-oL", "weston-eventdemo", "--log-button", "--log-key",
+                                 "--width=300", "--height=200"},
         server.clientEnvironment(), log, "");
 }
 
@@ -47,15 +47,17 @@ bool pngSize(const std::string& path, int& width, int& height) {
 
 class SwayAtScale : public ::testing::TestWithParam<int> {};
 
-TEST_P(SwayAtScale, AClientIsFoundClickedTypedIntoAndPicturedAtTheOutputScale) {
+TEST_P(SwayAtScale, DemoClickedTypedAndPictured) {
     const int scale = GetParam();
     SwayServer sway(scale);
     ASSERT_TRUE(sway.running()) << sway.failure();
     const std::string log = sway.runtimeFolder() + "/events.txt";
     auto demo = eventDemo(sway, log);
     LayoutBox box;
-    ASSERT_TRUE(within(5000, [&] { return sway.contentBox("org.freedesktop.weston.eventdemo", box); }))
-        << sway.tree();
+    ASSERT_TRUE(within(5000, [&] {
+        return sway.contentBox("org.freedesktop.weston.eventdemo", box);
+    })) << sway.tree();
+    ASSERT_TRUE(sway.settledContentBox("org.freedesktop.weston.eventdemo", box, 3000));
     EXPECT_GT(box.width, 100);
     EXPECT_LE(box.x + box.width, 800 / scale);
 
@@ -63,8 +65,9 @@ TEST_P(SwayAtScale, AClientIsFoundClickedTypedIntoAndPicturedAtTheOutputScale) {
     EXPECT_TRUE(within(2000, [&] { return readFile(log).find("button") != std::string::npos; }))
         << readFile(log);
     ASSERT_TRUE(sway.wtype({"q"}));
-    EXPECT_TRUE(within(2000, [&] { return readFile(log).find("unicode: 113") != std::string::npos; }))
-        << readFile(log);
+    EXPECT_TRUE(within(2000, [&] {
+        return readFile(log).find("unicode: 113") != std::string::npos;
+    })) << readFile(log);
 
     const std::string path = sway.runtimeFolder() + "/shot.png";
     ASSERT_TRUE(sway.picture(box.x, box.y, box.width, box.height, path));
@@ -76,7 +79,7 @@ TEST_P(SwayAtScale, AClientIsFoundClickedTypedIntoAndPicturedAtTheOutputScale) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, SwayAtScale, ::testing::Values(1, 2));
 
-TEST(Sway, TheClipboardToolsTradeTextAndAKilledServerSaysSo) {
+TEST(Sway, ClipboardTradedAndKillNoticed) {
     SwayServer sway;
     ASSERT_TRUE(sway.running()) << sway.failure();
     // wl-copy serves its text from a process of its own until another selection comes.
@@ -91,7 +94,7 @@ TEST(Sway, TheClipboardToolsTradeTextAndAKilledServerSaysSo) {
     EXPECT_NE(sway.runClient({"wl-paste"}, pasted), 0);
 }
 
-TEST(Weston, NestedInXvfbItPassesXClicksToItsClientAndHeadlessItStarts) {
+TEST(Weston, NestedPassesClicksHeadlessStarts) {
     WestonServer nested(WestonServer::Backend::NestedInX);
     ASSERT_TRUE(nested.running()) << nested.failure();
     const std::string log = nested.runtimeFolder() + "/events.txt";

@@ -31,14 +31,14 @@ std::string withoutSpaces(const std::string& text) {
 
 } // namespace
 
-SwayServer::SwayServer(int scale) {
-    const std::string config =
-        writeFile("sway.config", "xwayland disable\n"
-                                 "output HEADLESS-1 resolution 800x600 scale " +
-                                     std::to_string(scale) +
-                                     "\n"
-                                     "for_window [app_id=\".*\"] floating enable\n"
-                                     "focus_follows_mouse no\n");
+SwayServer::SwayServer(int scale, int refreshHz) {
+    const std::string config = writeFile(
+        "sway.config", "xwayland disable\n"
+                       "output HEADLESS-1 mode 800x600@" +
+                           std::to_string(refreshHz) + "Hz scale " + std::to_string(scale) +
+                           "\n"
+                           "for_window [app_id=\".*\"] floating enable\n"
+                           "focus_follows_mouse no\n");
     if (!start({"sway", "-c", config},
                {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"},
                "wayland-1", startTimeoutMs)) {
@@ -47,13 +47,15 @@ SwayServer::SwayServer(int scale) {
     if (!waitForIpc(startTimeoutMs)) {
         fail("sway opened no IPC socket that answers");
     } else if (!holdPointer(startTimeoutMs)) {
-        fail("the seat got no pointer: " +
-             readFile(runtimeFolder() + "/pointer.err"));
+        fail("the seat got no pointer: " + readFile(runtimeFolder() + "/pointer.err"));
+    } else if (!holdKeyboard(startTimeoutMs)) {
+        fail("the seat got no keyboard from wtype");
     }
 }
 
 SwayServer::~SwayServer() {
-    pointer_.reset(); // before the server, so it never sees its compositor vanish
+    keyboard_.reset(); // before the server, so they never see their compositor vanish
+    pointer_.reset();
 }
 
 std::vector<std::string> SwayServer::clientEnvironment() const {
@@ -97,6 +99,23 @@ bool SwayServer::holdPointer(int timeoutMs) {
     return true;
 }
 
+bool SwayServer::holdKeyboard(int timeoutMs) {
+    // Keys sent before a client has bound its wl_keyboard are lost to it, which is what a
+    // keyboard that comes and goes with each wtype would do to the first keys typed.
+    keyboard_ = std::make_unique<ChildProcess>(std::vector<std::string>{"wtype", "-s", "1000000"},
+                                               clientEnvironment(), "", "");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string seats;
+    while (runClient({"swaymsg", "-r", "-t", "get_seats"}, seats) != 0 ||
+           withoutSpaces(seats).find("\"capabilities\":3") == std::string::npos) {
+        if (keyboard_->ended() || std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 bool SwayServer::command(const std::string& text) const {
     std::string output;
     return runClient({"swaymsg", text}, output) == 0 &&
@@ -127,6 +146,21 @@ bool SwayServer::contentBox(const std::string& appId, LayoutBox& box) const {
     }
     box = {container.x + client.x, container.y + client.y, client.width, client.height};
     return box.width > 0 && box.height > 0;
+}
+
+bool SwayServer::settledContentBox(const std::string& appId, LayoutBox& box, int timeoutMs) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    LayoutBox last{-1, -1, 0, 0};
+    for (int agreeing = 0; agreeing < 3;) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        const bool found = contentBox(appId, box);
+        agreeing = found && box.x == last.x && box.y == last.y ? agreeing + 1 : (found ? 1 : 0);
+        last = box;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 bool SwayServer::moveTo(int x, int y) const {

@@ -1,6 +1,6 @@
-// The runtime folder is the compositor user's and mode 0700, as a session's would be;
-// root reaches inside it all the same. The compositor is stopped with SIGTERM and then
-// SIGKILL after a bounded wait, so a hung one never outlives its test.
+// The runtime folder is the compositor user's and mode 0700, as a session's would be,
+// until the socket is there; root reaches inside it all the same. The compositor is stopped with
+// SIGTERM and then SIGKILL after a bounded wait, so a hung one never outlives its test.
 #include "tests/platform/display/UnprivilegedCompositor.h"
 
 #include <signal.h>
@@ -42,8 +42,8 @@ UnprivilegedCompositor::UnprivilegedCompositor() {
         return;
     }
     folder_ = pattern;
-    if (geteuid() == 0 && (chown(pattern, compositorUser, compositorUser) != 0 ||
-                           chmod(pattern, 0700) != 0)) {
+    if (geteuid() == 0 &&
+        (chown(pattern, compositorUser, compositorUser) != 0 || chmod(pattern, 0700) != 0)) {
         failure_ = "the runtime folder could not be handed to uid 65534";
     }
 }
@@ -65,8 +65,18 @@ UnprivilegedCompositor::~UnprivilegedCompositor() {
 }
 
 std::vector<std::string> UnprivilegedCompositor::clientEnvironment() const {
-    return {"XDG_RUNTIME_DIR=" + folder_, "WAYLAND_DISPLAY=" + socket_, "DISPLAY=",
-            "WAYLAND_SOCKET="};
+    return {"XDG_RUNTIME_DIR=" + folder_, "WAYLAND_DISPLAY=" + socket_,
+            "DISPLAY=", "WAYLAND_SOCKET="};
+}
+
+std::vector<std::string>
+UnprivilegedCompositor::clientEnvironmentIn(const std::string& folder) const {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::filesystem::create_symlink(folder_ + "/" + socket_, folder + "/" + socket_, ignored);
+    std::vector<std::string> environment = clientEnvironment();
+    environment.push_back("XDG_RUNTIME_DIR=" + folder); // replaces the compositor's
+    return environment;
 }
 
 int UnprivilegedCompositor::runClient(const std::vector<std::string>& argv, std::string& output,
@@ -118,8 +128,8 @@ bool UnprivilegedCompositor::start(const std::vector<std::string>& argv,
     command.insert(command.end(), environment.begin(), environment.end());
     command.insert(command.end(), argv.begin(), argv.end());
     socket_ = socketName;
-    compositor_ = std::make_unique<ChildProcess>(command, std::vector<std::string>{}, logPath(),
-                                                 logPath());
+    compositor_ =
+        std::make_unique<ChildProcess>(command, std::vector<std::string>{}, logPath(), logPath());
     if (!compositor_->started()) {
         fail("the compositor could not be started");
         return false;
@@ -135,6 +145,15 @@ bool UnprivilegedCompositor::start(const std::vector<std::string>& argv,
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // The program under test, started as root, gives up every capability once its ICMP
+    // socket is open, and is then an outsider to the compositor user's files: the
+    // folder is opened for passing through and the socket for connecting, as an X
+    // server's socket is.
+    const std::string socket = folder_ + "/" + socketName;
+    if (geteuid() == 0 && (chmod(folder_.c_str(), 0711) != 0 || chmod(socket.c_str(), 0666) != 0)) {
+        fail("the compositor's socket could not be opened to the program");
+        return false;
     }
     return true;
 }

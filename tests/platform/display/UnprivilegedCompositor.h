@@ -11,6 +11,14 @@
 #include <string>
 #include <vector>
 
+// A rectangle in the layout's (logical) pixels: where a window is on the outputs.
+struct LayoutBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 class UnprivilegedCompositor {
   public:
     UnprivilegedCompositor();
@@ -25,6 +33,10 @@ class UnprivilegedCompositor {
     const std::string& socketName() const { return socket_; }
     // XDG_RUNTIME_DIR and WAYLAND_DISPLAY for a client, and no X display.
     virtual std::vector<std::string> clientEnvironment() const;
+    // The same for a program that keeps files of its own in its runtime folder (as the
+    // accessibility bridge does): folder is made for it and reaches the compositor's
+    // socket through a link, as a session's runtime folder is its user's own.
+    std::vector<std::string> clientEnvironmentIn(const std::string& folder) const;
     // Runs a client of this compositor to its end (bounded), its output in output.
     int runClient(const std::vector<std::string>& argv, std::string& output,
                   int timeoutMs = 5000) const;

@@ -16,9 +16,9 @@ WestonServer::WestonServer(Backend backend) {
                                                        "[shell]\npanel-position=none\n"
                                                        "background-color=0xff203040\n"
                                                        "locking=false\n");
-    std::vector<std::string> argv{"weston",   "--config=" + config, "--use-pixman",
-                                  "--socket=" + westonSocket,
-                                  "--width=800", "--height=600"};
+    std::vector<std::string> argv{"weston",       "--config=" + config,
+                                  "--use-pixman", "--socket=" + westonSocket,
+                                  "--width=800",  "--height=600"};
     std::vector<std::string> environment;
     if (backend == Backend::NestedInX) {
         xServer_ = std::make_unique<XvfbServer>();
@@ -42,8 +42,7 @@ bool WestonServer::xdotool(const std::vector<std::string>& arguments) const {
     std::vector<std::string> argv{"xdotool"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::string ignored;
-    return !xDisplay().empty() &&
-           runProgram(argv, {"DISPLAY=" + xDisplay()}, 10000, ignored) == 0;
+    return !xDisplay().empty() && runProgram(argv, {"DISPLAY=" + xDisplay()}, 10000, ignored) == 0;
 }
 
 bool WestonServer::clickAt(int x, int y, int button) const {
