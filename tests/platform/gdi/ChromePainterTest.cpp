@@ -85,7 +85,7 @@ TEST(ChromePainter, TheSmallArrowIsFourRowsPointingItsWay) {
 // The cross fills eight by seven context pixels centred in its rectangle, is the same
 // mirrored either way, and above scale 1 is stepped at the device's resolution: some
 // blocks of a context pixel are partly ink.
-TEST(ChromePainter, TheCrossIsCentredSymmetricAndDrawnAtTheDeviceResolution) {
+TEST(ChromePainter, CrossCentredSymmetricAtDeviceResolution) {
     const COLORREF ink = RGB(0, 0, 0);
     for (int scale : {1, 2, 3}) {
         GdiTestTarget target(20, 20, scale);

@@ -29,9 +29,9 @@ COLORREF sys(int index) {
     return GetSysColor(index);
 }
 
-class ClientFrameAtScale : public ::testing::TestWithParam<int> {};
+class FrameAt : public ::testing::TestWithParam<int> {};
 
-TEST_P(ClientFrameAtScale, TheClientRectangleIsLeftAloneAndTheFrameCoversTheRest) {
+TEST_P(FrameAt, ClientLeftAloneFrameCoversRest) {
     const int s = GetParam();
     for (bool active : {true, false}) {
         FrameImage image(clientW, clientH, s);
@@ -71,7 +71,7 @@ void expectBlocks(const FrameImage& image, const std::vector<ColourAt>& points, 
     }
 }
 
-TEST_P(ClientFrameAtScale, EveryEdgeAndFaceHasItsColoursInWholeDeviceBlocks) {
+TEST_P(FrameAt, EdgesInWholeDeviceBlocks) {
     const RECT c = closeBox;
     const std::vector<ColourAt> frame = {
         {"border outer top-left", 0, 0, COLOR_3DLIGHT},
@@ -130,7 +130,7 @@ TEST_P(ClientFrameAtScale, EveryEdgeAndFaceHasItsColoursInWholeDeviceBlocks) {
     }
 }
 
-TEST_P(ClientFrameAtScale, TheTitleIsInTheCaptionColoursAndClearOfTheCloseButton) {
+TEST_P(FrameAt, TitleInCaptionColoursClearOfClose) {
     const int s = GetParam();
     for (bool active : {true, false}) {
         FrameImage image(clientW, clientH, s);
@@ -155,7 +155,7 @@ TEST_P(ClientFrameAtScale, TheTitleIsInTheCaptionColoursAndClearOfTheCloseButton
 
 // Enlarging a picture drawn at scale 1 gives uniform blocks; text drawn at the device's
 // resolution has edges inside them.
-TEST(ClientFrame, AtScaleTwoTheTitleIsDrawnAtTheDeviceResolution) {
+TEST(ClientFrame, TitleAtScaleTwoIsDeviceSharp) {
     FrameImage image(clientW, clientH, 2);
     image.paint(shortTitle, true, false);
     int mixedBlocks = 0;
@@ -171,7 +171,7 @@ TEST(ClientFrame, AtScaleTwoTheTitleIsDrawnAtTheDeviceResolution) {
     EXPECT_GT(mixedBlocks, 50);
 }
 
-TEST_P(ClientFrameAtScale, ALongTitleIsCutWithAnEllipsisBeforeTheCloseButton) {
+TEST_P(FrameAt, LongTitleEllipsisBeforeClose) {
     const int s = GetParam();
     const std::u16string longTitles[] = {
         u"A title far longer than the caption bar of a window two hundred pixels wide",
@@ -195,7 +195,7 @@ TEST_P(ClientFrameAtScale, ALongTitleIsCutWithAnEllipsisBeforeTheCloseButton) {
     }
 }
 
-TEST_P(ClientFrameAtScale, AnEmptyTitleLeavesTheBarPlain) {
+TEST_P(FrameAt, EmptyTitleLeavesBarPlain) {
     const int s = GetParam();
     FrameImage image(clientW, clientH, s);
     image.paint(u"", false, false);
@@ -204,7 +204,7 @@ TEST_P(ClientFrameAtScale, AnEmptyTitleLeavesTheBarPlain) {
               (bar.right - bar.left) * (bar.bottom - bar.top) * s * s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, ClientFrameAtScale, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Scales, FrameAt, ::testing::Values(1, 2));
 
 TEST(ClientFrame, InsetsAreTheBorderAndTheCaption) {
     const FrameInsets in = ClientFrame::insets();
