@@ -3,6 +3,8 @@
 // or X server between the image and the file.
 #include "tests/e2e/ProgramRunSupport.h"
 
+#include "tests/support/Within.h"
+
 #include <cairo.h>
 
 #include <chrono>
@@ -19,14 +21,7 @@ const std::string silentLoopback =
     "ip link set lo up && echo 1 > /proc/sys/net/ipv4/icmp_echo_ignore_all";
 
 bool eventually(const std::function<bool()>& condition, int timeoutMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return within(timeoutMs, condition);
 }
 
 std::vector<std::string> lines(const std::string& text) {

@@ -7,6 +7,8 @@
 #include "tests/platform/display/SwayServer.h"
 #include "tests/platform/display/WestonServer.h"
 
+#include "tests/support/Within.h"
+
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -15,17 +17,6 @@
 #include <thread>
 
 namespace {
-
-bool within(int timeoutMs, const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 // The event demo, its lines written as they come.
 std::unique_ptr<ChildProcess> eventDemo(const UnprivilegedCompositor& server,

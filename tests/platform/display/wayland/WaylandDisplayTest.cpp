@@ -7,6 +7,7 @@
 #include "platform/gdi/Gdi.h"
 #include "tests/platform/display/SwayServer.h"
 #include "tests/platform/window/WindowTestSupport.h"
+#include "tests/support/Within.h"
 
 #include <cairo.h>
 
@@ -16,17 +17,6 @@
 #include <thread>
 
 namespace {
-
-bool within(int timeoutMs, const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 // Runs the loop for about ms: the window manager presents, and the display dispatches.
 void runFor(int ms) {
