@@ -68,7 +68,8 @@ void SeatKeyboard::send(uint32_t evdevKey, bool pressed) {
 }
 
 void SeatKeyboard::sendModifiers() {
-    client_.setModifiers(top_, xkb_state_serialize_mods(state_, XKB_STATE_MODS_DEPRESSED) | heldByState_,
+    client_.setModifiers(top_,
+                         xkb_state_serialize_mods(state_, XKB_STATE_MODS_DEPRESSED) | heldByState_,
                          xkb_state_serialize_mods(state_, XKB_STATE_MODS_LATCHED),
                          xkb_state_serialize_mods(state_, XKB_STATE_MODS_LOCKED),
                          xkb_state_serialize_layout(state_, XKB_STATE_LAYOUT_EFFECTIVE));
