@@ -292,6 +292,13 @@ TEST_F(Xkb, ModifierByStateAloneHeldOnce) {
              seat.release(KEY_LEFTSHIFT);
          },
          "+10 -10"},
+        {"shift held since before the focus, then let go",
+         [](SeatKeyboard& seat, XkbKeyboard& keyboard) {
+             seat.holdByState(XKB_MOD_NAME_SHIFT, true); // as after the focus came
+             keyboard.key(seat.top(), KEY_LEFTSHIFT, false, seat.now);
+             seat.holdByState(XKB_MOD_NAME_SHIFT, false);
+         },
+         "+10 -10"},
         {"leave lets go of what the state held",
          [](SeatKeyboard& seat, XkbKeyboard& keyboard) {
              seat.holdByState(XKB_MOD_NAME_CTRL, true);
