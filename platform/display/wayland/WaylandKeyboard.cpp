@@ -135,7 +135,7 @@ bool WaylandKeyboard::deliver(const InputEvent& e) {
         xkb_.key(e.top, static_cast<std::uint32_t>(e.value), e.down, nowMs());
         return true;
     case InputEvent::Kind::keyboardModifiers:
-        xkb_.setModifiers(e.modifiers[0], e.modifiers[1], e.modifiers[2], e.modifiers[3]);
+        xkb_.setModifiers(e.top, e.modifiers[0], e.modifiers[1], e.modifiers[2], e.modifiers[3]);
         return true;
     case InputEvent::Kind::keyboardLeave:
         xkb_.leave(e.top);

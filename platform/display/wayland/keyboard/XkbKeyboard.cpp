@@ -58,11 +58,44 @@ bool XkbKeyboard::setKeymap(const char* text, std::size_t size) {
     return true;
 }
 
-void XkbKeyboard::setModifiers(uint32_t depressed, uint32_t latched, uint32_t locked,
+void XkbKeyboard::setModifiers(HWND top, uint32_t depressed, uint32_t latched, uint32_t locked,
                                uint32_t group) {
-    if (state_ != nullptr) {
-        xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
+    if (state_ == nullptr) {
+        return;
     }
+    xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
+    if (top != nullptr) {
+        matchModifierKeys(top);
+    }
+}
+
+void XkbKeyboard::matchModifierKeys(HWND top) {
+    for (StateModifier& modifier : stateModifiers_) {
+        const bool active = modifierActive(modifier.name);
+        if (active && !modifier.sent && !heldByKey(modifier.virtualKey)) {
+            inputKey(top, modifier.virtualKey, true, false);
+            modifier.sent = true;
+        } else if (!active && modifier.sent) {
+            inputKey(top, modifier.virtualKey, false, false);
+            modifier.sent = false;
+        }
+    }
+}
+
+bool XkbKeyboard::takeOverSentModifier(UINT virtualKey) {
+    bool sent = false;
+    for (StateModifier& modifier : stateModifiers_) {
+        if (modifier.sent && modifier.virtualKey == virtualKey) {
+            modifier.sent = false;
+            sent = true;
+        }
+    }
+    return sent;
+}
+
+bool XkbKeyboard::heldByKey(UINT virtualKey) const {
+    return std::any_of(held_.begin(), held_.end(),
+                       [virtualKey](const HeldKey& key) { return key.virtualKey == virtualKey; });
 }
 
 void XkbKeyboard::setRepeat(int32_t ratePerSecond, int32_t delayMs) {
@@ -84,7 +117,10 @@ void XkbKeyboard::press(HWND top, xkb_keycode_t code, int64_t nowMs) {
     if (held == held_.end()) {
         held_.push_back(HeldKey{code, virtualKey});
     }
-    if (virtualKey != 0) {
+    // The state went first and its key-down is out already: this key takes it over, and
+    // its own key-up lets it go.
+    const bool alreadyDown = takeOverSentModifier(virtualKey);
+    if (virtualKey != 0 && !alreadyDown) {
         inputKey(top, virtualKey, true, false);
     }
     // A key that only carries a sequence on (a dead key) types nothing, so it does not
@@ -106,6 +142,8 @@ void XkbKeyboard::release(HWND top, xkb_keycode_t code) {
     } else {
         virtualKey = virtualKeyOf(code); // went down before the focus came
     }
+    // Held since before the focus came, it was sent for the state: this key-up ends it.
+    takeOverSentModifier(virtualKey);
     if (virtualKey != 0) {
         inputKey(top, virtualKey, false, false);
     }
@@ -118,6 +156,12 @@ void XkbKeyboard::leave(HWND top) {
         }
     }
     held_.clear();
+    for (StateModifier& modifier : stateModifiers_) {
+        if (modifier.sent) {
+            inputKey(top, modifier.virtualKey, false, false);
+            modifier.sent = false;
+        }
+    }
     repeat_.stop();
     if (compose_) {
         compose_->reset();

@@ -29,13 +29,19 @@ class XkbKeyboard {
     // The keymap's XKB text (a trailing NUL may be counted in size). A keymap that does not
     // compile returns false and keeps the previous one. Until one compiles, keys do nothing.
     bool setKeymap(const char* text, std::size_t size);
-    void setModifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group);
+    // Shift, Ctrl or Alt may come only as this state, with no key for it (an on-screen
+    // keyboard, an input method): the window manager then hears that modifier's key go
+    // down, and up when the state lets it go, unless a key of its own already holds it.
+    // top null: the state is taken, nothing is sent.
+    void setModifiers(HWND top, uint32_t depressed, uint32_t latched, uint32_t locked,
+                      uint32_t group);
     // rate 0: no repeat.
     void setRepeat(int32_t ratePerSecond, int32_t delayMs);
     // evdevKey as the compositor sends it (the XKB key code is evdevKey + 8).
     void key(HWND top, uint32_t evdevKey, bool pressed, int64_t nowMs);
     // The focus went away: the keys still held are let go (their key-up reaches the window
-    // manager, so no Shift or Ctrl stays down in its key state), repeat stops and a compose
+    // manager, so no Shift or Ctrl stays down in its key state), as are the modifiers sent
+    // for the state alone; repeat stops and a compose
     // sequence in progress is dropped.
     void leave(HWND top);
     int msUntilRepeat(int64_t nowMs) const;
@@ -49,7 +55,18 @@ class XkbKeyboard {
         UINT virtualKey;
     };
 
+    // A modifier the window manager knows only as a virtual key: Shift, Ctrl, Alt.
+    struct StateModifier {
+        const char* name;
+        UINT virtualKey;
+        bool sent = false; // its key-down was sent for the state, with no key holding it
+    };
+
     void press(HWND top, xkb_keycode_t code, int64_t nowMs);
+    void matchModifierKeys(HWND top);
+    bool heldByKey(UINT virtualKey) const;
+    // A key of that virtual key now holds the modifier sent for the state; true if one was.
+    bool takeOverSentModifier(UINT virtualKey);
     void release(HWND top, xkb_keycode_t code);
     UINT virtualKeyOf(xkb_keycode_t code) const;
     // Types what a key going down gives; true when it carries a sequence on (nothing typed).
@@ -64,4 +81,6 @@ class XkbKeyboard {
     std::unique_ptr<XkbCompose> compose_;
     KeyRepeat repeat_;
     std::vector<HeldKey> held_;
+    StateModifier stateModifiers_[3] = {
+        {XKB_MOD_NAME_SHIFT, 0x10}, {XKB_MOD_NAME_CTRL, 0x11}, {XKB_MOD_NAME_ALT, 0x12}};
 };

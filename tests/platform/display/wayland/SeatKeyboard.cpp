@@ -53,11 +53,23 @@ void SeatKeyboard::tapWith(uint32_t modifier, uint32_t evdevKey) {
     release(modifier);
 }
 
+void SeatKeyboard::holdByState(const char* modifierName, bool held) {
+    const xkb_mod_index_t index = xkb_keymap_mod_get_index(keymap_, modifierName);
+    const xkb_mod_mask_t bit = index != XKB_MOD_INVALID ? 1u << index : 0;
+    heldByState_ = held ? heldByState_ | bit : heldByState_ & ~bit;
+    sendModifiers();
+}
+
 void SeatKeyboard::send(uint32_t evdevKey, bool pressed) {
     const xkb_keycode_t code = evdevKey + 8;
     xkb_state_update_key(state_, code, pressed ? XKB_KEY_DOWN : XKB_KEY_UP);
     client_.key(top_, evdevKey, pressed, now);
-    client_.setModifiers(xkb_state_serialize_mods(state_, XKB_STATE_MODS_DEPRESSED),
+    sendModifiers();
+}
+
+void SeatKeyboard::sendModifiers() {
+    client_.setModifiers(top_,
+                         xkb_state_serialize_mods(state_, XKB_STATE_MODS_DEPRESSED) | heldByState_,
                          xkb_state_serialize_mods(state_, XKB_STATE_MODS_LATCHED),
                          xkb_state_serialize_mods(state_, XKB_STATE_MODS_LOCKED),
                          xkb_state_serialize_layout(state_, XKB_STATE_LAYOUT_EFFECTIVE));

@@ -19,6 +19,7 @@ class SeatKeyboard {
     SeatKeyboard(const SeatKeyboard&) = delete;
     SeatKeyboard& operator=(const SeatKeyboard&) = delete;
 
+    HWND top() const { return top_; }
     bool compiled() const { return keymap_ != nullptr; }
     // The keymap as the compositor sends it: its text with the terminating NUL.
     std::string keymapText() const;
@@ -32,14 +33,19 @@ class SeatKeyboard {
     }
     // evdevKey tapped while modifier is held.
     void tapWith(uint32_t modifier, uint32_t evdevKey);
+    // A modifier (XKB_MOD_NAME_SHIFT...) held in the state alone, with no key for it, as an
+    // on-screen keyboard sends it; the modifiers go out at once and with every key after.
+    void holdByState(const char* modifierName, bool held);
     int64_t now = 1000; // the clock handed with each key
 
   private:
     void send(uint32_t evdevKey, bool pressed);
+    void sendModifiers();
 
     XkbKeyboard& client_;
     HWND top_;
     xkb_context* context_;
     xkb_keymap* keymap_ = nullptr;
     xkb_state* state_ = nullptr;
+    xkb_mod_mask_t heldByState_ = 0;
 };

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -241,6 +242,85 @@ TEST_F(Xkb, BadKeymapRefusedLastKept) {
     seat.tap(KEY_Y);
     keyboard->key(top, 0xFFFFFFFFu, true, 0); // beyond any key code
     EXPECT_EQ(heard(), "+5A z -5A");
+}
+
+// What wtype, input methods and on-screen keyboards send: a modifier in the state alone,
+// no key for it. The window manager's key state must still see it, once, and let it go.
+TEST_F(Xkb, ModifierByStateAloneHeldOnce) {
+    struct Row {
+        const char* name;
+        std::function<void(SeatKeyboard&, XkbKeyboard&)> steps;
+        const char* heard;
+    };
+    const Row rows[] = {
+        {"shift by state, then tab",
+         [](SeatKeyboard& seat, XkbKeyboard&) {
+             seat.holdByState(XKB_MOD_NAME_SHIFT, true);
+             seat.tap(KEY_TAB);
+             seat.holdByState(XKB_MOD_NAME_SHIFT, false);
+             seat.tap(KEY_TAB);
+         },
+         "+10 +09 -09 -10 +09 ^09 -09"},
+        {"ctrl by state, then a and backspace",
+         [](SeatKeyboard& seat, XkbKeyboard&) {
+             seat.holdByState(XKB_MOD_NAME_CTRL, true);
+             seat.tap(KEY_A);
+             seat.tap(KEY_BACKSPACE);
+             seat.holdByState(XKB_MOD_NAME_CTRL, false);
+         },
+         "+11 +41 ^01 -41 +08 -08 -11"},
+        {"alt by state",
+         [](SeatKeyboard& seat, XkbKeyboard&) {
+             seat.holdByState(XKB_MOD_NAME_ALT, true);
+             seat.holdByState(XKB_MOD_NAME_ALT, true); // the same state again: no second down
+             seat.holdByState(XKB_MOD_NAME_ALT, false);
+         },
+         "+12 -12"},
+        {"real shift key, then its state",
+         [](SeatKeyboard& seat, XkbKeyboard&) {
+             seat.press(KEY_LEFTSHIFT);
+             seat.holdByState(XKB_MOD_NAME_SHIFT, true);
+             seat.release(KEY_LEFTSHIFT); // the state still holds Shift: down again for it
+             seat.holdByState(XKB_MOD_NAME_SHIFT, false);
+         },
+         "+10 -10 +10 -10"},
+        {"state first, then the real shift key",
+         [](SeatKeyboard& seat, XkbKeyboard&) {
+             seat.holdByState(XKB_MOD_NAME_SHIFT, true);
+             seat.press(KEY_LEFTSHIFT);
+             seat.holdByState(XKB_MOD_NAME_SHIFT, false);
+             seat.release(KEY_LEFTSHIFT);
+         },
+         "+10 -10"},
+        {"shift held since before the focus, then let go",
+         [](SeatKeyboard& seat, XkbKeyboard& keyboard) {
+             seat.holdByState(XKB_MOD_NAME_SHIFT, true); // as after the focus came
+             keyboard.key(seat.top(), KEY_LEFTSHIFT, false, seat.now);
+             seat.holdByState(XKB_MOD_NAME_SHIFT, false);
+         },
+         "+10 -10"},
+        {"leave lets go of what the state held",
+         [](SeatKeyboard& seat, XkbKeyboard& keyboard) {
+             seat.holdByState(XKB_MOD_NAME_CTRL, true);
+             keyboard.leave(seat.top());
+             seat.holdByState(XKB_MOD_NAME_CTRL, false);
+         },
+         "+11 -11"},
+    };
+    for (const Row& row : rows) {
+        SeatKeyboard seat(*keyboard, top, "us");
+        ASSERT_TRUE(seat.sendKeymap());
+        row.steps(seat, *keyboard);
+        EXPECT_EQ(heard(), row.heard) << row.name;
+    }
+}
+
+TEST_F(Xkb, ModifierStateWithoutFocusSendsNothing) {
+    SeatKeyboard seat(*keyboard, top, "us");
+    ASSERT_TRUE(seat.sendKeymap());
+    keyboard->setModifiers(nullptr, 1u << 0, 0, 0, 0); // Shift, before the focus came
+    EXPECT_EQ(keyboard->pointerKeyState(), static_cast<unsigned>(MK_SHIFT));
+    EXPECT_EQ(heard(), "");
 }
 
 TEST_F(Xkb, PointerStateHasShiftControl) {
