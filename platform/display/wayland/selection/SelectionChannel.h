@@ -68,7 +68,9 @@ class SelectionChannel {
     Offer* findOffer(wl_proxy* proxy);
     Held* heldBy(wl_proxy* source);
     void drop(Held& held);
-    bool readOffer(wl_proxy* offer, const std::string& type, std::string& bytes);
+    bool readOffer(wl_proxy* offer, const std::string& type,
+                   std::chrono::steady_clock::time_point deadline, std::string& bytes);
+    void takeInArrivedEvents();
     bool flushWithin(std::chrono::steady_clock::time_point deadline);
 
     wl_display* display_;
