@@ -107,10 +107,16 @@ bool SelectionChannel::readOffer(wl_proxy* offer, const std::string& type,
     }
     // The request carries a copy of the write end; ours goes, so the end of the owner's
     // writing is seen as the end of the pipe.
+    reading_ = offer;
     receive(offer, type.c_str(), fds[1]);
     close(fds[1]);
     const bool read = flushWithin(deadline) && readWholePipe(fds[0], deadline, maxReadBytes, bytes);
     close(fds[0]);
+    reading_ = nullptr;
+    if (readingLetGo_) {
+        readingLetGo_ = false;
+        offerDone(offer);
+    }
     return read;
 }
 
@@ -176,6 +182,10 @@ void SelectionChannel::selectionOffered(wl_proxy* offer) {
 
 void SelectionChannel::offerDone(wl_proxy* offer) {
     if (offer == nullptr || offer == selection_ || findOffer(offer) == nullptr) {
+        return;
+    }
+    if (offer == reading_) {
+        readingLetGo_ = true; // destroyed once its read ends
         return;
     }
     std::erase_if(offers_, [offer](const Offer& known) { return known.proxy == offer; });

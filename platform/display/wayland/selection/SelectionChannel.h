@@ -81,4 +81,6 @@ class SelectionChannel {
     std::vector<Offer> offers_;     // introduced and not yet destroyed
     wl_proxy* selection_ = nullptr; // another program's, among offers_
     unsigned selectionEvents_ = 0;  // how many the compositor has sent
+    wl_proxy* reading_ = nullptr;   // the offer whose pipe we read now
+    bool readingLetGo_ = false;     // replaced meanwhile: destroyed once the read ends
 };
