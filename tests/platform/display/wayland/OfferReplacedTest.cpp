@@ -100,7 +100,7 @@ class OfferReplaced : public ::testing::Test {
     std::unique_ptr<FakeChannel> channel;
 };
 
-TEST_F(OfferReplaced, TheNewerOfferIsReadWhenTheOldAnswersNothing) {
+TEST_F(OfferReplaced, OldAnsweringNothingReadsTheNewer) {
     wl_proxy* old = offerNamed(1);
     wl_proxy* newer = offerNamed(2);
     channel->announce(old, "text/plain;charset=utf-8");
@@ -118,7 +118,7 @@ TEST_F(OfferReplaced, TheNewerOfferIsReadWhenTheOldAnswersNothing) {
     EXPECT_EQ(channel->received, std::vector<wl_proxy*>{newer});
 }
 
-TEST_F(OfferReplaced, AnOldOfferThatAnsweredKeepsItsText) {
+TEST_F(OfferReplaced, AnsweredOldOfferKeepsItsText) {
     wl_proxy* old = offerNamed(1);
     channel->announce(old, "text/plain;charset=utf-8");
     channel->answers[old] = "one\ntwo";
@@ -129,7 +129,7 @@ TEST_F(OfferReplaced, AnOldOfferThatAnsweredKeepsItsText) {
     EXPECT_EQ(channel->received, std::vector<wl_proxy*>{old});
 }
 
-TEST_F(OfferReplaced, AnEmptySelectionNotReplacedIsEmpty) {
+TEST_F(OfferReplaced, EmptyAnswerNotReplacedIsEmpty) {
     channel->announce(offerNamed(1), "UTF8_STRING");
     std::u16string text = u"before";
     ASSERT_TRUE(channel->get(text));
