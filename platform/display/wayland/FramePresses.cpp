@@ -9,6 +9,10 @@ FramePresses::Action FramePresses::route(const InputEvent& event, int clientWidt
     const bool isButton = event.kind == InputEvent::Kind::button;
     const bool left = isButton && event.value == 1;
     const FrameSpot spot = ClientFrame::hitTest(event.x, event.y, clientWidth, clientHeight);
+    const bool pressSeen = leftDown_;
+    if (left) {
+        leftDown_ = event.down;
+    }
     if (closePushed_) {
         if (!left || event.down) {
             return Action::none; // the pushed button holds the pointer until it comes up
@@ -26,7 +30,12 @@ FramePresses::Action FramePresses::route(const InputEvent& event, int clientWidt
         forClient.y -= in.top;
         return Action::toClient;
     }
-    if (!left || !event.down) {
+    if (left && !event.down) {
+        // A press we never saw (sent before the pointer's enter, while the click was
+        // activating the window) came up over the button: the click was meant for it.
+        return !pressSeen && spot == FrameSpot::Close ? Action::close : Action::none;
+    }
+    if (!left) {
         return Action::none;
     }
     if (spot == FrameSpot::Caption) {

@@ -1,7 +1,8 @@
 // What the pointer does on a window with a client-drawn frame: a press that began on the
 // client area stays the client's until its button comes up (as a drag off the window's
 // edge does), a left press on the caption moves the window, one on the close button
-// pushes it, and its release over the button asks to close. No Wayland calls here: the
+// pushes it, and its release over the button asks to close (as does a release over
+// it whose press never reached us). No Wayland calls here: the
 // top-level does what the answer says.
 #pragma once
 
@@ -26,4 +27,5 @@ class FramePresses {
   private:
     bool closePushed_ = false;
     int clientButtons_ = 0; // presses that began on the client area and are still down
+    bool leftDown_ = false; // a left press was seen and its release not yet
 };

@@ -64,41 +64,77 @@ bool SelectionChannel::set(const std::u16string& text, uint32_t serial) {
 
 bool SelectionChannel::get(std::u16string& text) {
     wl_display_dispatch_queue_pending(display_, queue_);
-    if (held_.source != nullptr) {
-        text = held_.text;
-        return true;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(readTimeoutMs);
+    // The compositor may replace the offer while we read it (sway does at each keyboard
+    // enter) and answer the old one with nothing: the newer one is read in the time left.
+    while (true) {
+        if (held_.source != nullptr) {
+            text = held_.text;
+            return true;
+        }
+        wl_proxy* reading = selection_;
+        const Offer* offer = reading != nullptr ? findOffer(reading) : nullptr;
+        if (offer == nullptr) {
+            return false;
+        }
+        const std::string type = preferredTextType(offer->types);
+        if (type.empty()) {
+            text.clear();
+            return true;
+        }
+        std::string bytes;
+        const bool read = readOffer(reading, type, deadline, bytes);
+        takeInArrivedEvents();
+        const bool replaced = selection_ != reading || held_.source != nullptr;
+        if (!replaced || (read && !bytes.empty()) ||
+            std::chrono::steady_clock::now() >= deadline) {
+            if (!read) {
+                return false;
+            }
+            text = selectionText(type, bytes);
+            return true;
+        }
     }
-    const Offer* offer = selection_ != nullptr ? findOffer(selection_) : nullptr;
-    if (offer == nullptr) {
-        return false;
-    }
-    const std::string type = preferredTextType(offer->types);
-    if (type.empty()) {
-        text.clear();
-        return true;
-    }
-    std::string bytes;
-    if (!readOffer(selection_, type, bytes)) {
-        return false;
-    }
-    text = selectionText(type, bytes);
-    return true;
 }
 
-bool SelectionChannel::readOffer(wl_proxy* offer, const std::string& type, std::string& bytes) {
+bool SelectionChannel::readOffer(wl_proxy* offer, const std::string& type,
+                                 std::chrono::steady_clock::time_point deadline,
+                                 std::string& bytes) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) < 0) {
         return false;
     }
     // The request carries a copy of the write end; ours goes, so the end of the owner's
     // writing is seen as the end of the pipe.
+    reading_ = offer;
     receive(offer, type.c_str(), fds[1]);
     close(fds[1]);
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(readTimeoutMs);
     const bool read = flushWithin(deadline) && readWholePipe(fds[0], deadline, maxReadBytes, bytes);
     close(fds[0]);
+    reading_ = nullptr;
+    if (readingLetGo_) {
+        readingLetGo_ = false;
+        offerDone(offer);
+    }
     return read;
+}
+
+// Events already on the socket are taken in without waiting; those for the rest of the
+// display are queued for its own loop.
+void SelectionChannel::takeInArrivedEvents() {
+    while (wl_display_prepare_read_queue(display_, queue_) != 0) {
+        if (wl_display_dispatch_queue_pending(display_, queue_) < 0) {
+            return;
+        }
+    }
+    pollfd readable{wl_display_get_fd(display_), POLLIN, 0};
+    if (poll(&readable, 1, 0) > 0) {
+        wl_display_read_events(display_);
+    } else {
+        wl_display_cancel_read(display_);
+    }
+    wl_display_dispatch_queue_pending(display_, queue_);
 }
 
 bool SelectionChannel::flushWithin(std::chrono::steady_clock::time_point deadline) {
@@ -146,6 +182,10 @@ void SelectionChannel::selectionOffered(wl_proxy* offer) {
 
 void SelectionChannel::offerDone(wl_proxy* offer) {
     if (offer == nullptr || offer == selection_ || findOffer(offer) == nullptr) {
+        return;
+    }
+    if (offer == reading_) {
+        readingLetGo_ = true; // destroyed once its read ends
         return;
     }
     std::erase_if(offers_, [offer](const Offer& known) { return known.proxy == offer; });

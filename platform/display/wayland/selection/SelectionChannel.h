@@ -68,7 +68,9 @@ class SelectionChannel {
     Offer* findOffer(wl_proxy* proxy);
     Held* heldBy(wl_proxy* source);
     void drop(Held& held);
-    bool readOffer(wl_proxy* offer, const std::string& type, std::string& bytes);
+    bool readOffer(wl_proxy* offer, const std::string& type,
+                   std::chrono::steady_clock::time_point deadline, std::string& bytes);
+    void takeInArrivedEvents();
     bool flushWithin(std::chrono::steady_clock::time_point deadline);
 
     wl_display* display_;
@@ -79,4 +81,6 @@ class SelectionChannel {
     std::vector<Offer> offers_;     // introduced and not yet destroyed
     wl_proxy* selection_ = nullptr; // another program's, among offers_
     unsigned selectionEvents_ = 0;  // how many the compositor has sent
+    wl_proxy* reading_ = nullptr;   // the offer whose pipe we read now
+    bool readingLetGo_ = false;     // replaced meanwhile: destroyed once the read ends
 };

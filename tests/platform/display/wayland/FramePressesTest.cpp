@@ -50,6 +50,11 @@ TEST(FramePresses, CaptionMovesCloseClosesOnRelease) {
         {"pushed again", button(closeX, closeY, 1, true), Action::pushChanged, true},
         {"a right click while pushed", button(closeX, closeY, 2, true), Action::none, true},
         {"released over it", button(closeX, closeY, 1, false), Action::close, false},
+        // The press went before the pointer's enter, as the click activated the window.
+        {"a release without its press", button(closeX, closeY, 1, false), Action::close, false},
+        {"caption pressed, dragged, let go on the button", button(40, captionY, 1, true),
+         Action::move, false},
+        {"... its release is no close", button(closeX, closeY, 1, false), Action::none, false},
         {"press on the border", button(1, 1, 1, true), Action::none, false},
         {"wheel over the client", {Kind::wheel, nullptr, clientX, clientY, -120}, Action::toClient,
          false},
