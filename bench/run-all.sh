@@ -4,7 +4,9 @@
 # program with its reference round by round, and read the window back from the X server
 # to find the finished frame. Any driver that fails, any run that logged the wrong lines
 # and any missing figure stops the script with a message and a non-zero status.
-# Needs root (ping -i 0), Xvfb, x11-utils and a build with the bench targets.
+# The same figures under Wayland come from a private sway the sway driver starts itself.
+# Needs root (ping -i 0), Xvfb, x11-utils, sway, grim, wtype and a build with the bench
+# targets.
 #   bench/run-all.sh [build dir] [rounds]
 set -euo pipefail
 build=$(realpath "${1:-build-bench}")
@@ -20,8 +22,10 @@ first_frame="$build/bench/window/x11/tolvan_bench_first_frame"
 xvfb_run="$build/bench/app/tolvan_bench_xvfb_run"
 headless_run="$build/bench/app/tolvan_bench_headless_run"
 graph_bench="$build/bench/app/tolvan_bench_app"
+sway_run="$build/bench/wayland/tolvan_bench_sway_run"
 echo_bench="$build/bench/net/tolvan_echo_bench"
-for f in "$program" "$first_frame" "$xvfb_run" "$headless_run" "$graph_bench" "$echo_bench"; do
+for f in "$program" "$first_frame" "$xvfb_run" "$headless_run" "$graph_bench" "$echo_bench" \
+    "$sway_run"; do
     [ -x "$f" ] || fail "missing $f: build it first (cmake --build $build)"
 done
 
@@ -59,6 +63,7 @@ gather() {
 }
 gather "start-up (Xvfb and headless)" "$first_frame" $((rounds * 2)) "$work/tolvan" "$work"
 gather "runs of 99 and of 1 under Xvfb" "$xvfb_run" "$rounds" "$work/tolvan"
+gather "start-up and a run of 99 under sway" "$sway_run" "$rounds" "$work/tolvan"
 gather "headless runs of 99" "$headless_run" $((rounds * 2)) "$work/tolvan" 99
 gather "sendEcho beside ping" "$echo_bench" 1000 "$rounds"
 chain_us=$("$graph_bench" --benchmark_format=csv 2> /dev/null |
@@ -107,6 +112,11 @@ row "one request in a run, Xvfb: slope from 50 to 99 ((99 − 50) / 49), first c
     "$ratio" "≤ 1.2" "$(verdict "$ratio" 1.2)" "$(spread xvfb_slope_ratio_ping)"
 row "the same slope, second click" "$(get xvfb_warm_slope_us) µs" \
     "ping per echo $(get ping_per_echo_us) µs" "$(get xvfb_warm_slope_ratio_ping)" "–" "–"
+ratio=$(get sway_run99_ratio_ping)
+row "99 echoes, sway, first click of a fresh process: click to the finished frame (dated by grim, one picture $(get sway_picture_ms) ms: shown after $(get sway_run99_click_to_finished_not_before_ms) ms, by the time given)" \
+    "$(get sway_run99_click_to_finished_ms) ms" \
+    "\`ping -c 99 -i 0 -q\` $(get sway_ping99_ms) ms" "$ratio" "–" "–" \
+    "$(spread sway_run99_ratio_ping)"
 ratio=$(get headless_run_ratio_ping)
 row "99 echoes, headless: whole process (start, run, close)" "$(get headless_run_tool_ms) ms" \
     "\`ping -c 99 -i 0 -q\` $(get headless_run_ping_ms) ms" "$ratio" "≤ 5" "$(verdict "$ratio" 5)" \
@@ -115,6 +125,9 @@ ratio=$(get first_frame_ratio_floor)
 row "start to the finished first frame, Xvfb" "$(get first_frame_tool_ms) ms" \
     "four-font floor $(get first_frame_floor_ms) ms" "$ratio" "≤ 1.0" "$(verdict "$ratio" 1.0)" \
     "$(spread first_frame_ratio_floor)"
+ratio=$(calc "%.2f" "$(get sway_first_frame_tool_ms) / $(get first_frame_floor_ms)")
+row "start to the finished first frame, sway (dated by grim)" "$(get sway_first_frame_tool_ms) ms" \
+    "four-font floor under Xvfb $(get first_frame_floor_ms) ms" "$ratio" "–" "–"
 peak_floor=$(get peak_floor_kib)
 peak_run=$(get peak_after_run_tool_kib)
 ratio=$(calc "%.2f" "$peak_run / $peak_floor")

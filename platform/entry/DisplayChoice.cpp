@@ -3,9 +3,11 @@
 #include "platform/entry/DisplayChoice.h"
 
 #include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/display/wayland/WaylandBackend.h"
 #include "platform/display/x11/X11Backend.h"
 #include "platform/window/DisplayBackend.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -33,17 +35,47 @@ bool installX11(std::string& error) {
     return true;
 }
 
+bool installWayland(std::string& error) {
+    std::string reason;
+    std::unique_ptr<DisplayBackend> backend = openWaylandDisplay(reason);
+    if (backend == nullptr) {
+        error = reason + "; set WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or TOLVAN_DISPLAY=x11";
+        return false;
+    }
+    setDisplayBackend(std::move(backend));
+    return true;
+}
+
+// A desktop session names its compositor in WAYLAND_DISPLAY; one that is named but does
+// not answer (a stale name left in the environment) leaves the choice to X.
+bool installAutomatic(std::string& error) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland != nullptr && *wayland != '\0') {
+        std::string reason;
+        if (std::unique_ptr<DisplayBackend> backend = openWaylandDisplay(reason)) {
+            setDisplayBackend(std::move(backend));
+            return true;
+        }
+    }
+    return installX11(error);
+}
+
 } // namespace
 
 bool installDisplayBackend(const char* displayChoice, const char* scriptPath, std::string& error) {
     if (displayChoice != nullptr && std::strcmp(displayChoice, "headless") == 0) {
         return installHeadless(scriptPath, error);
     }
-    if (displayChoice == nullptr || *displayChoice == '\0' ||
-        std::strcmp(displayChoice, "x11") == 0) {
+    if (displayChoice == nullptr || *displayChoice == '\0') {
+        return installAutomatic(error);
+    }
+    if (std::strcmp(displayChoice, "x11") == 0) {
         return installX11(error);
     }
-    error =
-        std::string("TOLVAN_DISPLAY=") + displayChoice + " names no display; use x11 or headless";
+    if (std::strcmp(displayChoice, "wayland") == 0) {
+        return installWayland(error);
+    }
+    error = std::string("TOLVAN_DISPLAY=") + displayChoice +
+            " names no display; use wayland, x11 or headless";
     return false;
 }

@@ -6,6 +6,7 @@
 #include "platform/gdi/RectMath.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -65,6 +66,28 @@ bool nearOrigin(const POINT p[3]) {
         }
     }
     return true;
+}
+
+// The cross's device runs at a scale: each device row holds one run of each diagonal.
+// The lower half mirrors the upper, so the cross is the same turned upside down
+// whichever way the rounding goes.
+std::vector<DeviceRun> crossRuns(int scale) {
+    const int width = crossWidth * scale, height = crossHeight * scale, thick = 2 * scale;
+    const int travel = width - thick;
+    auto along = [&](int row) {
+        const bool lower = 2 * row >= height;
+        const int from = lower ? height - 1 - row : row;
+        const int offset = (from * travel + (height - 1) / 2) / (height - 1);
+        return lower ? travel - offset : offset;
+    };
+    std::vector<DeviceRun> runs;
+    runs.reserve(static_cast<std::size_t>(height) * 2);
+    for (int row = 0; row < height; ++row) {
+        const int a = along(row);
+        runs.push_back({row, a, a + thick});
+        runs.push_back({row, travel - a, width - a});
+    }
+    return runs;
 }
 
 } // namespace
@@ -134,5 +157,20 @@ void paintSmallArrow(HDC dc, const RECT& rect, ArrowDirection direction, COLORRE
         } else {
             strip(dc, cx - rows / 2 + i, cy - half, 1, 2 * half + 1, colour);
         }
+    }
+}
+
+void paintCross(HDC dc, const RECT& rect, COLORREF colour) {
+    DeviceContext* context = DeviceContext::find(dc);
+    if (context == nullptr) {
+        return;
+    }
+    const RECT r = rectNormal(rect);
+    const POINT at{r.left + (r.right - r.left - crossWidth) / 2,
+                   r.top + (r.bottom - r.top - crossHeight) / 2};
+    DrawingSession session(*context);
+    if (session.active()) {
+        session.fillRuns(crossRuns(session.deviceScale()), at,
+                         RECT{at.x, at.y, at.x + crossWidth, at.y + crossHeight}, colour);
     }
 }

@@ -1,7 +1,8 @@
 // The classic look's chrome, drawn through our GDI for every part that has it: the two
 // one-pixel rings of raised, sunken and pushed edges, the raised box of a scroll-bar
 // button or thumb, and the arrows on those buttons. The window frames and standard
-// scroll bars and the built-in controls both draw with it; it keeps no state.
+// scroll bars and the built-in controls both draw with it, and so does the caption a
+// client draws where the desktop draws none (its close cross); it keeps no state.
 #pragma once
 
 #include "platform/core/CoreServices.h"
@@ -46,3 +47,9 @@ void paintBox(HDC dc, const RECT& rect, const EdgeColours& colours);
 void paintArrow(HDC dc, const RECT& rect, ArrowDirection direction, COLORREF colour);
 // The standard scroll bars' fixed arrow: four one-pixel rows, seven wide at the base.
 void paintSmallArrow(HDC dc, const RECT& rect, ArrowDirection direction, COLORREF colour);
+// The close button's cross: two diagonals two pixels thick, crossing in a box eight wide
+// and seven tall centred in rect. Above device scale 1 the diagonals are stepped at the
+// device's own resolution, still two context pixels thick, rather than enlarged.
+constexpr int crossWidth = 8;
+constexpr int crossHeight = 7;
+void paintCross(HDC dc, const RECT& rect, COLORREF colour);

@@ -9,6 +9,9 @@
 # the accessibility bus is not started, and only what the program has loaded is told.
 # With --silent-network the program runs in a network namespace whose loopback answers
 # no echo, and the probe reads the tool while it waits 5 s for a reply of a run of 1.
+# With --sway the program is on the sway that SWAYSOCK names, and the window is found,
+# focused, clicked, typed into and closed through swaymsg and wtype instead of xdotool.
+import json
 import os
 import subprocess
 import sys
@@ -21,6 +24,61 @@ from gi.repository import GLib
 program, count_box_x, count_box_y = sys.argv[1], sys.argv[2], sys.argv[3]
 with_bus = "--no-bus" not in sys.argv[4:]
 silent_network = "--silent-network" in sys.argv[4:]
+on_sway = "--sway" in sys.argv[4:]
+
+
+class XDisplay:
+    """The window on an X display, driven by xdotool."""
+
+    def find(self):
+        found = subprocess.run(["xdotool", "search", "--name", "Tolvan"], capture_output=True,
+                               text=True).stdout.split()
+        return found[0] if found else None
+
+    def focus(self, window):
+        subprocess.run(["xdotool", "windowfocus", "--sync", window])
+
+    def key(self, name):
+        subprocess.run(["xdotool", "key", name])
+
+    def click(self, window, x, y):
+        subprocess.run(["xdotool", "mousemove", "--window", window, x, y, "click", "1"])
+
+    def close(self, window):
+        subprocess.run(["xdotool", "windowclose", window])
+
+
+class SwayDisplay:
+    """The window on sway, found in its tree; the window is its client area's corner."""
+
+    def find(self):
+        tree = subprocess.run(["swaymsg", "-r", "-t", "get_tree"], capture_output=True,
+                              text=True).stdout
+        nodes = [json.loads(tree)] if tree else []
+        while nodes:
+            node = nodes.pop()
+            if node.get("app_id") == "tolvan":
+                outer, inner = node["rect"], node["window_rect"]
+                return (outer["x"] + inner["x"], outer["y"] + inner["y"])
+            nodes += node.get("nodes", []) + node.get("floating_nodes", [])
+        return None
+
+    def focus(self, window):
+        subprocess.run(["swaymsg", "[app_id=tolvan] focus"], capture_output=True)
+
+    def key(self, name):
+        subprocess.run(["wtype", "-k", name])
+
+    def click(self, window, x, y):
+        at = "%d %d" % (window[0] + int(x), window[1] + int(y))
+        subprocess.run(["swaymsg", "seat seat0 cursor set " + at + "; seat seat0 cursor press "
+                        "button1; seat seat0 cursor release button1"], capture_output=True)
+
+    def close(self, window):
+        subprocess.run(["swaymsg", "[app_id=tolvan] kill"], capture_output=True)
+
+
+display = SwayDisplay() if on_sway else XDisplay()
 
 
 def say(kind, text):
@@ -53,10 +111,9 @@ def tell_loaded(pid):
 def wait_for_window(timeout):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        found = subprocess.run(["xdotool", "search", "--name", "Tolvan"], capture_output=True,
-                               text=True).stdout.split()
+        found = display.find()
         if found:
-            return found[0]
+            return found
         time.sleep(0.05)
     return None
 
@@ -105,7 +162,7 @@ def run_loop_until(condition, timeout):
 def tab_round(frame, window, events):
     """Tab from the count box round the tab order: the first focus event after each press,
     and at the arrows their states and value, then a value set through AT-SPI."""
-    subprocess.run(["xdotool", "windowfocus", "--sync", window])
+    display.focus(window)
     count = child_named(frame, "entry", "Count").queryText()
     for _ in range(5):
         start = len(events)
@@ -113,7 +170,7 @@ def tab_round(frame, window, events):
         def focus_event():
             return next((e for e in events[start:] if e[0] == "focus:"), None)
 
-        subprocess.run(["xdotool", "key", "Tab"])
+        display.key("Tab")
         run_loop_until(lambda: focus_event() is not None, 5)
         event = focus_event()
         say("TAB", "none" if event is None else "%s | %s" % (event[1], event[2]))
@@ -131,7 +188,7 @@ def tab_round(frame, window, events):
 
 def close(tool, window, errors):
     """The window closed as the desktop closes it: the program ends on its own."""
-    subprocess.run(["xdotool", "windowclose", window])
+    display.close(window)
     try:
         say("EXIT", str(tool.wait(10)))
     except subprocess.TimeoutExpired:
@@ -226,8 +283,7 @@ def main():
         value = child_named(frame, "progress bar", "").queryValue()
         say("VALUE", "%g %g %g" % (value.minimumValue, value.currentValue, value.maximumValue))
 
-        subprocess.run(["xdotool", "mousemove", "--window", window, count_box_x, count_box_y,
-                        "click", "1"])
+        display.click(window, count_box_x, count_box_y)
         run_loop_until(lambda: any(e[0] == "focus:" and e[1] == "entry" and e[2] == "Count"
                                    for e in events), 5)
         tab_round(frame, window, events)

@@ -4,33 +4,7 @@
 
 #include "tests/e2e/WindowShot.h"
 
-#include <chrono>
-#include <sstream>
-#include <thread>
 #include <unistd.h>
-
-const std::string programTitle = " Tolvan v1.9 [vYTE]";
-
-bool eventually(const std::function<bool()>& condition, int timeoutMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        result.push_back(line);
-    }
-    return result;
-}
 
 void ProgramOnXvfb::SetUp() {
     if (!XvfbServer::installed()) {
@@ -87,17 +61,8 @@ void ProgramOnXvfb::startRun(const std::string& host, const std::string& count) 
     clickAt(spot::pingX, spot::pingY);
 }
 
-ProgramOnXvfb::Ending ProgramOnXvfb::endAfter(const std::function<void()>& close) {
-    const auto asked = std::chrono::steady_clock::now();
-    close();
-    Ending ending;
-    ending.code = program_->waitFor(5000);
-    if (ending.code >= 0) {
-        ending.ms = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now() - asked)
-                                          .count());
-    }
-    return ending;
+Ending ProgramOnXvfb::endAfter(const std::function<void()>& close) {
+    return ::endAfter(*program_, close);
 }
 
 std::string ProgramOnXvfb::errors() {
@@ -116,16 +81,6 @@ void ProgramOnXvfb::xdotool(std::vector<std::string> arguments) {
         << arguments[1];
 }
 
-std::vector<std::string> inOwnNamespace(const std::string& program, const std::string& setup,
-                                        bool mounts) {
-    std::vector<std::string> argv{"unshare", "-n"};
-    if (mounts) {
-        argv.push_back("-m");
-    }
-    argv.insert(argv.end(), {"sh", "-c", setup + " && exec \"$0\"", program});
-    return argv;
-}
-
 void BlockedOnXvfb::SetUp() {
     if (geteuid() != 0) {
         GTEST_SKIP() << "a network namespace of its own needs root";
@@ -134,6 +89,5 @@ void BlockedOnXvfb::SetUp() {
 }
 
 std::vector<std::string> BlockedOnXvfb::command(const std::string& program) {
-    return inOwnNamespace(program,
-                          "ip link set lo up && echo 1 > /proc/sys/net/ipv4/icmp_echo_ignore_all");
+    return inOwnNamespace(program, silentLoopback);
 }

@@ -5,6 +5,7 @@
 // loopback answers no echo, so each request waits the whole 5 s.
 #pragma once
 
+#include "tests/e2e/ProgramRunSupport.h"
 #include "tests/platform/display/ChildProcess.h"
 #include "tests/platform/display/X11Probe.h"
 #include "tests/platform/display/XvfbServer.h"
@@ -16,12 +17,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-extern const std::string programTitle;
-
-// Polls the condition every 20 ms until it holds (true) or the time is up (false).
-bool eventually(const std::function<bool()>& condition, int timeoutMs);
-std::vector<std::string> lines(const std::string& text);
 
 class ProgramOnXvfb : public ::testing::Test {
   protected:
@@ -35,12 +30,7 @@ class ProgramOnXvfb : public ::testing::Test {
     // A person starting a run: the count typed over the count box's text (when one is
     // given), the host typed into the host box, then a click on "Ping".
     void startRun(const std::string& host, const std::string& count = "");
-    // How long the program took to end after close() with its exit code; ms is -1 and
-    // code -1 when it did not end within 5 s.
-    struct Ending {
-        long ms = -1;
-        int code = -1;
-    };
+    // How long the program took to end after close() with its exit code (see Ending).
     Ending endAfter(const std::function<void()>& close);
 
     void clickAt(int x, int y, int button = 1);
@@ -55,11 +45,6 @@ class ProgramOnXvfb : public ::testing::Test {
     std::unique_ptr<X11Probe> probe_;
     unsigned long window_ = 0;
 };
-
-// A shell command line that sets up the namespace the program runs in and then runs it:
-// `unshare -n` (and -m when mounts is true) around `sh -c "SETUP && exec PROGRAM"`.
-std::vector<std::string> inOwnNamespace(const std::string& program, const std::string& setup,
-                                        bool mounts = false);
 
 class BlockedOnXvfb : public ProgramOnXvfb {
   protected:

@@ -22,7 +22,8 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
 [ "$(field Recommends)" = at-spi2-core ] || fail "Recommends: $(field Recommends)"
 depends=$(field Depends)
 depended=$(tr ',' '\n' <<< "$depends" | awk '{ print $1 }')
-for needed in libc6 libcairo2 libpango-1.0-0 libx11-6 fonts-liberation2 libatk-bridge2.0-0; do
+for needed in libc6 libcairo2 libpango-1.0-0 libx11-6 libwayland-client0 libwayland-cursor0 libxkbcommon0 \
+    fonts-liberation2 libatk-bridge2.0-0; do
     grep -qxF "$needed" <<< "$depended" || fail "Depends lacks $needed: $depends"
 done
 # libstdc++6 is not asked for: the program links the C++ library in (app/CMakeLists.txt),

@@ -3,7 +3,7 @@
 // for the next wait, so no input is delivered from inside a clipboard call.
 #include "platform/display/x11/X11Clipboard.h"
 
-#include "platform/display/x11/X11Text.h"
+#include "platform/display/DesktopText.h"
 
 #include <X11/Xatom.h>
 

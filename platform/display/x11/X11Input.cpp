@@ -3,8 +3,9 @@
 // the motion that directly follows it, so a fast drag costs one message, not dozens.
 #include "platform/display/x11/X11Input.h"
 
-#include "platform/display/x11/X11Keys.h"
-#include "platform/display/x11/X11Text.h"
+#include "platform/display/DesktopText.h"
+#include "platform/display/KeySymbols.h"
+#include "platform/display/TypedCharacters.h"
 #include "platform/window/DisplayBackend.h"
 #include "platform/window/WindowInput.h"
 #include "platform/window/WindowServices.h"
@@ -24,16 +25,6 @@ unsigned keyStateOf(unsigned int state) {
     keys |= (state & ShiftMask) ? static_cast<unsigned>(MK_SHIFT) : 0;
     keys |= (state & ControlMask) ? static_cast<unsigned>(MK_CONTROL) : 0;
     return keys;
-}
-
-// Control characters that the handheld types for a key: the ones with a key of their
-// own (Return, Tab, Backspace, Escape) and Ctrl with a letter; not Delete (0x7F). Ctrl+
-// Backspace types nothing there (the key deletes a word), where X gives 0x08 for it.
-bool typedCharacter(char16_t c, unsigned int state) {
-    if (c == 0x08 && (state & ControlMask)) {
-        return false;
-    }
-    return c != 0x7F && c != 0;
 }
 
 } // namespace
@@ -129,7 +120,7 @@ bool X11Input::keyPress(HWND top, XKeyEvent& event, XIC inputContext) {
         delivered = true;
     }
     for (char16_t c : utf16FromUtf8(text)) {
-        if (typedCharacter(c, event.state)) {
+        if (typedCharacter(c, (event.state & ControlMask) != 0)) {
             inputChar(top, c);
             delivered = true;
         }

@@ -3,7 +3,7 @@
 // destroyed by the desktop. The title goes out as UTF-8 and in the legacy encoding.
 #include "platform/display/x11/X11TopLevel.h"
 
-#include "platform/display/x11/X11Text.h"
+#include "platform/display/DesktopText.h"
 #include "platform/window/DisplayBackend.h"
 
 #include <X11/Xatom.h>

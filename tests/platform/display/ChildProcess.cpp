@@ -97,6 +97,14 @@ int ChildProcess::waitFor(int timeoutMs) {
     return status_;
 }
 
+bool ChildProcess::ended() {
+    int status = 0;
+    if (pid_ > 0 && status_ < 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    return pid_ <= 0 || status_ >= 0;
+}
+
 int runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                int timeoutMs, std::string& output) {
     char pattern[] = "/tmp/tolvan-output-XXXXXX";

@@ -26,6 +26,8 @@ class ChildProcess {
     // The exit code, 128 + signal when killed by one, or -1 when it did not end in time
     // (it is then killed).
     int waitFor(int timeoutMs);
+    // Whether the child has ended, looked at without waiting and without killing it.
+    bool ended();
 
   private:
     pid_t pid_ = -1;

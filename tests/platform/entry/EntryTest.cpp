@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -48,12 +52,14 @@ TEST(Entry, WithoutAUsableDisplayItStopsBeforeWinMain) {
     const std::string missing = "cannot open the X display (DISPLAY is not set); set DISPLAY, "
                                 "or TOLVAN_DISPLAY=headless for tests";
     const Refusal refusals[] = {
-        {"nothing set", {"DISPLAY=", "TOLVAN_DISPLAY="}, missing.c_str()},
+        {"nothing set", {"DISPLAY=", "WAYLAND_DISPLAY=", "TOLVAN_DISPLAY="}, missing.c_str()},
         {"x11 asked, nothing set", {"DISPLAY=", "TOLVAN_DISPLAY=x11"}, missing.c_str()},
         {"no such server",
-         {"DISPLAY=unix:64999", "TOLVAN_DISPLAY="},
+         {"DISPLAY=unix:64999", "WAYLAND_DISPLAY=", "TOLVAN_DISPLAY="},
          "cannot open the X display \"unix:64999\"; set DISPLAY"},
-        {"unknown display", {"TOLVAN_DISPLAY=wayland"}, "TOLVAN_DISPLAY=wayland names no display"},
+        {"unknown display",
+         {"TOLVAN_DISPLAY=quartz"},
+         "TOLVAN_DISPLAY=quartz names no display; use wayland, x11 or headless"},
         {"unreadable script",
          {"TOLVAN_DISPLAY=headless", "TOLVAN_SCRIPT=/nonexistent/tolvan-script.txt"},
          "cannot use the input script \"/nonexistent/tolvan-script.txt\""},
@@ -147,9 +153,72 @@ TEST(Entry, X11IsTheDefaultWhenADisplayOpens) {
     }
     XvfbServer server;
     ASSERT_TRUE(server.running());
-    const ProbeRun run = runProbe({"DISPLAY=" + server.display(), "TOLVAN_DISPLAY="});
+    const ProbeRun run = runProbe({"DISPLAY=" + server.display(), "WAYLAND_DISPLAY=", "TOLVAN_DISPLAY="});
     EXPECT_EQ(run.exitCode, 7) << run.errors;
     EXPECT_EQ(run.output, "WinMain instance=1 previous=0 show=1 backend=other line=[]\n");
+}
+
+// A runtime folder of its own with a compositor socket that takes connections (the kernel
+// completes them) and never says a word.
+class SilentCompositor {
+  public:
+    SilentCompositor() {
+        char pattern[] = "/tmp/tolvan-entry-wayland-XXXXXX";
+        folder_ = mkdtemp(pattern) != nullptr ? pattern : "";
+        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, (folder_ + "/silent").c_str(), sizeof address.sun_path - 1);
+        listening_ = !folder_.empty() && fd_ >= 0 &&
+                     bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     listen(fd_, 8) == 0;
+    }
+    ~SilentCompositor() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+        std::filesystem::remove_all(folder_);
+    }
+    bool listening() const { return listening_; }
+    std::string runtimeDir() const { return "XDG_RUNTIME_DIR=" + folder_; }
+
+  private:
+    std::string folder_;
+    int fd_ = -1;
+    bool listening_ = false;
+};
+
+// Asked for, a compositor that is missing or mute stops the start with a message; left
+// to the choice, it hands the start to X (here missing as well, so X's message shows).
+// A mute one costs a bounded wait, not a hang.
+TEST(Entry, MissingOrMuteWaylandIsNotWaitedFor) {
+    SilentCompositor silent;
+    ASSERT_TRUE(silent.listening());
+    const char* xMissing = "cannot open the X display (DISPLAY is not set)";
+    const Refusal refusals[] = {
+        {"wayland asked, no compositor",
+         {"TOLVAN_DISPLAY=wayland", "WAYLAND_DISPLAY=nothing-here", silent.runtimeDir()},
+         "cannot connect to the Wayland compositor \"nothing-here\"; set WAYLAND_DISPLAY"},
+        {"wayland asked, compositor mute",
+         {"TOLVAN_DISPLAY=wayland", "WAYLAND_DISPLAY=silent", silent.runtimeDir()},
+         "cannot connect to the Wayland compositor \"silent\": it does not answer"},
+        {"chosen, no compositor",
+         {"TOLVAN_DISPLAY=", "DISPLAY=", "WAYLAND_DISPLAY=nothing-here", silent.runtimeDir()},
+         xMissing},
+        {"chosen, compositor mute",
+         {"TOLVAN_DISPLAY=", "DISPLAY=", "WAYLAND_DISPLAY=silent", silent.runtimeDir()},
+         xMissing},
+    };
+    for (const Refusal& refusal : refusals) {
+        const auto started = std::chrono::steady_clock::now();
+        const ProbeRun run = runProbe(refusal.environment);
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(run.exitCode, 1) << refusal.name;
+        EXPECT_NE(run.errors.find(std::string("tolvan: ") + refusal.message), std::string::npos)
+            << refusal.name << ": " << run.errors;
+        EXPECT_EQ(run.output.find("WinMain"), std::string::npos) << refusal.name;
+        EXPECT_LT(took, std::chrono::seconds(5)) << refusal.name;
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The chrome painter that frames, standard scroll bars and controls share: each preset's
 // ring colours at the corners, the same rings as DrawEdge where both exist, and a
-// rectangle too small for a ring left untouched.
+// rectangle too small for a ring left untouched; the small arrow and the close cross.
 #include "GdiTestTarget.h"
 
 #include "platform/gdi/ChromePainter.h"
@@ -80,6 +80,38 @@ TEST(ChromePainter, TheSmallArrowIsFourRowsPointingItsWay) {
     EXPECT_EQ(target.at(8, 6), ink) << "the point is at the top";
     EXPECT_EQ(target.at(5, 6), background);
     EXPECT_EQ(target.at(5, 9), ink) << "the base is at the bottom";
+}
+
+// The cross fills eight by seven context pixels centred in its rectangle, is the same
+// mirrored either way, and above scale 1 is stepped at the device's resolution: some
+// blocks of a context pixel are partly ink.
+TEST(ChromePainter, CrossCentredSymmetricAtDeviceResolution) {
+    const COLORREF ink = RGB(0, 0, 0);
+    for (int scale : {1, 2, 3}) {
+        GdiTestTarget target(20, 20, scale);
+        target.fill(background);
+        ScopedDc dc(&target);
+        paintCross(dc, RECT{2, 3, 18, 17}, ink);
+        const RECT box = target.inkBox(background);
+        EXPECT_EQ(box.left, 6 * scale) << scale;
+        EXPECT_EQ(box.top, 6 * scale) << scale;
+        EXPECT_EQ(box.right, 14 * scale) << scale;
+        EXPECT_EQ(box.bottom, 13 * scale) << scale;
+        int partlyInk = 0;
+        for (int y = box.top; y < box.bottom; ++y) {
+            for (int x = box.left; x < box.right; ++x) {
+                const int mirrorX = box.right - 1 - (x - box.left);
+                const int mirrorY = box.bottom - 1 - (y - box.top);
+                ASSERT_EQ(target.at(x, y), target.at(mirrorX, y)) << scale << ": " << x << "," << y;
+                ASSERT_EQ(target.at(x, y), target.at(x, mirrorY)) << scale << ": " << x << "," << y;
+                const int bx = x - x % scale, by = y - y % scale;
+                partlyInk += target.at(x, y) != target.at(bx, by) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(partlyInk > 0, scale > 1) << scale;
+        EXPECT_EQ(target.at(box.left, box.top), ink) << "a stroke starts at each corner";
+        EXPECT_EQ(target.at(box.left + 4 * scale, box.top), background) << "open at the top";
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// Both conversions go through the core library's code-page calls, so that the X side
+// Both conversions go through the core library's code-page calls, so that the displays
 // and the rest of the platform agree on every odd character.
-#include "platform/display/x11/X11Text.h"
+#include "platform/display/DesktopText.h"
 
 #include "platform/core/CoreServices.h"
 

@@ -1,11 +1,12 @@
-// The built program as a screen reader meets it: under Xvfb, in a D-Bus session of its
-// own with the accessibility bus started and assistive technology switched on, a pyatspi
-// probe (AccessProbe.py) reads the accessible tree, types the host through AT-SPI,
-// presses "Ping" through its action, reads the log after the run of 4, clicks into the
-// count box and presses Tab round the tab order from there, reading and setting the
-// arrows on the way; this test checks what it reports. Without an accessibility bus the
-// program loads nothing of the bridge.
+// The built program as a screen reader meets it, under Xvfb and under sway (the same probe
+// and the same checks, since accessibility goes over D-Bus whatever the display): in a D-Bus
+// session of its own with the accessibility bus started and assistive technology switched on, a
+// pyatspi probe (AccessProbe.py) reads the accessible tree, types the host through AT-SPI, presses
+// "Ping" through its action, reads the log after the run of 4, clicks into the count box and
+// presses Tab round the tab order from there, reading and setting the arrows on the way; this test
+// checks what it reports. Without an accessibility bus the program loads nothing of the bridge.
 #include "tests/platform/display/ChildProcess.h"
+#include "tests/platform/display/SwayServer.h"
 #include "tests/platform/display/XvfbServer.h"
 
 #include <gtest/gtest.h>
@@ -54,13 +55,16 @@ std::vector<std::string> split(const std::string& text, const std::string& separ
     return parts;
 }
 
-class AccessOnXvfb : public ::testing::Test {
+enum class Screen { Xvfb, Sway };
+
+class AccessOn : public ::testing::TestWithParam<Screen> {
   protected:
     void SetUp() override {
-        if (!XvfbServer::installed()) {
+        const bool onSway = GetParam() == Screen::Sway;
+        if (!onSway && !XvfbServer::installed()) {
             GTEST_SKIP() << "Xvfb is not installed, so there is no X server to test against";
         }
-        for (const char* needed : {"dbus-run-session", "xdotool"}) {
+        for (const char* needed : {"dbus-run-session", onSway ? "wtype" : "xdotool"}) {
             ASSERT_TRUE(programOnPath(needed)) << needed << " is needed (scripts/install-deps.sh)";
         }
         ASSERT_TRUE(std::filesystem::exists("/usr/libexec/at-spi-bus-launcher"))
@@ -73,12 +77,23 @@ class AccessOnXvfb : public ::testing::Test {
             std::filesystem::copy_file(file, folder_ / std::filesystem::path(file).filename(),
                                        std::filesystem::copy_options::overwrite_existing);
         }
-        server_ = std::make_unique<XvfbServer>();
-        ASSERT_TRUE(server_->running()) << "Xvfb did not start";
+        if (onSway) {
+            sway_ = std::make_unique<SwayServer>();
+            ASSERT_TRUE(sway_->running()) << sway_->failure();
+            environment_ = sway_->clientEnvironmentIn((folder_ / "runtime").string());
+            environment_.push_back("TOLVAN_DISPLAY=wayland");
+        } else {
+            server_ = std::make_unique<XvfbServer>();
+            ASSERT_TRUE(server_->running()) << "Xvfb did not start";
+            environment_ = {"DISPLAY=" + server_->display(), "TOLVAN_DISPLAY="};
+        }
+        environment_.insert(environment_.end(),
+                            {"AT_SPI_BUS_ADDRESS=", "DBUS_SESSION_BUS_ADDRESS="});
     }
 
     void TearDown() override {
         server_.reset();
+        sway_.reset();
         if (!folder_.empty()) {
             std::filesystem::remove_all(folder_);
         }
@@ -97,21 +112,22 @@ class AccessOnXvfb : public ::testing::Test {
         if (!mode.empty()) {
             command.push_back(mode);
         }
+        if (sway_ != nullptr) {
+            command.push_back("--sway");
+        }
         std::string output;
-        const int code =
-            runProgram(command,
-                       {"DISPLAY=" + server_->display(),
-                        "TOLVAN_DISPLAY=", "AT_SPI_BUS_ADDRESS=", "DBUS_SESSION_BUS_ADDRESS="},
-                       60000, output);
+        const int code = runProgram(command, environment_, 60000, output);
         EXPECT_EQ(code, 0) << output;
         return output;
     }
 
     std::filesystem::path folder_;
     std::unique_ptr<XvfbServer> server_;
+    std::unique_ptr<SwayServer> sway_;
+    std::vector<std::string> environment_;
 };
 
-TEST_F(AccessOnXvfb, ReaderPressesPingHearsLogAndFocus) {
+TEST_P(AccessOn, ReaderPressesPingHearsLogAndFocus) {
     const std::string output = probe();
     const auto found = facts(output);
     ASSERT_EQ(found.count("ERROR"), 0u) << output;
@@ -231,7 +247,7 @@ TEST_F(AccessOnXvfb, ReaderPressesPingHearsLogAndFocus) {
     EXPECT_EQ(found.count("STDERR"), 0u) << output;
 }
 
-TEST_F(AccessOnXvfb, NoBusLoadsNothingOfTheBridge) {
+TEST_P(AccessOn, NoBusLoadsNothingOfTheBridge) {
     const auto found = facts(probe("--no-bus"));
     ASSERT_EQ(found.count("ERROR"), 0u);
     for (const std::string& library : all(found, "LOADED")) {
@@ -240,13 +256,9 @@ TEST_F(AccessOnXvfb, NoBusLoadsNothingOfTheBridge) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // A run of 1 to a loopback that answers no echo, in a network namespace of the program's
 // own: the request waits its whole 5 s with the interface thread blocked.
-TEST_F(AccessOnXvfb, ReaderAnsweredDuringAnEchoWait) {
+TEST_P(AccessOn, ReaderAnsweredDuringAnEchoWait) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "a network namespace of its own needs root";
     }
@@ -269,5 +281,10 @@ TEST_F(AccessOnXvfb, ReaderAnsweredDuringAnEchoWait) {
     EXPECT_EQ(ended[1], " Destination Host Unreachable (code#3)\\r\\n");
     EXPECT_EQ(all(found, "EXIT"), std::vector<std::string>{"0"}) << output;
 }
+
+INSTANTIATE_TEST_SUITE_P(Screen, AccessOn, ::testing::Values(Screen::Xvfb, Screen::Sway),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                             return info.param == Screen::Xvfb ? "Xvfb" : "Sway";
+                         });
 
 } // namespace

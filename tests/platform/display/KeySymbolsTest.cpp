@@ -1,5 +1,5 @@
 // The key symbols that become virtual-key codes, and that any other gives 0.
-#include "platform/display/x11/X11Keys.h"
+#include "platform/display/KeySymbols.h"
 
 #include <X11/keysym.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(X11Keys, MapsTheKeysTheControlsUse) {
+TEST(KeySymbols, MapsTheKeysTheControlsUse) {
     struct Row {
         unsigned long keySym;
         UINT virtualKey;
@@ -33,7 +33,7 @@ TEST(X11Keys, MapsTheKeysTheControlsUse) {
     }
 }
 
-TEST(X11Keys, UnknownSymbolsGiveNoKey) {
+TEST(KeySymbols, UnknownSymbolsGiveNoKey) {
     const unsigned long unknown[] = {0, XK_exclam, XK_adiaeresis, XK_Menu, XK_F13, 0xFFFFFFFFul};
     for (unsigned long keySym : unknown) {
         EXPECT_EQ(virtualKeyFromKeySym(keySym), 0u) << "keysym " << keySym;

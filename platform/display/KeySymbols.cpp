@@ -1,7 +1,7 @@
-// The table from X key symbols to virtual-key codes. Letters map case-blind to 'A'..'Z'
+// The table from key symbols to virtual-key codes. Letters map case-blind to 'A'..'Z'
 // and digits to '0'..'9', as the handheld's keyboard driver reports them whatever the
 // shift state; the rest is a short fixed table.
-#include "platform/display/x11/X11Keys.h"
+#include "platform/display/KeySymbols.h"
 
 #include <X11/keysym.h>
 

@@ -1,12 +1,12 @@
-// The text the X selections carry: line ends between CR LF and LF in both directions,
+// The text the selections carry: line ends between CR LF and LF in both directions,
 // and STRING's Latin-1 with '?' for what it cannot hold.
-#include "platform/display/x11/X11Text.h"
+#include "platform/display/DesktopText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(X11Text, LfGoingOutAndCrLfComingIn) {
+TEST(DesktopText, LfGoingOutAndCrLfComingIn) {
     struct Row {
         std::u16string text;
         std::u16string desktop;
@@ -31,7 +31,7 @@ TEST(X11Text, LfGoingOutAndCrLfComingIn) {
     }
 }
 
-TEST(X11Text, Latin1IsFirst256ElseQuestionMark) {
+TEST(DesktopText, Latin1IsFirst256ElseQuestionMark) {
     EXPECT_EQ(latin1FromUtf16(u"caf\u00e9 \u00ff"), "caf\xe9 \xff");
     EXPECT_EQ(latin1FromUtf16(u"\u20ac5"), "?5");
     EXPECT_EQ(latin1FromUtf16(u"\U0001F600!"), "?!"); // one character, one mark

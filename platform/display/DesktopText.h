@@ -1,6 +1,7 @@
-// Text between the window manager's UTF-16 and the UTF-8 that X properties, the input
-// method and the clipboard carry. A lone surrogate becomes '?', an invalid UTF-8 byte
-// U+FFFD; both directions always give a complete result, never a partial one.
+// Text between the window manager's UTF-16 and the UTF-8 that the desktop carries (X
+// properties, the input method, keyboard layouts, the selections of X and Wayland). A lone
+// surrogate becomes '?', an invalid UTF-8 byte U+FFFD; both directions always give a complete
+// result, never a partial one.
 #pragma once
 
 #include <string>
