@@ -107,11 +107,15 @@ row "99 echoes, Xvfb, second click in the same process" \
     "\`ping -c 99 -i 0 -q\` $ping99 ms" "$ratio" "≤ 0.8" "$(verdict "$ratio" 0.8)" \
     "$(spread xvfb_warm_run99_ratio_ping)"
 ratio=$(get xvfb_slope_ratio_ping)
-row "one request in a run, Xvfb: slope from 50 to 99 ((99 − 50) / 49), first click" \
-    "$(get xvfb_slope_us) µs" "ping per echo ((1000 − 1) / 999) $(get ping_per_echo_us) µs" \
+# Each round's slope is from the medians of three runs of 99 and three of 50, and ping's
+# cost per echo beside it from the median of three of its differences.
+row "one request in a run, Xvfb: slope from 50 to 99 ((99 − 50) / 49, medians of 3 runs each), first click" \
+    "$(get xvfb_slope_us) µs ($(spread xvfb_slope_us) over the rounds)" \
+    "ping per echo ((1000 − 1) / 999, median of 3) $(get ping_per_echo_us) µs" \
     "$ratio" "≤ 1.2" "$(verdict "$ratio" 1.2)" "$(spread xvfb_slope_ratio_ping)"
 row "the same slope, second click" "$(get xvfb_warm_slope_us) µs" \
-    "ping per echo $(get ping_per_echo_us) µs" "$(get xvfb_warm_slope_ratio_ping)" "–" "–"
+    "ping per echo $(get ping_per_echo_us) µs" "$(get xvfb_warm_slope_ratio_ping)" "–" "–" \
+    "$(spread xvfb_warm_slope_ratio_ping)"
 ratio=$(get sway_run99_ratio_ping)
 row "99 echoes, sway, first click of a fresh process: click to the finished frame (dated by grim, one picture $(get sway_picture_ms) ms: shown after $(get sway_run99_click_to_finished_not_before_ms) ms, by the time given)" \
     "$(get sway_run99_click_to_finished_ms) ms" \

@@ -24,6 +24,8 @@ packages=(
     # `make package` (dpkg-shlibdeps, file) and the package tests (man, desktop-file-validate)
     dpkg-dev file man-db desktop-file-utils
     graphviz
+    # tools/hot-text/profile.sh: which functions a run executes (callgrind)
+    valgrind
     # assistive technology: ATK and its AT-SPI bridge (the program's access module, which
     # loads only when an accessibility bus is there), and what the tests drive it with
     libatk1.0-dev libatk-bridge2.0-dev libglib2.0-dev

@@ -7,7 +7,11 @@
 // same way. Runs of 99, 50 and 1 alternate with `ping -c 99 -i 0 -q 127.0.0.1` and with
 // ping's own cost per echo; the cost of one request with its presents is the slope from
 // the run of 50 to the run of 99, (99 - 50) / 49, and the older (99 - 1) / 98 is kept
-// beside it. Needs root (ping -i 0).
+// beside it. A slope is the difference of two runs of a few milliseconds, so one sample
+// of each moves it by more than itself: each round takes several runs of 99 and of 50,
+// alternating, each a fresh process, and the slope of the round is from the median of
+// each; ping's cost per echo is the median of as many of its own differences in the same
+// round. Needs root (ping -i 0).
 //   tolvan_bench_xvfb_run ROUNDS TOOL   (TOOL in a folder of its own; DISPLAY an Xvfb)
 #include "bench/app/RunLog.h"
 #include "bench/net/Figures.h"
@@ -17,6 +21,7 @@
 #include "bench/window/x11/XTestInput.h"
 #include "tests/app/ControlSpots.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,10 +30,18 @@
 
 namespace {
 
-constexpr std::int64_t quietMicros = 300'000;
-constexpr std::int64_t runLimitMicros = 20'000'000;
+// TOLVAN_BENCH_SLOWDOWN=N stretches the waits N times, for a tool run under a profiler
+// (tools/hot-text/profile.sh); the figures of such a run mean nothing.
+const std::int64_t slowdown = std::max(1, std::atoi(std::getenv("TOLVAN_BENCH_SLOWDOWN")
+                                                        ? std::getenv("TOLVAN_BENCH_SLOWDOWN")
+                                                        : "1"));
+const std::int64_t quietMicros = 300'000 * slowdown;
+const std::int64_t runLimitMicros = 20'000'000 * slowdown;
+const std::int64_t logLimitMicros = 5'000'000 * slowdown;
 // A run presents hundreds of times; reading each back would slow the X server under it.
 constexpr std::int64_t readInterval = 2'000;
+// Runs of 99 and of 50 in one round, and of ping's per-echo difference beside them.
+constexpr int slopeSamples = 3;
 
 struct RunFigures {
     double clickToFinishedMs = 0;
@@ -85,7 +98,7 @@ struct ToolRun {
         out.clickToFinishedMs = static_cast<double>(frame.shownMicros - click) / 1000;
         out.drawings = frame.drawings;
         input.clickAt(spot::logX, spot::logY); // the log, which saves it
-        const std::string why = awaitRunLog(log, count, monotonicMicros() + 5'000'000);
+        const std::string why = awaitRunLog(log, count, monotonicMicros() + logLimitMicros);
         out.peakKib = peakResidentKib(child.pid);
         if (!why.empty()) {
             return fail(why);
@@ -113,10 +126,52 @@ struct ToolRun {
         }
         out.warmClickToFinishedMs = static_cast<double>(frame.shownMicros - click) / 1000;
         input.clickAt(spot::logX, spot::logY);
-        const std::string why = awaitRunLog(log, count, monotonicMicros() + 5'000'000);
+        const std::string why = awaitRunLog(log, count, monotonicMicros() + logLimitMicros);
         return why.empty() || fail("second run: " + why);
     }
 };
+
+// The figures of several runs of one length, each kept for its median.
+struct Samples {
+    std::vector<double> click, warmClick, drawings, peakKib;
+
+    void add(const RunFigures& run) {
+        click.push_back(run.clickToFinishedMs);
+        warmClick.push_back(run.warmClickToFinishedMs);
+        drawings.push_back(run.drawings);
+        peakKib.push_back(static_cast<double>(run.peakKib));
+    }
+};
+
+// Runs of 99 and of 50 by turns; which goes first turns with each pair and each round.
+bool runPairs(ToolRun& of99, ToolRun& of50, int round, Samples& long_runs, Samples& mid_runs) {
+    for (int i = 0; i < slopeSamples; ++i) {
+        RunFigures long_run, mid_run;
+        const bool longFirst = (round + i) % 2 == 0;
+        ToolRun& first = longFirst ? of99 : of50;
+        ToolRun& second = longFirst ? of50 : of99;
+        if (!first.run(longFirst ? long_run : mid_run) ||
+            !second.run(longFirst ? mid_run : long_run)) {
+            return false;
+        }
+        long_runs.add(long_run);
+        mid_runs.add(mid_run);
+    }
+    return true;
+}
+
+// Ping's cost per echo taken as often as the tool's slope, its median; -1 on a failure.
+double medianPingPerEcho(const std::string& scratch) {
+    std::vector<double> perEcho;
+    for (int i = 0; i < slopeSamples; ++i) {
+        const double one = pingMicrosPerEcho(scratch);
+        if (one < 0) {
+            return -1;
+        }
+        perEcho.push_back(one);
+    }
+    return median(perEcho);
+}
 
 } // namespace
 
@@ -140,34 +195,35 @@ int main(int argc, char** argv) {
     std::vector<double> run99, run1, drawings99, peak, ping99, perRequest, pingPerEcho;
     std::vector<double> warm99, warm1, slope, warmSlope;
     for (int round = 0; round < rounds; ++round) {
-        RunFigures long_run, mid_run, short_run;
+        Samples long_runs, mid_runs;
+        RunFigures short_run;
         std::int64_t ping = 0;
         if (round % 2) {
             ping = timePing(99, scratch);
         }
-        if (!of99.run(long_run) || !of50.run(mid_run) || !of1.run(short_run)) {
+        if (!runPairs(of99, of50, round, long_runs, mid_runs) || !of1.run(short_run)) {
             return 2;
         }
         if (round % 2 == 0) {
             ping = timePing(99, scratch);
         }
-        const double perEcho = pingMicrosPerEcho(scratch);
+        const double perEcho = medianPingPerEcho(scratch);
         if (ping < 0 || perEcho < 0) {
             return 2;
         }
-        run99.push_back(long_run.clickToFinishedMs);
+        const double click99 = median(long_runs.click);
+        const double warmClick99 = median(long_runs.warmClick);
+        run99.push_back(click99);
         run1.push_back(short_run.clickToFinishedMs);
-        drawings99.push_back(long_run.drawings);
-        peak.push_back(static_cast<double>(long_run.peakKib));
+        drawings99.push_back(median(long_runs.drawings));
+        peak.push_back(median(long_runs.peakKib));
         ping99.push_back(static_cast<double>(ping) / 1000);
-        perRequest.push_back((long_run.clickToFinishedMs - short_run.clickToFinishedMs) * 1000 /
-                             98);
+        perRequest.push_back((click99 - short_run.clickToFinishedMs) * 1000 / 98);
         pingPerEcho.push_back(perEcho);
-        warm99.push_back(long_run.warmClickToFinishedMs);
+        warm99.push_back(warmClick99);
         warm1.push_back(short_run.warmClickToFinishedMs);
-        slope.push_back((long_run.clickToFinishedMs - mid_run.clickToFinishedMs) * 1000 / 49);
-        warmSlope.push_back(
-            (long_run.warmClickToFinishedMs - mid_run.warmClickToFinishedMs) * 1000 / 49);
+        slope.push_back((click99 - median(mid_runs.click)) * 1000 / 49);
+        warmSlope.push_back((warmClick99 - median(mid_runs.warmClick)) * 1000 / 49);
     }
     printFigure("xvfb_run99_click_to_finished_ms", median(run99));
     printFigure("ping99_ms", median(ping99));
@@ -189,5 +245,7 @@ int main(int argc, char** argv) {
     printSpread("xvfb_run99_ratio_ping", run99, ping99);
     printSpread("xvfb_warm_run99_ratio_ping", warm99, ping99);
     printSpread("xvfb_slope_ratio_ping", slope, pingPerEcho);
+    printSpread("xvfb_warm_slope_ratio_ping", warmSlope, pingPerEcho);
+    printSpread("xvfb_slope_us", slope, std::vector<double>(slope.size(), 1.0));
     return 0;
 }

@@ -118,8 +118,17 @@ void stopProgram(pid_t pid) {
     if (pid <= 0) {
         return;
     }
-    kill(pid, SIGKILL);
+    // A terminate first, so that a tool run under a profiler can write its profile; the
+    // tool itself ends at once on it. What is still there after two seconds is killed.
+    kill(pid, SIGTERM);
     int status = 0;
+    for (int waited = 0; waited < 2000; ++waited) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return;
+        }
+        usleep(1000);
+    }
+    kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
 }
 
