@@ -2,22 +2,23 @@
 // pointer at all: Tab and Shift+Tab to the controls, Enter and Space for "Ping", Up and
 // Down in the count box, Esc, and Tab to the log, which saves it. The same rows as under
 // Xvfb, since the keys mean the same whatever display brings them.
+#include "tests/e2e/KeyRows.h"
 #include "tests/e2e/ProgramOnSway.h"
 
 #include <sstream>
 
 namespace {
 
-// One step of a row: key names between spaces, or a text to type after '='. "shift+Tab"
-// holds Shift around Tab as a keyboard does (its key and its state); "shift~Tab" only
-// sets the Shift state around it, as an on-screen keyboard or an input method does.
-using Steps = std::vector<std::string>;
-
-struct KeyRow {
-    const char* name;
-    Steps steps;
-    int sent; // the count of the run the steps make; the log is saved at the end
-};
+// Besides the rows of every display, "shift~Tab" only sets the Shift state around Tab,
+// as an on-screen keyboard or an input method does ("shift+Tab" presses its key too).
+std::vector<KeyRow> keyRowsOnSway() {
+    std::vector<KeyRow> rows = keyRowsOfEveryDisplay();
+    rows.push_back(
+        KeyRow{"ShiftStateTabsBack",
+               {"shift~Tab shift~Tab", "=127.0.0.1", "Return", "shift~Tab shift~Tab shift~Tab"},
+               4});
+    return rows;
+}
 
 class KeyRowsOnSway : public ProgramOnSway, public ::testing::WithParamInterface<KeyRow> {
   protected:
@@ -61,25 +62,6 @@ TEST_P(KeyRowsOnSway, StepsPingAndSave) {
     EXPECT_EQ(endAfter([&] { closeRequest(); }).code, 0) << errors();
 }
 
-// From the start the focus is on the window itself; Tab goes to the log, the count box,
-// its arrows, the host box, "Ping", then round past the progress bar to the log.
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyRowsOnSway,
-    ::testing::Values(
-        KeyRow{"TabsAndTypedCount",
-               {"Tab Tab", "=3", "Tab Tab", "=127.0.0.1", "Return", "Tab Tab"},
-               3},
-        KeyRow{"ShiftTabsAndEnter",
-               {"shift+Tab shift+Tab", "=127.0.0.1", "Return", "shift+Tab shift+Tab shift+Tab"},
-               4},
-        KeyRow{"ShiftStateTabsBack",
-               {"shift~Tab shift~Tab", "=127.0.0.1", "Return", "shift~Tab shift~Tab shift~Tab"},
-               4},
-        KeyRow{"UpAndDownInCount",
-               {"Tab Tab Up Up Down Up", "Tab Tab", "=127.0.0.1", "Return", "Tab Tab"},
-               6},
-        KeyRow{
-            "EscapeThenSpace", {"Tab Tab Tab Tab", "=127.0.0.1", "Escape", "Tab space", "Tab"}, 4}),
-    [](const ::testing::TestParamInfo<KeyRow>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Keys, KeyRowsOnSway, ::testing::ValuesIn(keyRowsOnSway()), keyRowName);
 
 } // namespace

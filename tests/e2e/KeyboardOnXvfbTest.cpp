@@ -3,6 +3,7 @@
 // "Ping", Up and Down in the count box, Esc, and Tab to the log, which saves it. Also
 // the word keys as X delivers them (Ctrl+BackSpace, Ctrl+Z) and a double click's word
 // offered as PRIMARY, both read back through the PRIMARY selection.
+#include "tests/e2e/KeyRows.h"
 #include "tests/e2e/ProgramOnXvfb.h"
 #include "tests/e2e/WindowShot.h"
 
@@ -16,9 +17,6 @@
 #include <sstream>
 
 namespace {
-
-// One step of a row: xdotool key names between spaces, or a text to type after '='.
-using Steps = std::vector<std::string>;
 
 class KeyboardOnXvfb : public ProgramOnXvfb {
   protected:
@@ -67,16 +65,6 @@ class KeyboardOnXvfb : public ProgramOnXvfb {
     }
 };
 
-struct KeyRow {
-    const char* name;
-    Steps steps;
-    int sent; // the count of the run the steps make; the log is saved at the end
-};
-
-void PrintTo(const KeyRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
 class KeyRowsOnXvfb : public KeyboardOnXvfb, public ::testing::WithParamInterface<KeyRow> {};
 
 TEST_P(KeyRowsOnXvfb, StepsPingAndSave) {
@@ -100,23 +88,8 @@ TEST_P(KeyRowsOnXvfb, StepsPingAndSave) {
     EXPECT_EQ(program_->waitFor(10000), 0) << errors();
 }
 
-// From the start the focus is on the window itself; Tab goes to the log, the count box,
-// its arrows, the host box, "Ping", then round past the progress bar to the log.
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyRowsOnXvfb,
-    ::testing::Values(
-        KeyRow{"TabsAndTypedCount",
-               {"Tab Tab", "=3", "Tab Tab", "=127.0.0.1", "Return", "Tab Tab"},
-               3},
-        KeyRow{"ShiftTabsAndEnter",
-               {"shift+Tab shift+Tab", "=127.0.0.1", "Return", "shift+Tab shift+Tab shift+Tab"},
-               4},
-        KeyRow{"UpAndDownInCount",
-               {"Tab Tab Up Up Down Up", "Tab Tab", "=127.0.0.1", "Return", "Tab Tab"},
-               6},
-        KeyRow{
-            "EscapeThenSpace", {"Tab Tab Tab Tab", "=127.0.0.1", "Escape", "Tab space", "Tab"}, 4}),
-    [](const ::testing::TestParamInfo<KeyRow>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Keys, KeyRowsOnXvfb, ::testing::ValuesIn(keyRowsOfEveryDisplay()),
+                         keyRowName);
 
 TEST_F(KeyboardOnXvfb, CtrlKeysUndoAndDoubleClickOnAWord) {
     ASSERT_TRUE(programOnPath("xclip")) << "xclip is needed to read PRIMARY";
@@ -142,8 +115,8 @@ bool mapFreeKeys(const std::string& displayName, const std::vector<KeySym>& symb
     }
     int first = 0, last = 0, perKey = 0;
     XDisplayKeycodes(display, &first, &last);
-    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1,
-                                      &perKey);
+    KeySym* map =
+        XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perKey);
     std::size_t mapped = 0;
     for (int code = last; code >= first && mapped < symbols.size(); --code) {
         const KeySym* row = map + static_cast<std::ptrdiff_t>(code - first) * perKey;
@@ -170,8 +143,7 @@ TEST_F(KeyboardInUtf8OnXvfb, LettersAndDeadKeysReachHostBox) {
     ASSERT_TRUE(programOnPath("xclip")) << "xclip is needed to read PRIMARY";
     ASSERT_TRUE(mapFreeKeys(server_->display(), {XK_Greek_OMEGA, XK_eacute, XK_dead_acute}));
     run({"Tab Tab Tab Tab", "=\u03a9\u00e9", "dead_acute e", "ctrl+a"});
-    EXPECT_TRUE(eventually([&] { return primary() == "\u03a9\u00e9\u00e9"; }, 3000))
-        << primary();
+    EXPECT_TRUE(eventually([&] { return primary() == "\u03a9\u00e9\u00e9"; }, 3000)) << primary();
     probe_->sendCloseRequest(window_);
     EXPECT_EQ(program_->waitFor(10000), 0) << errors();
 }
