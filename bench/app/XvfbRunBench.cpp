@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ const std::int64_t slowdown = std::max(1, std::atoi(std::getenv("TOLVAN_BENCH_SL
 const std::int64_t quietMicros = 300'000 * slowdown;
 const std::int64_t runLimitMicros = 20'000'000 * slowdown;
 const std::int64_t logLimitMicros = 5'000'000 * slowdown;
+// TOLVAN_BENCH_SMAPS=FILE keeps the memory map of the last run of 99 at its peak, each
+// mapping's resident size, to compare with the floor's (tools/memory/compare-maps.py).
+const char* const smapsCopy = std::getenv("TOLVAN_BENCH_SMAPS");
 // A run presents hundreds of times; reading each back would slow the X server under it.
 constexpr std::int64_t readInterval = 2'000;
 // Runs of 99 and of 50 in one round, and of ping's per-echo difference beside them.
@@ -100,6 +104,11 @@ struct ToolRun {
         input.clickAt(spot::logX, spot::logY); // the log, which saves it
         const std::string why = awaitRunLog(log, count, monotonicMicros() + logLimitMicros);
         out.peakKib = peakResidentKib(child.pid);
+        if (smapsCopy != nullptr && count == 99) {
+            // A file under /proc says its size is 0, so it is read, not copied.
+            std::ifstream map("/proc/" + std::to_string(child.pid) + "/smaps");
+            std::ofstream(smapsCopy) << map.rdbuf();
+        }
         if (!why.empty()) {
             return fail(why);
         }
