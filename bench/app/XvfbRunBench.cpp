@@ -83,6 +83,9 @@ struct ToolRun {
             return fail("the window did not settle after start");
         }
         XTestInput input(watch.display(), x, y);
+        if (slowdown > 1) {
+            input.holdButtonsFor(50 * slowdown);
+        }
         input.clickAt(spot::hostX, spot::hostY); // the host box, which a tap empties
         bool typed = input.type("127.0.0.1");
         input.clickAt(spot::countX, spot::countY);

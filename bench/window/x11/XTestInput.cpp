@@ -11,7 +11,8 @@ void XTestInput::moveTo(int x, int y) {
 
 void XTestInput::pressAndRelease() {
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    // The server waits this long before it takes the release (and anything sent after).
+    XTestFakeButtonEvent(display_, 1, False, holdMillis_);
     XFlush(display_);
 }
 

@@ -14,6 +14,10 @@ class XTestInput {
     XTestInput(Display* display, int originX, int originY)
         : display_(display), originX_(originX), originY_(originY) {}
 
+    // A tool run under a profiler is too slow to paint a pushed button between a press
+    // and a release sent together; holding the button lets it, as at full speed.
+    void holdButtonsFor(unsigned long milliseconds) { holdMillis_ = milliseconds; }
+
     void moveTo(int x, int y);
     void pressAndRelease();
     void clickAt(int x, int y);
@@ -30,4 +34,5 @@ class XTestInput {
     Display* display_;
     int originX_;
     int originY_;
+    unsigned long holdMillis_ = 0;
 };
