@@ -37,8 +37,9 @@ def sections_of(name):
     """The input sections a function's code can sit in (-ffunction-sections)."""
     if name.endswith('.cold'):  # the split-off cold part, run after all
         return ['.text.unlikely.' + name[:-5]]
-    # A complete-object constructor or destructor is an alias of the base one's code.
-    variants = {name, name.replace('C1E', 'C2E', 1), name.replace('D1E', 'D2E', 1)}
+    # A complete-object constructor or destructor is an alias of the base one's code
+    # (C1E for a plain constructor, C1I for a template one: vector<T>(first, last)).
+    variants = {name, re.sub(r'C1(?=[EI])', 'C2', name, count=1), name.replace('D1E', 'D2E', 1)}
     return [prefix + variant for variant in sorted(variants)
             for prefix in ('.text.', '.text.hot.', '.text.startup.')]
 
