@@ -3,10 +3,12 @@
 #   cmake -DKEYSYMDEF=/usr/include/X11/keysymdef.h -DOUTPUT=X11KeySymTable.inc -P KeySymTable.cmake
 # Only the keysyms from 0x100 to 0xffff are written: below them a keysym is its Latin-1
 # character, and from 0x1000000 it carries its code point itself. The rows are sorted by
-# keysym, one row a keysym (the first definition of an alias wins).
+# keysym, one row a keysym (the first definition of an alias wins); the program looks
+# them up by halving.
 file(STRINGS "${KEYSYMDEF}" lines
     REGEX "^#define XK_[A-Za-z0-9_]+[ \t]+0x[0-9a-fA-F]+[ \t]*/\\*[ \t]*\\(?U\\+[0-9a-fA-F]+")
 set(rows "")
+set(seen "")
 foreach(line IN LISTS lines)
     string(REGEX MATCH "0x([0-9a-fA-F]+)[ \t]*/\\*[ \t]*\\(?U\\+([0-9a-fA-F]+)" found "${line}")
     string(TOLOWER "${CMAKE_MATCH_1}" keysym)
@@ -19,18 +21,17 @@ foreach(line IN LISTS lines)
     # Four digits each, so that sorting the text sorts the numbers.
     math(EXPR padding "4 - ${digits}")
     string(REPEAT "0" ${padding} pad)
-    list(APPEND rows "${pad}${keysym} ${character}")
+    list(FIND seen "${pad}${keysym}" before)
+    if(before EQUAL -1)
+        list(APPEND seen "${pad}${keysym}")
+        list(APPEND rows "${pad}${keysym} ${character}")
+    endif()
 endforeach()
 list(SORT rows)
 set(text "// Written by KeySymTable.cmake from ${KEYSYMDEF}; not to be edited.\n")
-set(previous "")
 set(count 0)
 foreach(row IN LISTS rows)
     string(SUBSTRING "${row}" 0 4 keysym)
-    if(keysym STREQUAL previous)
-        continue()
-    endif()
-    set(previous "${keysym}")
     string(SUBSTRING "${row}" 5 -1 character)
     string(APPEND text "{0x${keysym}, 0x${character}},\n")
     math(EXPR count "${count} + 1")
@@ -38,7 +39,4 @@ endforeach()
 if(count LESS 500)
     message(FATAL_ERROR "${KEYSYMDEF} gave only ${count} keysyms with a character")
 endif()
-# Rewritten only when it changed, so that a new run compiles nothing again.
-file(WRITE "${OUTPUT}.new" "${text}")
-file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
-file(REMOVE "${OUTPUT}.new")
+file(WRITE "${OUTPUT}" "${text}")

@@ -15,7 +15,7 @@ namespace {
 
 struct KeySymCharacter {
     std::uint16_t keySym;
-    std::uint16_t character;
+    char32_t character;
 };
 
 constexpr KeySymCharacter legacyCharacters[] = {
