@@ -37,9 +37,9 @@ std::vector<Defined> definedKeySyms() {
             continue;
         }
         unsigned long character = 0;
-        const std::size_t mark = line.find("U+", line.find("/*") == std::string::npos
-                                                      ? line.size()
-                                                      : line.find("/*"));
+        const std::size_t comment = line.find("/*");
+        const std::size_t mark =
+            comment == std::string::npos ? std::string::npos : line.find("U+", comment);
         if (mark != std::string::npos) {
             character = std::stoul(line.substr(mark + 2), nullptr, 16);
         }
@@ -52,9 +52,10 @@ std::vector<Defined> definedKeySyms() {
     return all;
 }
 
-// Where this system's Xlib keeps an older character than keysymdef.h names (Korean's
-// compatibility jamo, APL and a few technical and publishing signs, the kana brackets)
-// or one the header does not name: the header's character is typed there.
+// Where Xlib's own table is older than keysymdef.h: it gives another character (the
+// Korean letters as conjoining jamo where the header names the compatibility ones, the
+// kana brackets, a few technical and publishing signs), none (APL, some technical
+// signs) or one the header does not name. The header's character is typed there.
 bool olderInXlib(KeySym symbol) {
     const KeySym ranges[][2] = {{0x47e, 0x47e}, {0x4a2, 0x4a3}, {0x8a1, 0x8cf}, {0x9df, 0x9e8},
                                 {0xaac, 0xaf9}, {0xba3, 0xbfc}, {0xdde, 0xdde}, {0xea1, 0xefa}};
