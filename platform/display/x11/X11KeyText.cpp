@@ -27,23 +27,40 @@ constexpr KeySym firstUnicodeKeySym = 0x1000000;
 // A dead key alone types its accent, as the spacing symbol of the same name.
 KeySym spacingAccent(KeySym dead) {
     switch (dead) {
-    case XK_dead_grave: return XK_grave;
-    case XK_dead_acute: return XK_acute;
-    case XK_dead_circumflex: return XK_asciicircum;
-    case XK_dead_tilde: return XK_asciitilde;
-    case XK_dead_macron: return XK_macron;
-    case XK_dead_breve: return XK_breve;
-    case XK_dead_abovedot: return XK_abovedot;
-    case XK_dead_diaeresis: return XK_diaeresis;
-    case XK_dead_abovering: return XK_degree;
-    case XK_dead_doubleacute: return XK_doubleacute;
-    case XK_dead_caron: return XK_caron;
-    case XK_dead_cedilla: return XK_cedilla;
-    case XK_dead_ogonek: return XK_ogonek;
-    case XK_dead_iota: return XK_Greek_iota;
-    case XK_dead_voiced_sound: return XK_voicedsound;
-    case XK_dead_semivoiced_sound: return XK_semivoicedsound;
-    default: return dead;
+    case XK_dead_grave:
+        return XK_grave;
+    case XK_dead_acute:
+        return XK_acute;
+    case XK_dead_circumflex:
+        return XK_asciicircum;
+    case XK_dead_tilde:
+        return XK_asciitilde;
+    case XK_dead_macron:
+        return XK_macron;
+    case XK_dead_breve:
+        return XK_breve;
+    case XK_dead_abovedot:
+        return XK_abovedot;
+    case XK_dead_diaeresis:
+        return XK_diaeresis;
+    case XK_dead_abovering:
+        return XK_degree;
+    case XK_dead_doubleacute:
+        return XK_doubleacute;
+    case XK_dead_caron:
+        return XK_caron;
+    case XK_dead_cedilla:
+        return XK_cedilla;
+    case XK_dead_ogonek:
+        return XK_ogonek;
+    case XK_dead_iota:
+        return XK_Greek_iota;
+    case XK_dead_voiced_sound:
+        return XK_voicedsound;
+    case XK_dead_semivoiced_sound:
+        return XK_semivoicedsound;
+    default:
+        return dead;
     }
 }
 
@@ -147,8 +164,8 @@ std::string keySymText(KeySym symbol, unsigned int state) {
 KeySym keyEventSymbol(const XKeyEvent& event) {
     KeySym symbol = NoSymbol;
     unsigned int consumed = 0;
-    if (!XkbLookupKeySym(event.display, static_cast<KeyCode>(event.keycode), event.state,
-                         &consumed, &symbol)) {
+    if (!XkbLookupKeySym(event.display, static_cast<KeyCode>(event.keycode), event.state, &consumed,
+                         &symbol)) {
         return NoSymbol;
     }
     if ((event.state & LockMask) != 0) {

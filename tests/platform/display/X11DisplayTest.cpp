@@ -2,8 +2,9 @@
 // side shows of a window (title, size limits, place, visibility, pixels), how X events
 // come back as messages, the bounded wait, a window destroyed by another client, the
 // CLIPBOARD and PRIMARY selections between two connections and with xclip as the peer,
-// what the display still serves while the thread is blocked, and events left in Xlib's
-// queue after a burst.
+// what the display still serves while the thread is blocked, events left in Xlib's
+// queue after a burst, and keys typed with the locale left alone until a dead key opens
+// the input method.
 // GoogleTest comes before Xlib, whose None and Bool macros would break its headers.
 #include <gtest/gtest.h>
 
@@ -18,13 +19,13 @@
 #include <X11/keysym.h>
 
 #include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
-#include <optional>
-#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 

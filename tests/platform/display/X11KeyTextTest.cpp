@@ -81,8 +81,8 @@ class KeyTextOnXvfb : public ::testing::Test {
         ASSERT_NE(display_, nullptr);
         int first = 0, last = 0, perKey = 0;
         XDisplayKeycodes(display_, &first, &last);
-        KeySym* map = XGetKeyboardMapping(display_, static_cast<KeyCode>(first),
-                                          last - first + 1, &perKey);
+        KeySym* map =
+            XGetKeyboardMapping(display_, static_cast<KeyCode>(first), last - first + 1, &perKey);
         for (int code = first; code <= last; ++code) {
             const KeySym* row = map + static_cast<std::ptrdiff_t>(code - first) * perKey;
             if (std::all_of(row, row + perKey, [](KeySym s) { return s == NoSymbol; })) {
@@ -165,8 +165,8 @@ TEST_F(KeyTextOnXvfb, EveryKeySymTypesWhatXLookupStringTypes) {
                     EXPECT_EQ(ours, utf8(all[from + i].character)) << std::hex << ourSymbol;
                 } else if (ours != theirs && !olderInXlib(ourSymbol)) {
                     ADD_FAILURE() << std::hex << all[from + i].symbol << " state " << state
-                                  << " sym " << theirSymbol << ": ours " << hex(ours)
-                                  << "theirs " << hex(theirs);
+                                  << " sym " << theirSymbol << ": ours " << hex(ours) << "theirs "
+                                  << hex(theirs);
                 }
             }
         }
