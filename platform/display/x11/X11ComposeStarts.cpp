@@ -4,17 +4,16 @@
 // than the distinct first keys (a few dozen) are kept.
 #include "platform/display/x11/X11ComposeStarts.h"
 
+#include "platform/display/x11/X11Locale.h"
+
 #include <X11/Xlib.h>
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -143,9 +142,8 @@ std::string X11ComposeStarts::systemFile(const std::string& localeDir, std::stri
 }
 
 bool X11ComposeStarts::mayBeKnown() {
-    const char* codeset = nl_langinfo(CODESET);
-    return !inputMethodServerNamed() && !userComposeFile() && codeset != nullptr &&
-           std::strcmp(codeset, "UTF-8") == 0;
+    return !inputMethodServerNamed() && !userComposeFile() &&
+           localeNameIsUtf8(localeNameFromEnvironment());
 }
 
 X11ComposeStarts X11ComposeStarts::forEnvironment() {
@@ -156,8 +154,7 @@ X11ComposeStarts X11ComposeStarts::forEnvironment() {
     if (localeDir.empty()) {
         localeDir = "/usr/share/X11/locale";
     }
-    const char* locale = std::setlocale(LC_CTYPE, nullptr);
-    const std::string file = locale != nullptr ? systemFile(localeDir, locale) : std::string();
+    const std::string file = systemFile(localeDir, localeNameFromEnvironment());
     return file.empty() ? X11ComposeStarts() : ofFile(file);
 }
 

@@ -16,10 +16,10 @@
 class X11ComposeStarts {
   public:
     // Whether forEnvironment may know the starts: no input method server is named, the
-    // user has no compose file of their own, and the locale is UTF-8. Cheap: it reads
-    // no file.
+    // user has no compose file of their own, and the locale the environment names is
+    // UTF-8. Cheap: it reads no file and sets no locale.
     static bool mayBeKnown();
-    // The starts for this process's environment and LC_CTYPE locale (a few
+    // The starts for this process's environment and the locale it names (a few
     // milliseconds: the system file is read).
     static X11ComposeStarts forEnvironment();
     // The starts of the compose file at path (for tests): unknown when it cannot be read

@@ -8,6 +8,8 @@
 
 #include "platform/core/PollSources.h"
 #include "platform/display/x11/X11Backend.h"
+#include "platform/display/x11/X11KeyText.h"
+#include "platform/display/x11/X11Locale.h"
 #include "platform/window/DisplayBackend.h"
 #include "platform/window/WindowInput.h"
 
@@ -20,7 +22,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -59,14 +60,9 @@ void keepBrokenPipesFromKilling() {
     }
 }
 
-// The input method and the UTF-8 title conversion need a locale that X supports.
-void prepareLocale() {
-    if (std::setlocale(LC_CTYPE, "") == nullptr || !XSupportsLocale()) {
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-    }
-}
-
+// The input method needs a locale that X supports; it is set only now.
 XIM openInputMethod(Display* display) {
+    prepareX11Locale();
     XSetLocaleModifiers("");
     XIM method = XOpenIM(display, nullptr, nullptr, nullptr);
     if (method == nullptr) {
@@ -113,7 +109,6 @@ std::unique_ptr<DisplayBackend> openX11Display(std::string& error) {
 }
 
 std::unique_ptr<X11Display> X11Display::open(const char* displayName, std::string& error) {
-    prepareLocale();
     const char* name = displayName != nullptr ? displayName : std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') {
         error = displayFailure(name);
@@ -461,8 +456,7 @@ void X11Display::openInputMethodFor(XKeyEvent& key) {
         composeStartsRead_ = true;
         composeStarts_ = X11ComposeStarts::forEnvironment();
     }
-    KeySym symbol = NoSymbol;
-    XLookupString(&key, nullptr, 0, &symbol, nullptr);
+    const KeySym symbol = keyEventSymbol(key);
     const HWND top = topLevelOf(key.window);
     if (top == nullptr || !composeStarts_.mayStart(symbol)) {
         return;

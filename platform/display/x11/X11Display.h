@@ -1,7 +1,8 @@
 // The X11 display backend: one X window per top-level window, the backing images put on
 // screen, and the X events turned into the window manager's input. Implemented: title
 // (UTF-8), icon, fixed size for fixed frames, position, visibility, expose, mouse
-// buttons and wheel, motion, keys with text from the input method, activation, the
+// buttons and wheel, motion, keys with text from the input method (from the key's own
+// symbol until one opens: the locale is set only then), activation, the
 // close button, desktop moves, the window destroyed by another client (the window is
 // destroyed), the connection lost (the process ends with code 1), and the CLIPBOARD and
 // PRIMARY selections for text. While the program waits on the network it still repaints

@@ -6,13 +6,12 @@
 #include "platform/display/DesktopText.h"
 #include "platform/display/KeySymbols.h"
 #include "platform/display/TypedCharacters.h"
+#include "platform/display/x11/X11KeyText.h"
 #include "platform/window/DisplayBackend.h"
 #include "platform/window/WindowInput.h"
 #include "platform/window/WindowServices.h"
 
-#include <langinfo.h>
-
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -56,11 +55,6 @@ bool X11Input::deliver(HWND top, XEvent& event, XIC inputContext) {
 }
 
 namespace {
-
-bool localeIsUtf8() {
-    const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-}
 
 // A device pixel of the window to the handheld pixel it shows; a pointer dragged off
 // the window's left or top edge stays negative.
@@ -138,22 +132,13 @@ bool X11Input::keyRelease(HWND top, XKeyEvent& event) {
 }
 
 std::string X11Input::typedText(XKeyEvent& event, XIC inputContext, KeySym& keySym) {
-    std::vector<char> buffer(64);
     if (inputContext == nullptr) {
         // Without an input method (none could be opened, or none is open yet because no
-        // key that begins a compose sequence has come): Xlib writes the key's text in
-        // the locale's encoding, UTF-8 in a UTF-8 locale, else taken as Latin-1.
-        const int length =
-            XLookupString(&event, buffer.data(), static_cast<int>(buffer.size()), &keySym, nullptr);
-        if (localeIsUtf8()) {
-            return std::string(buffer.data(), static_cast<std::size_t>(std::max(length, 0)));
-        }
-        std::u16string latin(buffer.data(), buffer.data() + std::max(length, 0));
-        for (char16_t& c : latin) {
-            c = static_cast<unsigned char>(c);
-        }
-        return utf8FromUtf16(latin);
+        // key that begins a compose sequence has come) the text is the symbol's own,
+        // made without Xlib's locale layer.
+        return keyEventText(event, keySym);
     }
+    std::vector<char> buffer(64);
     Status status = 0;
     int length = Xutf8LookupString(inputContext, &event, buffer.data(),
                                    static_cast<int>(buffer.size()), &keySym, &status);

@@ -1,9 +1,12 @@
 // The window has no background of its own (the backing image covers it), keeps its
 // content on resize, and asks for the close button's WM_DELETE_WINDOW rather than being
-// destroyed by the desktop. The title goes out as UTF-8 and in the legacy encoding.
+// destroyed by the desktop. The title goes out as UTF-8 and in the legacy encoding:
+// STRING when Latin-1 holds it, written here; else COMPOUND_TEXT, which only Xlib's
+// locale layer writes, so the locale is prepared for it then.
 #include "platform/display/x11/X11TopLevel.h"
 
 #include "platform/display/DesktopText.h"
+#include "platform/display/x11/X11Locale.h"
 #include "platform/window/DisplayBackend.h"
 
 #include <X11/Xatom.h>
@@ -29,6 +32,21 @@ XIC createInputContext(XIM inputMethod, Window window) {
     }
     return XCreateIC(inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
                      XNClientWindow, window, XNFocusWindow, window, nullptr);
+}
+
+// The title as STRING's Latin-1 bytes, up to a NUL as a C string ends; false when a
+// character lies beyond U+00FF.
+bool latin1Of(const std::u16string& title, std::string& bytes) {
+    for (char16_t c : title) {
+        if (c == u'\0') {
+            break;
+        }
+        if (c > 0xFF) {
+            return false;
+        }
+        bytes += static_cast<char>(c);
+    }
+    return true;
 }
 
 } // namespace
@@ -147,7 +165,24 @@ void X11TopLevel::applyTitle(const std::u16string& title) {
                     bytes, length);
     XChangeProperty(display_, window_, atoms_.netWmIconName, atoms_.utf8String, 8, PropModeReplace,
                     bytes, length);
-    // WM_NAME in STRING or COMPOUND_TEXT, for desktops that do not read _NET_WM_NAME.
+    applyLegacyTitle(title, utf8);
+    shown_.title = title;
+}
+
+// WM_NAME in STRING or COMPOUND_TEXT, for desktops that do not read _NET_WM_NAME.
+void X11TopLevel::applyLegacyTitle(const std::u16string& title, const std::string& utf8) {
+    std::string latin1;
+    if (latin1Of(title, latin1)) {
+        XTextProperty legacy{};
+        legacy.value = reinterpret_cast<unsigned char*>(latin1.data());
+        legacy.encoding = XA_STRING;
+        legacy.format = 8;
+        legacy.nitems = latin1.size();
+        XSetWMName(display_, window_, &legacy);
+        XSetWMIconName(display_, window_, &legacy);
+        return;
+    }
+    prepareX11Locale();
     char* list[] = {const_cast<char*>(utf8.c_str())};
     XTextProperty legacy{};
     if (Xutf8TextListToTextProperty(display_, list, 1, XStdICCTextStyle, &legacy) >= Success) {
@@ -155,7 +190,6 @@ void X11TopLevel::applyTitle(const std::u16string& title) {
         XSetWMIconName(display_, window_, &legacy);
         XFree(legacy.value);
     }
-    shown_.title = title;
 }
 
 void X11TopLevel::applyIcon(const std::vector<unsigned long>& icon) {

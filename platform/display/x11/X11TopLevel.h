@@ -8,6 +8,8 @@
 
 #include <X11/Xlib.h>
 
+#include <string>
+
 class X11TopLevel {
   public:
     X11TopLevel(Display* display, const X11Atoms& atoms, const TopLevelLook& look);
@@ -29,6 +31,7 @@ class X11TopLevel {
   private:
     void createWindow(const TopLevelLook& look);
     void applyTitle(const std::u16string& title);
+    void applyLegacyTitle(const std::u16string& title, const std::string& utf8);
     void applyIcon(const std::vector<unsigned long>& icon);
     void applySizeHints(const TopLevelLook& look);
     // _MOTIF_WM_HINTS: the frame's decorations and what the desktop may do with the window.

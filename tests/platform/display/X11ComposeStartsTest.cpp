@@ -1,16 +1,22 @@
-// The first keys of a compose file, read without Xlib's input method, and the system
-// file found through locale.alias and compose.dir as Xlib finds it.
+// The first keys of a compose file, read without Xlib's input method, the system file
+// found through locale.alias and compose.dir as Xlib finds it, and whether the input
+// method must open at once, from the environment alone.
 // Google Test first: Xlib's headers define None, a name Google Test uses.
 #include <gtest/gtest.h>
 
 #include "platform/display/x11/X11ComposeStarts.h"
+#include "platform/display/x11/X11Locale.h"
 
 #include <X11/keysym.h>
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +79,71 @@ TEST_F(ComposeStarts, SystemFileFoundByAliasesAndDirectory) {
     EXPECT_EQ(X11ComposeStarts::systemFile(dir, "yy_YY.UTF-8"), dir + "/yy_YY.UTF-8/Compose");
     EXPECT_EQ(X11ComposeStarts::systemFile(dir, "zz_ZZ.UTF-8"), "");
     EXPECT_EQ(X11ComposeStarts::systemFile((folder / "none").string(), "C.UTF-8"), "");
+}
+
+} // namespace
+
+namespace {
+
+// The environment as the test gives it, put back afterwards.
+class LocaleEnvironment : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : names) {
+            const char* value = std::getenv(name);
+            saved.emplace_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
+        }
+    }
+    void TearDown() override {
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            if (saved[i]) {
+                setenv(names[i], saved[i]->c_str(), 1);
+            } else {
+                unsetenv(names[i]);
+            }
+        }
+    }
+
+    static constexpr const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG", "XMODIFIERS",
+                                            "XCOMPOSEFILE", "HOME", "XDG_CONFIG_HOME"};
+    std::vector<std::optional<std::string>> saved;
+};
+
+TEST_F(LocaleEnvironment, ComposeDecisionFollowsNamedLocale) {
+    struct Row {
+        const char* lcAll;
+        const char* lcCtype;
+        const char* lang;
+        std::string name;
+        bool mayBeKnown; // false: the input method opens at once
+    };
+    const Row rows[] = {
+        {nullptr, nullptr, nullptr, "C", false},
+        {nullptr, nullptr, "sv_SE.UTF-8", "sv_SE.UTF-8", true},
+        {nullptr, "de_DE.utf8", "sv_SE.ISO-8859-1", "de_DE.utf8", true},
+        {"C", "de_DE.UTF-8", "sv_SE.UTF-8", "C", false},
+        {"", "", "en_US.Utf-8@euro", "en_US.Utf-8@euro", true}, // empty values are skipped
+        {"", "ja_JP.eucJP", "en_US.UTF-8", "ja_JP.eucJP", false},
+        {nullptr, nullptr, "POSIX", "POSIX", false},
+        {nullptr, nullptr, "de_DE@utf8", "de_DE@utf8", false}, // a modifier, no codeset
+    };
+    for (const Row& row : rows) {
+        const char* values[] = {row.lcAll, row.lcCtype, row.lang};
+        for (int i = 0; i < 3; ++i) {
+            values[i] != nullptr ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+        }
+        EXPECT_EQ(localeNameFromEnvironment(), row.name) << row.name;
+        EXPECT_EQ(X11ComposeStarts::mayBeKnown(), row.mayBeKnown) << row.name;
+    }
+    // A server named or a compose file of the user's own opens it at once whatever the locale.
+    setenv("LANG", "sv_SE.UTF-8", 1);
+    setenv("XMODIFIERS", "@im=ibus", 1);
+    EXPECT_FALSE(X11ComposeStarts::mayBeKnown());
+    setenv("XMODIFIERS", "@im=none", 1);
+    EXPECT_TRUE(X11ComposeStarts::mayBeKnown());
+    setenv("XCOMPOSEFILE", "/nonexistent/compose", 1);
+    EXPECT_FALSE(X11ComposeStarts::mayBeKnown());
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 // side shows of a window (title, size limits, place, visibility, pixels), how X events
 // come back as messages, the bounded wait, a window destroyed by another client, the
 // CLIPBOARD and PRIMARY selections between two connections and with xclip as the peer,
-// what the display still serves while the thread is blocked, and events left in Xlib's
-// queue after a burst.
+// what the display still serves while the thread is blocked, events left in Xlib's
+// queue after a burst, and keys typed with the locale left alone until a dead key opens
+// the input method.
 // GoogleTest comes before Xlib, whose None and Bool macros would break its headers.
 #include <gtest/gtest.h>
 
@@ -15,11 +16,16 @@
 #include "tests/platform/display/X11Probe.h"
 #include "tests/platform/display/XvfbServer.h"
 
+#include <X11/keysym.h>
+
 #include <atomic>
 #include <chrono>
+#include <clocale>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -42,6 +48,7 @@ LRESULT recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_MOUSEWHEEL:
+    case WM_CHAR:
     case WM_CLOSE:
     case WM_DESTROY:
         received.push_back({message, wParam, lParam});
@@ -149,6 +156,25 @@ TEST_F(X11DisplayTest, TitleInUtf8AndLegacy) {
     settle();
     EXPECT_EQ(probe_->utf8Property(xWindow(window), "_NET_WM_NAME"), "second");
     EXPECT_EQ(probe_->legacyName(xWindow(window)), "second");
+}
+
+TEST_F(X11DisplayTest, LegacyTitleStringOrCompoundText) {
+    HWND window = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, u"Ping \u00e5\u00e4\u00f6\u00ff\t!");
+    settle();
+    for (const char* property : {"WM_NAME", "WM_ICON_NAME"}) {
+        std::string type;
+        EXPECT_EQ(probe_->rawProperty(xWindow(window), property, type), "Ping \xe5\xe4\xf6\xff\t!");
+        EXPECT_EQ(type, "STRING") << property;
+    }
+    // Beyond Latin-1 Xlib writes it, in COMPOUND_TEXT.
+    SetWindowTextW(window, u"Ping \u20ac \u03a9");
+    settle();
+    for (const char* property : {"WM_NAME", "WM_ICON_NAME"}) {
+        std::string type;
+        EXPECT_FALSE(probe_->rawProperty(xWindow(window), property, type).empty());
+        EXPECT_EQ(type, "COMPOUND_TEXT") << property;
+    }
+    EXPECT_EQ(probe_->legacyName(xWindow(window)), "Ping \u20ac \u03a9");
 }
 
 TEST_F(X11DisplayTest, OnlySizeableFrameResizes) {
@@ -501,6 +527,68 @@ TEST_F(X11DisplayTest, BlockedPasteAndClose) {
     }
     ASSERT_TRUE(pumpUntil([&] { return !received.empty(); }));
     EXPECT_EQ(received[0].message, WM_CLOSE);
+}
+
+// In a UTF-8 locale's environment with the system's compose table: the locale is set
+// only when the input method opens, at the first key that may begin a sequence.
+class X11DisplayInUtf8 : public X11DisplayTest {
+  protected:
+    void SetUp() override {
+        for (const char* name : names) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(value != nullptr ? std::optional<std::string>(value)
+                                                 : std::nullopt);
+            unsetenv(name);
+        }
+        setenv("LC_ALL", "C.UTF-8", 1);
+        setenv("HOME", "/nonexistent", 1); // no compose file of the user's own
+        X11DisplayTest::SetUp();
+    }
+    void TearDown() override {
+        X11DisplayTest::TearDown();
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            saved_[i] ? setenv(names[i], saved_[i]->c_str(), 1) : unsetenv(names[i]);
+        }
+    }
+
+    // Presses and releases the key of each symbol; the characters that came of them.
+    std::u16string type(HWND window, const std::vector<unsigned long>& symbols,
+                        std::size_t expected) {
+        received.clear();
+        for (unsigned long symbol : symbols) {
+            const unsigned code = probe_->keyFor(symbol);
+            EXPECT_NE(code, 0u) << std::hex << symbol;
+            probe_->sendKey(xWindow(window), code, 0, true);
+            probe_->sendKey(xWindow(window), code, 0, false);
+        }
+        std::u16string typed;
+        pumpUntil([&] {
+            typed.clear();
+            for (const Received& r : received) {
+                typed += r.message == WM_CHAR ? static_cast<char16_t>(r.wParam) : u'?';
+            }
+            return typed.size() >= expected;
+        });
+        return typed;
+    }
+
+    static constexpr const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG", "XMODIFIERS",
+                                            "XCOMPOSEFILE", "HOME", "XDG_CONFIG_HOME"};
+    std::vector<std::optional<std::string>> saved_;
+};
+
+TEST_F(X11DisplayInUtf8, LocaleSetOnlyWhenInputMethodOpens) {
+    if (std::string(std::setlocale(LC_CTYPE, nullptr)) != "C") {
+        GTEST_SKIP() << "an earlier test in this process set the locale (CTest runs each alone)";
+    }
+    HWND window = create(WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, u"caf\u00e9");
+    UpdateWindow(window);
+    SetFocus(window);
+    EXPECT_EQ(type(window, {XK_a, XK_eacute, XK_Cyrillic_zhe}, 3), u"a\u00e9\u0436");
+    EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
+    // A dead key opens the input method, which composes from then on.
+    EXPECT_EQ(type(window, {XK_dead_acute, XK_e, XK_Cyrillic_zhe}, 2), u"\u00e9\u0436");
+    EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C.UTF-8");
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
+
 namespace {
 
 Display* x(void* display) {
@@ -77,6 +80,29 @@ std::string X11Probe::legacyName(unsigned long window) {
             XFreeStringList(list);
         }
         XFree(property.value);
+    }
+    return value;
+}
+
+std::string X11Probe::rawProperty(unsigned long window, const char* property,
+                                  std::string& type) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string value;
+    type.clear();
+    if (XGetWindowProperty(x(display_), window, XInternAtom(x(display_), property, False), 0,
+                           1 << 16, False, AnyPropertyType, &actualType, &format, &count, &after,
+                           &data) == Success &&
+        actualType != None && format == 8) {
+        value.assign(reinterpret_cast<const char*>(data), count);
+        char* name = XGetAtomName(x(display_), actualType);
+        type = name;
+        XFree(name);
+    }
+    if (data != nullptr) {
+        XFree(data);
     }
     return value;
 }
@@ -248,6 +274,41 @@ void X11Probe::sendButton(unsigned long window, int button, bool press, int px, 
     const long mask = press ? ButtonPressMask : ButtonReleaseMask;
     XSendEvent(x(display_), window, False, mask, &event);
     XFlush(x(display_));
+}
+
+void X11Probe::sendKey(unsigned long window, unsigned keycode, unsigned state, bool press) {
+    XEvent event{};
+    event.xkey.type = press ? KeyPress : KeyRelease;
+    event.xkey.display = x(display_);
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(x(display_));
+    event.xkey.keycode = keycode;
+    event.xkey.state = state;
+    event.xkey.same_screen = True;
+    XSendEvent(x(display_), window, False, press ? KeyPressMask : KeyReleaseMask, &event);
+    XFlush(x(display_));
+}
+
+unsigned X11Probe::keyFor(unsigned long symbol) {
+    if (const KeyCode code = XKeysymToKeycode(x(display_), symbol)) {
+        return code;
+    }
+    int first = 0, last = 0, perKey = 0;
+    XDisplayKeycodes(x(display_), &first, &last);
+    KeySym* map =
+        XGetKeyboardMapping(x(display_), static_cast<KeyCode>(first), last - first + 1, &perKey);
+    unsigned found = 0;
+    for (int code = last; code >= first && found == 0; --code) {
+        const KeySym* row = map + static_cast<std::ptrdiff_t>(code - first) * perKey;
+        if (std::all_of(row, row + perKey, [](KeySym s) { return s == NoSymbol; })) {
+            KeySym mapped = symbol;
+            XChangeKeyboardMapping(x(display_), code, 1, &mapped, 1);
+            found = static_cast<unsigned>(code);
+        }
+    }
+    XFree(map);
+    XSync(x(display_), False);
+    return found;
 }
 
 void X11Probe::sendExposes(unsigned long window, int count) {

@@ -1,5 +1,5 @@
 // The test's own look at an X server, as a second client: what a desktop would read of
-// a window (its name, size hints, icon, map state, pixels), the close request that a
+// a window (its name, size hints, icon, map state, pixels), key presses, the close request that a
 // desktop's close button sends, a window destroyed by force, and a flood of exposes from
 // another client. Only tests use it.
 #pragma once
@@ -19,6 +19,8 @@ class X11Probe {
     unsigned long findWindow(const std::string& name);
     std::string utf8Property(unsigned long window, const char* property);
     std::string legacyName(unsigned long window);
+    // A format-8 property's bytes as stored, with the name of its type in type.
+    std::string rawProperty(unsigned long window, const char* property, std::string& type);
     // WM_NORMAL_HINTS: {min width, min height, max width, max height}; zero where unset.
     std::vector<int> sizeLimits(unsigned long window);
     // A format-32 property's values, whatever its type; empty when it is not there.
@@ -43,6 +45,10 @@ class X11Probe {
     void destroyWindow(unsigned long window);
     // A synthetic button or key event straight to the window (no server-side input).
     void sendButton(unsigned long window, int button, bool press, int x, int y);
+    void sendKey(unsigned long window, unsigned keycode, unsigned state, bool press);
+    // A key for symbol: the first that has it, else a free one mapped to it now; 0 when
+    // there is neither.
+    unsigned keyFor(unsigned long symbol);
     // count synthetic Expose events straight to the window, as fast as the server takes
     // them, each for a different strip of it.
     void sendExposes(unsigned long window, int count);
