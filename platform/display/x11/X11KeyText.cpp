@@ -3,6 +3,8 @@
 // to ESC..US, '8' to DEL, '/' to US) and any longer text none, as XLookupString does.
 #include "platform/display/x11/X11KeyText.h"
 
+#include "platform/core/Utf.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -84,26 +86,6 @@ bool typesAscii(KeySym symbol) {
     }
 }
 
-std::string utf8FromCodePoint(char32_t c) {
-    std::string text;
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (c >> 18));
-        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return text;
-}
-
 char toControl(char c) {
     if ((c >= '@' && c < '\177') || c == ' ') {
         return static_cast<char>(c & 0x1F);
@@ -151,7 +133,8 @@ std::string keySymText(KeySym symbol, unsigned int state) {
     if (character == 0) {
         return {};
     }
-    std::string text = utf8FromCodePoint(character);
+    std::string text;
+    appendUtf8(text, character);
     if ((state & ControlMask) != 0) {
         if (text.size() != 1) {
             return {};
