@@ -37,8 +37,9 @@ std::unique_ptr<DisplayBackend> openWaylandFromModule(std::string& error, bool& 
     const std::filesystem::path path = modulePath();
     // Local: nothing of the module's libraries becomes visible to later loads.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    auto open = module != nullptr ? reinterpret_cast<WaylandOpener>(dlsym(module, waylandModuleEntry))
-                                  : nullptr;
+    auto open = module != nullptr
+                    ? reinterpret_cast<WaylandOpener>(dlsym(module, waylandModuleEntry))
+                    : nullptr;
     moduleLoaded = open != nullptr;
     if (!moduleLoaded) {
         error = loadFailure(path);

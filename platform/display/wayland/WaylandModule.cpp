@@ -3,7 +3,7 @@
 // the program that loads it (ModuleImports.list).
 #include "platform/display/wayland/WaylandBackend.h"
 
-extern "C" __attribute__((visibility("default"))) DisplayBackend* tolvanWaylandOpen(
-    std::string& error) {
+extern "C" __attribute__((visibility("default"))) DisplayBackend*
+tolvanWaylandOpen(std::string& error) {
     return openWaylandDisplay(error).release();
 }

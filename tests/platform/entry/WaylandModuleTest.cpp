@@ -54,7 +54,8 @@ TEST(WaylandModule, TheProgramLinksNoWaylandLibrary) {
     const std::string program = neededLibraries(TOLVAN_PROGRAM_PATH);
     const std::string module = neededLibraries(TOLVAN_WAYLAND_MODULE_PATH);
     ASSERT_NE(program.find("(NEEDED)"), std::string::npos) << program;
-    for (const char* library : {"libwayland-client.so", "libwayland-cursor.so", "libxkbcommon.so"}) {
+    for (const char* library :
+         {"libwayland-client.so", "libwayland-cursor.so", "libxkbcommon.so"}) {
         EXPECT_EQ(program.find(library), std::string::npos) << library << " in\n" << program;
         EXPECT_NE(module.find(library), std::string::npos) << library << " in\n" << module;
     }
@@ -64,9 +65,9 @@ TEST(WaylandModule, TheProgramLinksNoWaylandLibrary) {
 // load, so the start gets as far as the compositor, which is not there.
 TEST(WaylandModule, LoadsInTheProgramWithEverySymbolBound) {
     ScratchFolder scratch("runtime");
-    const ProgramRun run = runProgramIn(TOLVAN_PROGRAM_PATH,
-                                        {"TOLVAN_DISPLAY=wayland", "WAYLAND_DISPLAY=nothing-here",
-                                         "XDG_RUNTIME_DIR=" + (scratch.path() / "runtime").string()});
+    const ProgramRun run = runProgramIn(
+        TOLVAN_PROGRAM_PATH, {"TOLVAN_DISPLAY=wayland", "WAYLAND_DISPLAY=nothing-here",
+                              "XDG_RUNTIME_DIR=" + (scratch.path() / "runtime").string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.errors.find("cannot load"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("cannot connect to the Wayland compositor \"nothing-here\""),
@@ -85,7 +86,8 @@ struct BrokenModule {
 TEST(WaylandModule, ABrokenModuleIsNamedOnOneLine) {
     const BrokenModule modules[] = {
         {"missing", nullptr, ": cannot open shared object file: No such file or directory"},
-        {"unbound", TOLVAN_UNRESOLVED_MODULE_PATH, "undefined symbol: _Z28tolvanTestNothingDefinesThisv"},
+        {"unbound", TOLVAN_UNRESOLVED_MODULE_PATH,
+         "undefined symbol: _Z28tolvanTestNothingDefinesThisv"},
     };
     for (const BrokenModule& broken : modules) {
         ScratchFolder scratch(broken.name);
@@ -108,8 +110,10 @@ TEST(WaylandModule, ABrokenModuleIsNamedOnOneLine) {
         EXPECT_EQ(chosen.exitCode, 1) << broken.name;
         const std::size_t lineEnd = chosen.errors.find('\n');
         ASSERT_NE(lineEnd, std::string::npos) << chosen.errors;
-        EXPECT_EQ(chosen.errors.substr(0, lineEnd), asked.errors.substr(0, asked.errors.size() - 1));
-        EXPECT_EQ(chosen.errors.substr(lineEnd + 1).rfind("tolvan: cannot open the X display", 0), 0u)
+        EXPECT_EQ(chosen.errors.substr(0, lineEnd),
+                  asked.errors.substr(0, asked.errors.size() - 1));
+        EXPECT_EQ(chosen.errors.substr(lineEnd + 1).rfind("tolvan: cannot open the X display", 0),
+                  0u)
             << chosen.errors;
     }
 }
