@@ -15,7 +15,7 @@ PREFIX := $(HOME)/.local
 endif
 
 # What an install or a package holds: the program and its icon files, not the tests.
-INSTALLED_TARGETS = tolvan tolvan_access_module tolvan_icons
+INSTALLED_TARGETS = tolvan tolvan_access_module tolvan_wayland_module tolvan_icons
 
 .PHONY: deps configure build run test install uninstall package clean
 

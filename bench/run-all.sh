@@ -18,12 +18,14 @@ for tool in Xvfb xdpyinfo ping; do
     command -v "$tool" > /dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
 done
 program="$build/app/tolvan"
+wayland_module="$build/app/tolvan-wayland.so"
 first_frame="$build/bench/window/x11/tolvan_bench_first_frame"
 xvfb_run="$build/bench/app/tolvan_bench_xvfb_run"
 headless_run="$build/bench/app/tolvan_bench_headless_run"
 graph_bench="$build/bench/app/tolvan_bench_app"
 sway_run="$build/bench/wayland/tolvan_bench_sway_run"
 echo_bench="$build/bench/net/tolvan_echo_bench"
+[ -f "$wayland_module" ] || fail "missing $wayland_module: build it first (cmake --build $build)"
 for f in "$program" "$first_frame" "$xvfb_run" "$headless_run" "$graph_bench" "$echo_bench" \
     "$sway_run"; do
     [ -x "$f" ] || fail "missing $f: build it first (cmake --build $build)"
@@ -36,8 +38,10 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-# A copy of its own, so the log it saves lands here and not beside the build.
+# A copy of its own, so the log it saves lands here and not beside the build; the Wayland
+# module beside it, where the program looks for it under sway.
 cp "$program" "$work/tolvan"
+cp "$wayland_module" "$work/"
 
 # Xvfb picks a free display itself and writes its number to the descriptor once it
 # listens, so two runs on one machine never race for a lock file.

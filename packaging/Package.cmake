@@ -22,8 +22,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core")
-# The access module links ATK and its bridge (so they are in Depends); the accessibility
-# bus and its registry are what a screen reader brings, so they are only recommended.
+# The access module links ATK and its bridge, the Wayland module libwayland and xkbcommon
+# (so they are in Depends, though the program loads neither module unless it needs it);
+# the accessibility bus and its registry are what a screen reader brings, so they are
+# only recommended.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "at-spi2-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${CMAKE_CURRENT_LIST_DIR}/postinst ${CMAKE_CURRENT_LIST_DIR}/postrm)

@@ -3,10 +3,11 @@
 #include "platform/entry/DisplayChoice.h"
 
 #include "platform/display/headless/HeadlessDisplay.h"
-#include "platform/display/wayland/WaylandBackend.h"
 #include "platform/display/x11/X11Backend.h"
+#include "platform/entry/WaylandModuleLoading.h"
 #include "platform/window/DisplayBackend.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,9 +38,13 @@ bool installX11(std::string& error) {
 
 bool installWayland(std::string& error) {
     std::string reason;
-    std::unique_ptr<DisplayBackend> backend = openWaylandDisplay(reason);
+    bool moduleLoaded = false;
+    std::unique_ptr<DisplayBackend> backend = openWaylandFromModule(reason, moduleLoaded);
     if (backend == nullptr) {
-        error = reason + "; set WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or TOLVAN_DISPLAY=x11";
+        // A module that did not load is a broken install, not a missing compositor.
+        error = moduleLoaded
+                    ? reason + "; set WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or TOLVAN_DISPLAY=x11"
+                    : reason;
         return false;
     }
     setDisplayBackend(std::move(backend));
@@ -47,14 +52,19 @@ bool installWayland(std::string& error) {
 }
 
 // A desktop session names its compositor in WAYLAND_DISPLAY; one that is named but does
-// not answer (a stale name left in the environment) leaves the choice to X.
+// not answer (a stale name left in the environment) leaves the choice to X. So does a
+// Wayland module that cannot be loaded, but that is said: the install is broken.
 bool installAutomatic(std::string& error) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (wayland != nullptr && *wayland != '\0') {
         std::string reason;
-        if (std::unique_ptr<DisplayBackend> backend = openWaylandDisplay(reason)) {
+        bool moduleLoaded = false;
+        if (std::unique_ptr<DisplayBackend> backend = openWaylandFromModule(reason, moduleLoaded)) {
             setDisplayBackend(std::move(backend));
             return true;
+        }
+        if (!moduleLoaded) {
+            std::fprintf(stderr, "tolvan: %s\n", reason.c_str());
         }
     }
     return installX11(error);

@@ -73,7 +73,8 @@ class AccessOn : public ::testing::TestWithParam<Screen> {
                   ("tolvan-access-run-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder_);
         // The module is found beside the program, as it is installed.
-        for (const char* file : {TOLVAN_PROGRAM_PATH, TOLVAN_ACCESS_MODULE_PATH}) {
+        for (const char* file :
+             {TOLVAN_PROGRAM_PATH, TOLVAN_ACCESS_MODULE_PATH, TOLVAN_WAYLAND_MODULE_PATH}) {
             std::filesystem::copy_file(file, folder_ / std::filesystem::path(file).filename(),
                                        std::filesystem::copy_options::overwrite_existing);
         }

@@ -12,8 +12,7 @@ void ProgramOnSway::SetUp() {
     folder_ =
         std::filesystem::temp_directory_path() / ("tolvan-sway-run-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder_);
-    std::filesystem::copy_file(TOLVAN_PROGRAM_PATH, programPath(),
-                               std::filesystem::copy_options::overwrite_existing);
+    copyProgramInto(folder_);
     server_ = std::make_unique<SwayServer>(outputScale());
     ASSERT_TRUE(server_->running()) << server_->failure();
     std::vector<std::string> environment =

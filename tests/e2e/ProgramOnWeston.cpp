@@ -21,8 +21,7 @@ void ProgramOnWeston::SetUp() {
         std::filesystem::temp_directory_path() / ("tolvan-weston-run-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder_);
     const std::string program = (folder_ / "tolvan").string();
-    std::filesystem::copy_file(TOLVAN_PROGRAM_PATH, program,
-                               std::filesystem::copy_options::overwrite_existing);
+    copyProgramInto(folder_);
     server_ = std::make_unique<WestonServer>(WestonServer::Backend::NestedInX);
     ASSERT_TRUE(server_->running()) << server_->failure();
     probe_ = std::make_unique<X11Probe>(server_->xDisplay());

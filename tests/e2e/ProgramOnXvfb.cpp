@@ -15,8 +15,7 @@ void ProgramOnXvfb::SetUp() {
     folder_ =
         std::filesystem::temp_directory_path() / ("tolvan-x11-run-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder_);
-    std::filesystem::copy_file(TOLVAN_PROGRAM_PATH, folder_ / "tolvan",
-                               std::filesystem::copy_options::overwrite_existing);
+    copyProgramInto(folder_);
     server_ = std::make_unique<XvfbServer>();
     ASSERT_TRUE(server_->running()) << "Xvfb did not start";
     std::vector<std::string> environment{"DISPLAY=" + server_->display(), "TOLVAN_DISPLAY="};

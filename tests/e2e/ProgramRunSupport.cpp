@@ -20,6 +20,12 @@ const std::string programTitle = " Tolvan v1.9 [vYTE]";
 const std::string silentLoopback =
     "ip link set lo up && echo 1 > /proc/sys/net/ipv4/icmp_echo_ignore_all";
 
+void copyProgramInto(const std::filesystem::path& folder) {
+    const auto replace = std::filesystem::copy_options::overwrite_existing;
+    std::filesystem::copy_file(TOLVAN_PROGRAM_PATH, folder / "tolvan", replace);
+    std::filesystem::copy_file(TOLVAN_WAYLAND_MODULE_PATH, folder / "tolvan-wayland.so", replace);
+}
+
 bool eventually(const std::function<bool()>& condition, int timeoutMs) {
     return within(timeoutMs, condition);
 }

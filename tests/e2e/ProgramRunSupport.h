@@ -8,11 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 extern const std::string programTitle;
+
+// The built program copied into folder as tolvan, with the Wayland module beside it where
+// the program looks for it, as it is installed.
+void copyProgramInto(const std::filesystem::path& folder);
 
 // Polls the condition every 20 ms until it holds (true) or the time is up (false).
 bool eventually(const std::function<bool()>& condition, int timeoutMs);

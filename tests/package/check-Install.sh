@@ -77,6 +77,7 @@ parse_exec "$exec_value"
 [ "${#exec_argv[@]}" -eq 1 ] && [ "${exec_argv[0]}" = "$prefix/bin/tolvan" ] ||
     fail "Exec=$exec_value does not name $prefix/bin/tolvan"
 run_and_expect_log "${exec_argv[0]}" "$prefix/lib/tolvan/PingLog.txt"
+expect_wayland_module_loads "$prefix/bin/tolvan"
 
 # The saved log is the user's, not the install's: it stays, and so does its folder.
 cmake -DMANIFEST="$manifest" -DPREFIX="$prefix" -P "$uninstall_script" > "$scratch/uninstall.log" ||

@@ -70,4 +70,5 @@ check_installed_tree "$root/usr"
 grep -qx 'Exec=/usr/bin/tolvan' "$root/usr/share/applications/tolvan.desktop" ||
     fail "the packaged desktop entry says: $(grep Exec "$root/usr/share/applications/tolvan.desktop")"
 run_and_expect_log "$root/usr/bin/tolvan" "$root/usr/lib/tolvan/PingLog.txt"
+expect_wayland_module_loads "$root/usr/bin/tolvan"
 echo "built $(basename "$deb"), checked it and ran it from $root"

@@ -16,6 +16,7 @@ installed_files=(
     bin/tolvan
     lib/tolvan/tolvan
     lib/tolvan/tolvan-access.so
+    lib/tolvan/tolvan-wayland.so
     share/applications/tolvan.desktop
     share/doc/tolvan/README.md
     share/icons/hicolor/16x16/apps/tolvan.png
@@ -76,4 +77,16 @@ run_and_expect_log() {
     [ "$code" -eq 0 ] || fail "$program ended with $code: $(cat "$scratch/errors")"
     [ -f "$log" ] || fail "no log saved at $log"
     grep -q -e '127.0.0.1: size=32' -e 'code#1' "$log" || fail "the saved log holds: $(cat "$log")"
+}
+
+# Starts the program at $1 on a Wayland display that is not there and expects the module
+# beside it to load (every symbol bound) and the start to stop at the compositor instead.
+expect_wayland_module_loads() {
+    local program=$1 code=0
+    mkdir -p "$scratch/runtime"
+    TOLVAN_DISPLAY=wayland WAYLAND_DISPLAY=tolvan-no-compositor XDG_RUNTIME_DIR="$scratch/runtime" \
+        timeout 10 "$program" 2> "$scratch/wayland-errors" || code=$?
+    [ "$code" -eq 1 ] || fail "$program on no compositor ended with $code"
+    grep -q 'cannot connect to the Wayland compositor "tolvan-no-compositor"' \
+        "$scratch/wayland-errors" || fail "the Wayland module did not load: $(cat "$scratch/wayland-errors")"
 }
