@@ -43,17 +43,8 @@ trap cleanup EXIT
 cp "$program" "$work/tolvan"
 cp "$wayland_module" "$work/"
 
-# Xvfb picks a free display itself and writes its number to the descriptor once it
-# listens, so two runs on one machine never race for a lock file.
-# -br: a black root; no window manager, so windows are mapped where they ask to be.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -br -nolisten tcp > /dev/null 2>&1 &
-xvfb_pid=$!
-display_number=""
-read -r -t 10 -u "$display_fd" display_number || true
-exec {display_fd}>&-
-[[ "$display_number" =~ ^[0-9]+$ ]] || fail "Xvfb did not say which display it opened"
-export DISPLAY=":$display_number"
+source "$(dirname "$0")/start-xvfb.sh"
+start_xvfb || fail "Xvfb did not say which display it opened"
 xdpyinfo > /dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
 
 # Every driver prints "name<TAB>value" lines; they are gathered into one table of figures.

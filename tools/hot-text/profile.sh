@@ -36,14 +36,9 @@ exec valgrind --tool=callgrind --demangle=no --dump-line=no \
     --callgrind-out-file=$work/profile.%p $work/tolvan.bin "\$@" 2> /dev/null
 WRAP
 chmod +x "$work/tolvan"
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -br -nolisten tcp > /dev/null 2>&1 &
-xvfb_pid=$!
-display_number=""
-read -r -t 10 -u "$display_fd" display_number || true
-exec {display_fd}>&-
-[[ "$display_number" =~ ^[0-9]+$ ]] || { echo "profile: Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$display_number" TOLVAN_BENCH_SLOWDOWN=10 "$driver" 1 "$work/tolvan" > /dev/null
+source "$source_dir/bench/start-xvfb.sh"
+start_xvfb || { echo "profile: Xvfb did not start" >&2; exit 1; }
+TOLVAN_BENCH_SLOWDOWN=10 "$driver" 1 "$work/tolvan" > /dev/null
 "$source_dir/tools/hot-text/order.py" tolvan.bin "$work"/profile.* > "$work/hot-text.ld"
 rm "$work/hot-text.ld.kept"
 mv "$work/hot-text.ld" "$order"

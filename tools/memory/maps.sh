@@ -15,14 +15,8 @@ cleanup() {
 }
 trap cleanup EXIT
 cp "$build/app/tolvan" "$work/tolvan"
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -br -nolisten tcp > /dev/null 2>&1 &
-xvfb_pid=$!
-display_number=""
-read -r -t 10 -u "$display_fd" display_number || true
-exec {display_fd}>&-
-[[ "$display_number" =~ ^[0-9]+$ ]] || { echo "maps: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display_number"
+source "$(dirname "$0")/../../bench/start-xvfb.sh"
+start_xvfb || { echo "maps: Xvfb did not start" >&2; exit 1; }
 for i in $(seq "$runs"); do
     TOLVAN_BENCH_SMAPS="$out/tool.$i" "$build/bench/app/tolvan_bench_xvfb_run" 1 "$work/tolvan" \
         > /dev/null
