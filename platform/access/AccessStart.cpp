@@ -3,29 +3,18 @@
 #include "platform/access/AccessStart.h"
 
 #include "platform/access/AccessBusProbe.h"
+#include "platform/core/BesideProgram.h"
 
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
-
-namespace {
-
-std::filesystem::path modulePath() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path(accessModuleFile)
-                 : program.parent_path() / accessModuleFile;
-}
-
-} // namespace
 
 void startAccessibility() {
     if (!accessibilityBusWanted()) {
         return;
     }
-    const std::filesystem::path path = modulePath();
+    const std::filesystem::path path = besideProgram(accessModuleFile);
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
         std::fprintf(stderr, "tolvan: assistive technology is on, but %s did not load: %s\n",

@@ -2,23 +2,16 @@
 // /proc/self/exe, loaded with every symbol bound, its one entry called.
 #include "platform/entry/WaylandModuleLoading.h"
 
+#include "platform/core/BesideProgram.h"
 #include "platform/display/wayland/WaylandBackend.h"
 
 #include <dlfcn.h>
 
 #include <filesystem>
-#include <system_error>
 
 namespace {
 
 using WaylandOpener = DisplayBackend* (*)(std::string& error);
-
-std::filesystem::path modulePath() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path(waylandModuleFile)
-                 : program.parent_path() / waylandModuleFile;
-}
 
 // dlerror's reason mostly begins with the file's name, which the line already gives.
 std::string loadFailure(const std::filesystem::path& path) {
@@ -34,7 +27,7 @@ std::string loadFailure(const std::filesystem::path& path) {
 } // namespace
 
 std::unique_ptr<DisplayBackend> openWaylandFromModule(std::string& error, bool& moduleLoaded) {
-    const std::filesystem::path path = modulePath();
+    const std::filesystem::path path = besideProgram(waylandModuleFile);
     // Local: nothing of the module's libraries becomes visible to later loads.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     auto open = module != nullptr

@@ -1,6 +1,6 @@
 // The codeset is read from the name, as the C library reads it (letters and digits
-// only, any case), rather than asked of a
-// locale that would have to be loaded for the question.
+// only, any case), rather than asked of a locale that would have to be loaded for the
+// question.
 #include "platform/display/x11/X11Locale.h"
 
 #include <X11/Xlib.h>
