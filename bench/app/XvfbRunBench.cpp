@@ -45,7 +45,7 @@ const char* const smapsCopy = std::getenv("TOLVAN_BENCH_SMAPS");
 // A run presents hundreds of times; reading each back would slow the X server under it.
 constexpr std::int64_t readInterval = 2'000;
 // Runs of 99 and of 50 in one round, and of ping's per-echo difference beside them.
-constexpr int slopeSamples = 3;
+constexpr int slopeSamples = 5;
 
 struct RunFigures {
     double clickToFinishedMs = 0;

@@ -7,12 +7,41 @@
 #include <cstring>
 #include <string>
 
+namespace {
+
+// A NUL-terminated text of ASCII alone that fits the buffer (the common case: a host
+// name) is copied straight across. The number of bytes written with the NUL, or 0 when
+// the text needs the whole conversion; the buffer may then hold a partial copy.
+int copyAscii(LPCWSTR wide, LPSTR buffer, int bufferSize) {
+    for (int i = 0; i < bufferSize; ++i) {
+        const char16_t c = wide[i];
+        if (c >= 0x80) {
+            return 0;
+        }
+        buffer[i] = static_cast<char>(c);
+        if (c == 0) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 int WideCharToMultiByte(UINT, DWORD, LPCWSTR wide, int wideCount, LPSTR buffer, int bufferSize,
                         LPCSTR defaultChar, BOOL* usedDefault) {
     if (wide == nullptr || bufferSize < 0 || (bufferSize > 0 && buffer == nullptr) ||
         wideCount == 0 || wideCount < -1) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
+    }
+    if (wideCount == -1 && bufferSize > 0) {
+        if (int copied = copyAscii(wide, buffer, bufferSize); copied > 0) {
+            if (usedDefault != nullptr) {
+                *usedDefault = FALSE;
+            }
+            return copied;
+        }
     }
     bool replaced = false;
     std::string bytes = utf16ToUtf8(wide, wideCount, defaultChar, &replaced);

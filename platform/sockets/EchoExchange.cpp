@@ -1,5 +1,6 @@
 // Sending one echo and waiting for its answer. Whatever queued before the request is
-// thrown away first. The send time is taken in this process, just before the request
+// thrown away first, unless the previous answer came a moment ago with nothing ahead of
+// it (below). The send time is taken in this process, just before the request
 // leaves, and the receive time just after each packet is read, both on the monotonic
 // clock; nothing is read back from the packet. The wait reads the queues in bounded
 // rounds between polls against one fixed deadline, so stray traffic cannot stretch it.
@@ -25,6 +26,12 @@ constexpr int readsPerRound = 64;
 // Sends that may meet a pending error left by an ICMP error which arrived after the
 // queues were emptied; see sendRequest.
 constexpr int sendAttempts = 4;
+// A request sent this soon after an answer that was read with nothing queued ahead of it
+// skips the look at the queues: only what arrived in between can wait there, far less
+// than the queue holds even under a flood, so the answer finds room and is found behind
+// it. Between the requests of a run on loopback a few microseconds pass; a pause, a
+// timeout or anything read ahead of an answer brings the look back.
+constexpr auto freshAnswerSpan = std::chrono::microseconds(50);
 
 struct Wait {
     IcmpSocket& socket;
@@ -32,11 +39,16 @@ struct Wait {
     Clock::time_point sent;
     Clock::time_point deadline;
     EchoOutcome& outcome;
+    int entriesRead = 0;
 };
 
 bool finish(Wait& w, const ParsedPacket& parsed, Clock::time_point received) {
+    ++w.entriesRead;
     if (parsed.verdict == PacketVerdict::Ignore) {
         return false;
+    }
+    if (w.entriesRead == 1) {
+        w.socket.noteAnswerReadFirst(received);
     }
     w.outcome.packet = parsed;
     auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(received - w.sent);
@@ -109,6 +121,13 @@ int awaitAnswer(Wait& w) {
     }
 }
 
+bool answeredJustBefore(IcmpSocket& socket, Clock::time_point now) {
+    const Clock::time_point answered = socket.answerReadFirstAt();
+    socket.forgetAnswerReadFirst();
+    return socket.queuesOnlyOurs() && answered != Clock::time_point{} &&
+           now - answered < freshAnswerSpan;
+}
+
 // A datagram socket's pending error fails the next send, though the request never
 // leaves. The queues are emptied just before sending, but an ICMP error can still arrive
 // in between; its entry is then still queued. So a failed send with an error waiting is
@@ -124,8 +143,11 @@ int sendRequest(Wait& w, std::uint32_t destination, const std::uint8_t* payload,
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = destination;
     for (int attempt = 1;; ++attempt) {
-        discardStaleTraffic(w.socket);
         w.sent = Clock::now();
+        if (attempt > 1 || !answeredJustBefore(w.socket, w.sent)) {
+            discardStaleTraffic(w.socket);
+            w.sent = Clock::now();
+        }
         if (sendto(w.socket.descriptor(), packet.data(), length, 0,
                    reinterpret_cast<const sockaddr*>(&to), sizeof to) >= 0) {
             return 0;

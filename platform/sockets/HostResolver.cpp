@@ -68,6 +68,32 @@ bool lookUpName(const char* name, std::uint32_t* address) {
     return firstIpv4(name, address);
 }
 
+// The last dotted address read on this thread: a run asks for the same text before every
+// echo, and what a dotted address means never changes.
+struct LastNumeric {
+    char name[maximumNameLength + 2] = {};
+    std::uint32_t address = 0;
+};
+
+thread_local LastNumeric lastNumeric;
+
+bool readNumeric(const char* name, std::size_t length, std::uint32_t* address) {
+    if (lastNumeric.name[0] != '\0' && std::strcmp(name, lastNumeric.name) == 0) {
+        *address = lastNumeric.address;
+        return true;
+    }
+    // In any of the forms getaddrinfo reads as numeric (127.1, 0x7f.0.0.1); the name has
+    // no spaces, so inet_aton reads it whole just as getaddrinfo would.
+    in_addr numeric{};
+    if (inet_aton(name, &numeric) == 0) {
+        return false;
+    }
+    std::memcpy(lastNumeric.name, name, length + 1);
+    lastNumeric.address = numeric.s_addr;
+    *address = numeric.s_addr;
+    return true;
+}
+
 } // namespace
 
 bool resolveIpv4(const char* name, std::uint32_t* address) {
@@ -78,12 +104,8 @@ bool resolveIpv4(const char* name, std::uint32_t* address) {
     if (!plausibleHostName(name, length) || underInvalid(name, length)) {
         return false;
     }
-    // A dotted address (in any of the forms getaddrinfo reads as numeric: 127.1,
-    // 0x7f.0.0.1) is read at once; the name has no spaces, so inet_aton reads it whole
-    // just as getaddrinfo would, without getaddrinfo's allocations on every request.
-    in_addr numeric{};
-    if (inet_aton(name, &numeric) != 0) {
-        *address = numeric.s_addr;
+    // A dotted address is read at once, without getaddrinfo's allocations on every request.
+    if (readNumeric(name, length, address)) {
         return true;
     }
     return lookUpBehindDoor(lookUpName, name, address);

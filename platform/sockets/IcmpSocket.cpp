@@ -136,6 +136,7 @@ int IcmpSocket::openDatagram() {
         return error;
     }
     socketKind = IcmpSocketKind::Datagram;
+    onlyOurs = true;
     return 0;
 }
 
@@ -150,7 +151,7 @@ int IcmpSocket::openRaw() {
     // Without the filters every echo reply on the host would queue here. Should the
     // kernel refuse them, the socket still works: each packet is checked as it is read,
     // and what queued while the tool was idle is discarded before each request.
-    (void)filterRawIcmpSocket(fd, echoIdentifier);
+    onlyOurs = filterRawIcmpSocket(fd, echoIdentifier) == 0;
     return 0;
 }
 
@@ -161,6 +162,8 @@ void IcmpSocket::close() {
     fd = -1;
     socketKind = IcmpSocketKind::None;
     optionsApplied = false;
+    onlyOurs = false;
+    answeredFirstAt = {};
 }
 
 int IcmpSocket::applyOptions(std::uint8_t ttl, std::uint8_t tos, const std::uint8_t* options,

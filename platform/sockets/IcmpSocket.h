@@ -7,6 +7,7 @@
 
 #include "platform/sockets/IcmpSocketKind.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,16 @@ class IcmpSocket {
     std::uint16_t identifier() const { return echoIdentifier; }
     // The sequence number for the next echo; it wraps from 65535 to 0.
     std::uint16_t takeSequence() { return nextSequence++; }
+    // Whether only traffic about our own requests can queue here: always on a datagram
+    // socket, on a raw one only if the kernel took its filters.
+    bool queuesOnlyOurs() const { return onlyOurs; }
+
+    // When the last answer was read as the first entry queued after its request, so that
+    // nothing waited ahead of it; the epoch once anything else happened since.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point answerReadFirstAt() const { return answeredFirstAt; }
+    void noteAnswerReadFirst(Clock::time_point at) { answeredFirstAt = at; }
+    void forgetAnswerReadFirst() { answeredFirstAt = {}; }
 
     // Per-echo TTL, type of service and IP option bytes. 0, or an errno.
     int applyOptions(std::uint8_t ttl, std::uint8_t tos, const std::uint8_t* options,
@@ -57,6 +68,8 @@ class IcmpSocket {
     std::uint16_t echoIdentifier = 0;
     std::uint16_t nextSequence;
     bool optionsApplied = false;
+    bool onlyOurs = false;
+    Clock::time_point answeredFirstAt{};
     // Room for the largest datagram, left unwritten: only the pages a reply reaches
     // become memory of the process, not all sixteen.
     std::unique_ptr<std::uint8_t[]> buffer;

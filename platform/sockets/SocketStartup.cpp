@@ -10,12 +10,18 @@
 #include "platform/sockets/Winsock.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 
 namespace {
 
 std::atomic<bool> started{false};
+
+// Every echo starts the library again, so the description is copied, not formatted.
+template <std::size_t N, std::size_t M>
+void copyText(char (&to)[N], const char (&text)[M]) {
+    static_assert(M <= N, "the text must fit its field");
+    std::memcpy(to, text, M);
+}
 
 void describe(WSADATA* data, IcmpSocketKind kind) {
     if (data == nullptr) {
@@ -24,9 +30,12 @@ void describe(WSADATA* data, IcmpSocketKind kind) {
     std::memset(data, 0, sizeof *data);
     data->wVersion = 0x0101;
     data->wHighVersion = 0x0101;
-    std::snprintf(data->szDescription, sizeof data->szDescription, "Tolvan sockets (ICMP echo)");
-    std::snprintf(data->szSystemStatus, sizeof data->szSystemStatus, "%s ICMP socket",
-                  kind == IcmpSocketKind::Raw ? "raw" : "datagram");
+    copyText(data->szDescription, "Tolvan sockets (ICMP echo)");
+    if (kind == IcmpSocketKind::Raw) {
+        copyText(data->szSystemStatus, "raw ICMP socket");
+    } else {
+        copyText(data->szSystemStatus, "datagram ICMP socket");
+    }
     data->iMaxSockets = 1;
 }
 

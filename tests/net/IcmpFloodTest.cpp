@@ -139,7 +139,9 @@ FloodRun idleFloodThenEchoes() {
     return run;
 }
 
-FloodRun floodDuringARun() {
+// pauseMicros: the interface's work between two requests; none in a tight run on
+// loopback, where each request follows the last answer by microseconds.
+FloodRun floodDuringARun(int pauseMicros) {
     FloodRun run;
     WSADATA data;
     run.startup = WSAStartup(0x0101, &data);
@@ -159,7 +161,9 @@ FloodRun floodDuringARun() {
     usleep(20000);
     for (int call = 1; call <= 99; ++call) {
         count(run, taggedEcho(call, 1000));
-        usleep(5000); // the interface's work between two requests
+        if (pauseMicros > 0) {
+            usleep(static_cast<useconds_t>(pauseMicros));
+        }
     }
     run.floodLasted = flood.running();
     return run;
@@ -201,11 +205,16 @@ TEST_P(IcmpFlood, IdleTrafficSparesNext) {
 }
 
 TEST_P(IcmpFlood, FloodInRunAllAnswered) {
-    FloodRun run;
-    ChildStatus status = inNamespace(setup(), run, floodDuringARun);
-    SKIP_UNLESS_RAN(status);
-    SKIP_WITHOUT_SOCKETS(run);
-    expectAllAnswered(run, 100);
+    for (int pauseMicros : {5000, 0}) {
+        SCOPED_TRACE(pauseMicros);
+        FloodRun run;
+        ChildStatus status = inNamespace(setup(), run, [pauseMicros] {
+            return floodDuringARun(pauseMicros);
+        });
+        SKIP_UNLESS_RAN(status);
+        SKIP_WITHOUT_SOCKETS(run);
+        expectAllAnswered(run, 100);
+    }
 }
 
 namespace {
