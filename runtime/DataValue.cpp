@@ -4,6 +4,7 @@
 #include "runtime/DataValue.h"
 
 #include <cmath>
+#include <utility>
 
 DataValue::DataValue() : kind(ValueKind::None), integer(0), string(), real(0.0f), chain(nullptr) {}
 
@@ -85,6 +86,13 @@ WString DataValue::asString() const {
     }
 }
 
+WString DataValue::takeString() {
+    if (kind == ValueKind::String) {
+        return std::move(string);
+    }
+    return asString();
+}
+
 bool DataValue::isTrue() const {
     return kind != ValueKind::Integer || integer != 0;
 }
@@ -132,4 +140,9 @@ void setReal(DataValue* v, float x) {
 void setString(DataValue* v, const WString& s) {
     v->kind = ValueKind::String;
     v->string.assign(s);
+}
+
+void setString(DataValue* v, WString&& s) {
+    v->kind = ValueKind::String;
+    v->string = std::move(s);
 }

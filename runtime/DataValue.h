@@ -39,6 +39,8 @@ struct DataValue {
     std::int32_t asIndex() const;
     float asReal() const;
     WString asString() const;
+    // asString for a value about to be dropped: a String's text moves out of it.
+    WString takeString();
     // False only for an Integer equal to 0.
     bool isTrue() const;
 };
@@ -52,6 +54,8 @@ DataValue makeInteger(std::int32_t n);
 void setInteger(DataValue* v, std::int32_t n);
 void setReal(DataValue* v, float x);
 void setString(DataValue* v, const WString& s);
+// A text the caller no longer needs moves into the value.
+void setString(DataValue* v, WString&& s);
 
 // A real as an integer: truncated toward zero, NaN as 0, and clamped to the 32-bit range
 // where the real lies beyond it.

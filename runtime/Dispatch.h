@@ -7,6 +7,7 @@
 #include "runtime/Link.h"
 
 #include <cstdint>
+#include <utility>
 
 using DispatchFunction = void (*)(const Link*, DataValue*);
 
@@ -49,6 +50,15 @@ inline void tailReal(DataValue* v, const Link* L, float x) {
 
 inline void tailString(DataValue* v, const Link* L, const WString& s) {
     v->string.assign(s);
+    v->setKindByte(
+        static_cast<std::uint8_t>(static_cast<std::uint8_t>(ValueKind::String) | ContinueFlag));
+    v->chain = L;
+}
+
+// The same for a text of the handler's own that it no longer needs: it moves into the
+// value rather than being copied.
+inline void tailString(DataValue* v, const Link* L, WString&& s) {
+    v->string = std::move(s);
     v->setKindByte(
         static_cast<std::uint8_t>(static_cast<std::uint8_t>(ValueKind::String) | ContinueFlag));
     v->chain = L;

@@ -55,11 +55,11 @@ float readReal(DataValue* incoming, const Link* source, float deflt) {
 
 WString readString(DataValue* incoming, const Link* source, const WString& deflt) {
     if (source != nullptr) {
-        return request(source).asString();
+        return request(source).takeString();
     }
     DataValue taken;
     if (deflt.isEmpty() && consume(incoming, &taken)) {
-        return taken.asString();
+        return taken.takeString();
     }
     return deflt;
 }

@@ -1,7 +1,9 @@
 // The runtime's one text type: a counted, zero-terminated string of 16-bit characters in
-// a heap buffer that the string owns, plus the conversions between text and numbers.
-// Positions are 1-based, insertion indices 0-based; whatever lies outside the text is
-// clamped. The buffer is never null: an empty string holds a single 0 character.
+// a buffer that the string owns, plus the conversions between text and numbers. A text
+// of at most one character lives inside the string itself (most values on the firing
+// path carry an empty one); a longer one lives on the heap. Positions are 1-based,
+// insertion indices 0-based; whatever lies outside the text is clamped. The buffer is
+// never null and never shared: an empty string holds a single 0 character.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,8 @@ class WString {
   public:
     WString();
     WString(const char16_t* text);
+    // Exactly length characters of text, none of them 0.
+    WString(const char16_t* text, std::int32_t length);
     WString(const WString& other);
     // A move leaves the source a valid empty string.
     WString(WString&& other) noexcept;
@@ -39,8 +43,24 @@ class WString {
     std::int32_t find(const WString& pattern, std::int32_t from) const;
 
   private:
+    // Characters, the terminator included, that fit inside the string: the space the
+    // pointer's alignment leaves behind the count, so the string stays 16 bytes.
+    static constexpr std::int32_t localCapacity = 2;
+
+    bool isLocal() const { return text == local; }
+    // Gives a heap buffer back; the string then points at its own empty local text.
+    void dropBuffer();
+    // The text becomes first, then second, then third (any of them may lie in this
+    // string's own buffer): in place inside the string when it fits, else in a new
+    // buffer.
+    void rebuild(const char16_t* first, std::int32_t firstCount, const char16_t* second,
+                 std::int32_t secondCount, const char16_t* third, std::int32_t thirdCount);
+    // Takes other's text; other is left empty.
+    void takeFrom(WString& other);
+
     char16_t* text;
     std::int32_t count;
+    char16_t local[localCapacity];
 };
 
 bool textEquals(const WString& a, const WString& b);
