@@ -21,12 +21,22 @@ struct DataValue {
     float real;
     const Link* chain;
 
-    // Kind None, empty string; the other fields start at zero.
-    DataValue();
+    // Kind None, empty string; the other fields start at zero. Inline, as the copies
+    // below, because every firing and every operand request makes one.
+    DataValue() : kind(ValueKind::None), integer(0), string(), real(0.0f), chain(nullptr) {}
     // Copies all five fields, the chain included.
-    DataValue(const DataValue& other);
-    // Copies kind, integer, string and real; the target keeps its own chain.
-    DataValue& operator=(const DataValue& other);
+    DataValue(const DataValue& other)
+        : kind(other.kind), integer(other.integer), string(other.string), real(other.real),
+          chain(other.chain) {}
+    // Copies kind, integer, string and real; the target keeps its own chain (it belongs
+    // to the firing in progress on this value).
+    DataValue& operator=(const DataValue& other) {
+        kind = other.kind;
+        integer = other.integer;
+        string.assign(other.string);
+        real = other.real;
+        return *this;
+    }
     ~DataValue() = default;
 
     std::uint8_t kindByte() const { return static_cast<std::uint8_t>(kind); }
@@ -34,15 +44,27 @@ struct DataValue {
     // True when the kind byte is exactly k (a flagged byte is never a plain kind).
     bool is(ValueKind k) const { return kind == k; }
 
-    std::int32_t asInteger() const;
+    // The two numeric kinds are read inline: the arithmetic reads its operands this way.
+    std::int32_t asInteger() const {
+        return kind == ValueKind::Integer ? integer : integerOfOtherKind();
+    }
     // Like asInteger, but "no index" (-1) for no data, an empty string or an unknown kind.
     std::int32_t asIndex() const;
-    float asReal() const;
+    float asReal() const {
+        if (kind == ValueKind::Real) {
+            return real;
+        }
+        return kind == ValueKind::Integer ? static_cast<float>(integer) : realOfOtherKind();
+    }
     WString asString() const;
     // asString for a value about to be dropped: a String's text moves out of it.
     WString takeString();
     // False only for an Integer equal to 0.
     bool isTrue() const;
+
+  private:
+    std::int32_t integerOfOtherKind() const;
+    float realOfOtherKind() const;
 };
 
 // Same kind byte and same payload; a Word or a flagged kind is never equal.

@@ -110,8 +110,6 @@ const char16_t emptyText[1] = {0};
 
 } // namespace
 
-WString::WString() : text(local), count(0), local{0, 0} {}
-
 WString::WString(const char16_t* other) : text(local), count(0), local{0, 0} {
     if (other != nullptr) {
         assign(other);
@@ -124,23 +122,12 @@ WString::WString(const char16_t* other, std::int32_t length) : text(local), coun
     }
 }
 
-WString::WString(const WString& other) : text(local), count(0), local{0, 0} {
-    assign(other);
-}
-
 WString::WString(WString&& other) noexcept : text(local), count(0), local{0, 0} {
     takeFrom(other);
 }
 
-WString::~WString() {
-    if (!isLocal()) {
-        releaseBuffer(text);
-    }
-}
-
-WString& WString::operator=(const WString& other) {
-    assign(other);
-    return *this;
+void WString::releaseHeapBuffer() {
+    releaseBuffer(text);
 }
 
 WString& WString::operator=(WString&& other) noexcept {
@@ -218,19 +205,13 @@ void WString::assign(const char16_t* other) {
     rebuild(other, n, emptyText, 0, emptyText, 0);
 }
 
-void WString::assign(const WString& other) {
+void WString::assignText(const WString& other) {
     // The source holds its length, so it is not measured again; and another string never
     // shares this buffer, so only the string itself can overlap it.
     if (&other == this) {
         return;
     }
     const std::int32_t n = other.count;
-    if (n == 0) {
-        // Most values on the firing path carry no text: their copies skip the copy call.
-        text[0] = 0;
-        count = 0;
-        return;
-    }
     if (n <= count) {
         std::memcpy(text, other.text, static_cast<std::size_t>(n + 1) * 2);
         count = n;

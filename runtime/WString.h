@@ -10,16 +10,23 @@
 
 class WString {
   public:
-    WString();
+    WString() : text(local), count(0), local{0, 0} {}
     WString(const char16_t* text);
     // Exactly length characters of text, none of them 0.
     WString(const char16_t* text, std::int32_t length);
-    WString(const WString& other);
+    WString(const WString& other) : text(local), count(0), local{0, 0} { assign(other); }
     // A move leaves the source a valid empty string.
     WString(WString&& other) noexcept;
-    ~WString();
+    ~WString() {
+        if (!isLocal()) {
+            releaseHeapBuffer();
+        }
+    }
 
-    WString& operator=(const WString& other);
+    WString& operator=(const WString& other) {
+        assign(other);
+        return *this;
+    }
     WString& operator=(WString&& other) noexcept;
 
     const char16_t* chars() const { return text; }
@@ -28,7 +35,15 @@ class WString {
 
     // Reallocates only when the new text is longer than the current length.
     void assign(const char16_t* other);
-    void assign(const WString& other);
+    void assign(const WString& other) {
+        // Most values on the firing path carry no text: their copies end here.
+        if (other.count == 0) {
+            text[0] = 0;
+            count = 0;
+            return;
+        }
+        assignText(other);
+    }
     void append(const WString& other);
     // Removes count characters from 1-based position pos; a count of 0 or less removes one.
     void deleteRange(std::int32_t pos, std::int32_t count);
@@ -48,6 +63,8 @@ class WString {
     static constexpr std::int32_t localCapacity = 2;
 
     bool isLocal() const { return text == local; }
+    void releaseHeapBuffer();
+    void assignText(const WString& other);
     // Gives a heap buffer back; the string then points at its own empty local text.
     void dropBuffer();
     // The text becomes first, then second, then third (any of them may lie in this
