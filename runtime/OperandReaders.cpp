@@ -57,9 +57,11 @@ WString readString(DataValue* incoming, const Link* source, const WString& deflt
     if (source != nullptr) {
         return request(source).takeString();
     }
-    DataValue taken;
-    if (deflt.isEmpty() && consume(incoming, &taken)) {
-        return taken.takeString();
+    if (deflt.isEmpty() && incoming != nullptr && incoming->kindByte() != 0) {
+        // Consumed data is never read again (its kind is None), so its text moves out.
+        WString taken = incoming->takeString();
+        incoming->setKindByte(0);
+        return taken;
     }
     return deflt;
 }
