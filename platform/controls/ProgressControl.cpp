@@ -27,72 +27,12 @@ int clampToRange(const ProgressState& s, long long value) {
     return static_cast<int>(std::clamp(value, lo, hi));
 }
 
-// Where the bar lies in its window, as its style and size have it.
-struct BarShape {
-    RECT all;
-    RECT inner;
-    bool vertical;
-    bool smooth;
-    int length;    // along the bar
-    int thickness; // across it
-};
-
-BarShape shapeOf(HWND window) {
-    BarShape shape;
-    shape.all = clientRect(window);
-    shape.inner = {shape.all.left + 1, shape.all.top + 1, shape.all.right - 1,
-                   shape.all.bottom - 1};
-    const LONG style = GetWindowLongW(window, GWL_STYLE);
-    shape.vertical = (style & PBS_VERTICAL) != 0;
-    shape.smooth = (style & PBS_SMOOTH) != 0;
-    const int width = shape.inner.right - shape.inner.left;
-    const int height = shape.inner.bottom - shape.inner.top;
-    shape.length = shape.vertical ? height : width;
-    shape.thickness = shape.vertical ? width : height;
-    return shape;
-}
-
-// The filled share of a length, in pixels.
-int filledLength(const ProgressState& s, int length) {
-    long long span = static_cast<long long>(s.high) - s.low;
-    if (span == 0 || length <= 0) {
-        return 0;
-    }
-    long long done = static_cast<long long>(s.position) - s.low;
-    return static_cast<int>(std::clamp(done * length / span, 0LL, static_cast<long long>(length)));
-}
-
-int blockLength(const BarShape& shape) {
-    return std::max(2, shape.thickness * 2 / 3);
-}
-
-constexpr int blockGap = 2;
-
-// What of the picture the position decides: the filled length of a smooth bar, the
-// number of blocks drawn of a bar of blocks (a block is drawn once the fill reaches
-// into it).
-int drawnExtent(const ProgressState& s, const BarShape& shape) {
-    const int filled = filledLength(s, shape.length);
-    if (shape.smooth) {
-        return filled;
-    }
-    const int pitch = blockLength(shape) + blockGap;
-    return (filled + pitch - 1) / pitch;
-}
-
-// Moves the bar and returns the previous position. The bar is repainted only when its
-// picture changes: on a long bar of blocks, most single steps fill no new block.
+// Moves the bar and repaints when it moved; returns the previous position.
 LRESULT setPosition(HWND window, ProgressState& s, long long value) {
     int previous = s.position;
     s.position = clampToRange(s, value);
     if (s.position != previous) {
-        const BarShape shape = shapeOf(window);
-        const int extent = drawnExtent(s, shape);
-        ProgressState before = s;
-        before.position = previous;
-        if (extent != drawnExtent(before, shape)) {
-            repaintNow(window);
-        }
+        repaintNow(window);
     }
     return previous;
 }
@@ -114,44 +54,58 @@ LRESULT getRange(const ProgressState& s, WPARAM wantLow, LPARAM out) {
     return wantLow ? s.low : s.high;
 }
 
-void paintBlocks(HDC dc, const BarShape& shape, int filled, COLORREF color) {
-    const RECT& inner = shape.inner;
-    const int block = blockLength(shape);
+// The filled share of a length, in pixels.
+int filledLength(const ProgressState& s, int length) {
+    long long span = static_cast<long long>(s.high) - s.low;
+    if (span == 0 || length <= 0) {
+        return 0;
+    }
+    long long done = static_cast<long long>(s.position) - s.low;
+    return static_cast<int>(std::clamp(done * length / span, 0LL, static_cast<long long>(length)));
+}
+
+void paintBlocks(HDC dc, const RECT& inner, int filled, bool vertical, COLORREF color) {
+    int thickness = vertical ? inner.right - inner.left : inner.bottom - inner.top;
+    int block = std::max(2, thickness * 2 / 3), gap = 2;
     // Blocks are laid from the start of the bar; one is drawn once the fill reaches
     // into it, so the bar shows progress as soon as there is any.
-    for (int at = 0; at < filled; at += block + blockGap) {
-        int end = std::min(at + block, shape.length);
-        RECT r = shape.vertical
-                     ? RECT{inner.left, inner.bottom - end, inner.right, inner.bottom - at}
-                     : RECT{inner.left + at, inner.top, inner.left + end, inner.bottom};
+    for (int at = 0; at < filled; at += block + gap) {
+        int end =
+            std::min(at + block, vertical ? inner.bottom - inner.top : inner.right - inner.left);
+        RECT r = vertical ? RECT{inner.left, inner.bottom - end, inner.right, inner.bottom - at}
+                          : RECT{inner.left + at, inner.top, inner.left + end, inner.bottom};
         fillColor(dc, r, color);
     }
 }
 
 // The background, then the bar, all in one drawing session.
-void paintBar(HDC dc, const ProgressState& s, const BarShape& shape) {
+void paintBar(HDC dc, const ProgressState& s, const RECT& all, bool vertical, bool smooth) {
     DrawingBatch batch(dc);
     if (s.backColor == CLR_DEFAULT) {
-        fillSysColor(dc, shape.all, COLOR_BTNFACE);
+        fillSysColor(dc, all, COLOR_BTNFACE);
     } else {
-        fillColor(dc, shape.all, s.backColor);
+        fillColor(dc, all, s.backColor);
     }
-    const RECT& inner = shape.inner;
+    RECT inner{all.left + 1, all.top + 1, all.right - 1, all.bottom - 1};
     COLORREF bar = s.barColor == CLR_DEFAULT ? GetSysColor(COLOR_HIGHLIGHT) : s.barColor;
-    int filled = filledLength(s, shape.length);
-    if (shape.smooth) {
-        RECT r = shape.vertical ? RECT{inner.left, inner.bottom - filled, inner.right, inner.bottom}
-                                : RECT{inner.left, inner.top, inner.left + filled, inner.bottom};
+    int length = vertical ? inner.bottom - inner.top : inner.right - inner.left;
+    int filled = filledLength(s, length);
+    if (smooth) {
+        RECT r = vertical ? RECT{inner.left, inner.bottom - filled, inner.right, inner.bottom}
+                          : RECT{inner.left, inner.top, inner.left + filled, inner.bottom};
         fillColor(dc, r, bar);
     } else {
-        paintBlocks(dc, shape, filled, bar);
+        paintBlocks(dc, inner, filled, vertical, bar);
     }
 }
 
 void paint(HWND window, const ProgressState& s) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
-    paintBar(dc, s, shapeOf(window));
+    RECT all = clientRect(window);
+    bool vertical = (GetWindowLongW(window, GWL_STYLE) & PBS_VERTICAL) != 0;
+    bool smooth = (GetWindowLongW(window, GWL_STYLE) & PBS_SMOOTH) != 0;
+    paintBar(dc, s, all, vertical, smooth);
     EndPaint(window, &ps);
 }
 

@@ -1,6 +1,5 @@
-// The progress bar: range and position messages as a table, a position change that is
-// painted and shown before the thread blocks, without the message loop running, and a
-// step that changes nothing drawn, which repaints nothing.
+// The progress bar: range and position messages as a table, and a position change that
+// is painted and shown before the thread blocks, without the message loop running.
 #include "ControlFixture.h"
 
 #include "platform/core/BlockingWait.h"
@@ -92,48 +91,6 @@ TEST_F(ProgressTest, AFullBarOfBlocksPaintsInOneDrawingSession) {
         EXPECT_EQ(pixel(bar, x, 3), face) << x;
     }
     EXPECT_EQ(pixel(bar, 7, 0), face);
-}
-
-// A step that fills no new block (or, smooth, no new pixel) leaves the bar as painted;
-// every other step repaints it. Step by step, the bar must look at every position as a
-// bar painted afresh there does, and a step with an unchanged picture marks nothing.
-TEST_F(ProgressTest, EachStepShowsWhatAFreshPaintShows) {
-    for (DWORD style : {DWORD{0}, PBS_SMOOTH, PBS_VERTICAL}) {
-        const bool vertical = style == PBS_VERTICAL;
-        // The tool's bar, and a vertical one as long as the test window allows.
-        const int length = vertical ? 160 : 218;
-        HWND stepped = vertical ? create(PROGRESS_CLASSW, nullptr, style, 1, 10, 8, length)
-                                : create(PROGRESS_CLASSW, nullptr, style, 1, 10, length, 8);
-        HWND fresh = vertical ? create(PROGRESS_CLASSW, nullptr, style, 20, 10, 8, length)
-                              : create(PROGRESS_CLASSW, nullptr, style, 1, 30, length, 8);
-        int unchangedSteps = 0;
-        for (HWND bar : {stepped, fresh}) {
-            SendMessageW(bar, PBM_SETRANGE32, 0, 99);
-            UpdateWindow(bar);
-        }
-        for (int position = 1; position <= 99; ++position) {
-            SendMessageW(stepped, PBM_SETPOS, static_cast<WPARAM>(position), 0);
-            unchangedSteps += GetUpdateRect(stepped, nullptr, FALSE) ? 0 : 1;
-            UpdateWindow(stepped);
-            SendMessageW(fresh, PBM_SETPOS, static_cast<WPARAM>(position), 0);
-            InvalidateRect(fresh, nullptr, TRUE);
-            UpdateWindow(fresh);
-            for (int along = 0; along < length; ++along) {
-                const int x = vertical ? 3 : along, y = vertical ? along : 3;
-                ASSERT_EQ(pixel(stepped, x, y), pixel(fresh, x, y))
-                    << "style " << style << ", position " << position << ", at " << along;
-            }
-        }
-        // 216 pixels for 99 steps: every step moves a smooth bar; a block is four pixels
-        // and the gap two, so most steps fill no new block, on either bar of blocks.
-        if (style == PBS_SMOOTH) {
-            EXPECT_EQ(unchangedSteps, 0);
-        } else {
-            EXPECT_GT(unchangedSteps, 50) << "style " << style;
-        }
-        DestroyWindow(stepped);
-        DestroyWindow(fresh);
-    }
 }
 
 } // namespace
