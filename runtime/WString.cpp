@@ -18,23 +18,31 @@ namespace {
 
 // A text too long to live inside the string takes a buffer from a small per-thread
 // cache in front of the heap: the lines and numbers a request builds and drops are
-// short, and the general heap made their buffers most of the cost. Each block carries its capacity
-// in a header in front of the characters, so a released buffer goes back to the list
-// for its exact size: a string still gets exactly the characters it asks for, and only
-// blocks made here are ever handed back here.
+// short (a log line is some 40 characters), and the general heap made their buffers
+// most of the cost. Each block carries its capacity in a header in front of the
+// characters, so a released buffer goes back to the list for its exact size: a string
+// still gets exactly the characters it asks for, and only blocks made here are ever
+// handed back here.
 struct BlockHeader {
     std::int64_t capacity; // In characters, the terminator included; 8 bytes keep the
                            // characters aligned as the heap aligns them.
 };
 
-constexpr std::int32_t cachedCapacity = 16; // Characters; longer buffers go to the heap.
+constexpr std::int32_t cachedCapacity = 64; // Characters; longer buffers go to the heap.
 constexpr int blocksPerCapacity = 8;
+// What the free blocks of one thread may hold in all, headers included.
+constexpr std::int32_t cachedBytesBound = 8 * 1024;
+
+std::int32_t blockBytes(std::int64_t capacity) {
+    return static_cast<std::int32_t>(sizeof(BlockHeader) + capacity * 2);
+}
 
 // A stack of free blocks per capacity rather than a list threaded through the blocks:
 // taking or returning one touches no block, which keeps the firing path short.
 struct BufferCache {
     BlockHeader* blocks[cachedCapacity + 1][blocksPerCapacity];
     std::uint8_t held[cachedCapacity + 1];
+    std::int32_t heldBytes;
     bool armed;  // The drain at thread exit is registered.
     bool closed; // The thread is ending: release straight to the heap.
 };
@@ -65,6 +73,7 @@ void drainCache() {
             heapRelease(block);
         }
     }
+    cache.heldBytes = 0;
     cache.closed = true;
 }
 
@@ -82,6 +91,7 @@ char16_t* newBuffer(std::int64_t n) {
     BlockHeader* block;
     if (capacity <= cachedCapacity && cache.held[capacity] > 0) {
         block = cache.blocks[capacity][--cache.held[capacity]];
+        cache.heldBytes -= blockBytes(capacity);
         unpoison(block);
     } else {
         block = static_cast<BlockHeader*>(
@@ -94,7 +104,8 @@ char16_t* newBuffer(std::int64_t n) {
 void releaseBuffer(char16_t* text) {
     BlockHeader* block = reinterpret_cast<BlockHeader*>(text) - 1;
     const std::int64_t capacity = block->capacity;
-    if (capacity > cachedCapacity || cache.held[capacity] == blocksPerCapacity || cache.closed) {
+    if (capacity > cachedCapacity || cache.held[capacity] == blocksPerCapacity ||
+        cache.heldBytes + blockBytes(capacity) > cachedBytesBound || cache.closed) {
         heapRelease(block);
         return;
     }
@@ -103,6 +114,7 @@ void releaseBuffer(char16_t* text) {
         thread_local CacheDrain drain;
     }
     cache.blocks[capacity][cache.held[capacity]++] = block;
+    cache.heldBytes += blockBytes(capacity);
     poison(block);
 }
 

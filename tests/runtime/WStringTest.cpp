@@ -256,14 +256,14 @@ TEST(WString, ConcatAndEqualsLeaveTheirInputs) {
     EXPECT_EQ(wideLength(nullptr), 0);
 }
 
-// Strings of every short length are made, partly released and made again, so released
-// buffers come back into use: each string must still hold its own text in a buffer no
-// other live string has.
+// Strings of every short length (inside the string, cached, and past the cached ones)
+// are made, partly released and made again, so released buffers come back into use:
+// each string must still hold its own text in a buffer no other live string has.
 TEST(WStringBuffers, ReusedBuffersAreNeverShared) {
     std::vector<WString> live;
     std::vector<std::u16string> expected;
     for (int round = 0; round < 4; ++round) {
-        for (int n = 0; n < 24; ++n) {
+        for (int n = 0; n < 72; ++n) {
             std::u16string t(static_cast<std::size_t>(n), static_cast<char16_t>(u'a' + round));
             live.emplace_back(t.c_str());
             expected.push_back(t);
