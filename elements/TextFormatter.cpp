@@ -125,7 +125,14 @@ WString TextFormatter::expandInOnePass(DataValue* incoming) const {
             continue;
         }
         const Link* source = argumentSources ? argumentSources[n - 1] : nullptr;
-        out.appendValue(readValue(incoming, source, nullptr));
+        if (source != nullptr) {
+            out.appendValue(readValue(incoming, source, nullptr));
+        } else if (incoming != nullptr) {
+            // The incoming data is read where it lies and then consumed, as readValue
+            // would take it.
+            out.appendValue(*incoming);
+            incoming->setKindByte(0);
+        }
     }
     out.append(p + i, length - i);
     return out.text();

@@ -106,16 +106,6 @@ DataValue makeInteger(std::int32_t n) {
     return v;
 }
 
-void setInteger(DataValue* v, std::int32_t n) {
-    v->kind = ValueKind::Integer;
-    v->integer = n;
-}
-
-void setReal(DataValue* v, float x) {
-    v->kind = ValueKind::Real;
-    v->real = x;
-}
-
 void setString(DataValue* v, const WString& s) {
     v->kind = ValueKind::String;
     v->string.assign(s);

@@ -73,8 +73,16 @@ DataValue makeString(const char16_t* text);
 DataValue makeInteger(std::int32_t n);
 // Each setter writes the kind byte whole (clearing ContinueFlag) and leaves the other
 // payload fields alone.
-void setInteger(DataValue* v, std::int32_t n);
-void setReal(DataValue* v, float x);
+inline void setInteger(DataValue* v, std::int32_t n) {
+    v->kind = ValueKind::Integer;
+    v->integer = n;
+}
+
+inline void setReal(DataValue* v, float x) {
+    v->kind = ValueKind::Real;
+    v->real = x;
+}
+
 void setString(DataValue* v, const WString& s);
 // A text the caller no longer needs moves into the value.
 void setString(DataValue* v, WString&& s);

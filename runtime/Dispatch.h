@@ -27,6 +27,8 @@ inline void dispatch(const Link* link, DataValue* value) {
 // Fire a temporary value of one's own.
 void fireInteger(const Link* link, std::int32_t n);
 void fireString(const Link* link, const WString& s);
+// A text the caller no longer needs moves into the fired value.
+void fireString(const Link* link, WString&& s);
 void fireReal(const Link* link, float x);
 void fireEmpty(const Link* link);
 
