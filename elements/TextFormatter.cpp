@@ -1,14 +1,19 @@
-// Scanning the pattern and filling in the arguments. Positions are 1-based and the
-// length is taken afresh at every test, because the text changes while it is scanned.
+// Scanning the pattern and filling in the arguments. Where inserted texts are skipped,
+// the text is the pattern's pieces and the arguments' texts in order, written once into
+// a builder. Where they are scanned again, the text is edited in place: positions are
+// 1-based and the length is taken afresh at every test, because it changes while it is
+// scanned.
 // Each placeholder reads its argument when it is reached, so an unconnected one takes
 // the incoming data only if no earlier placeholder has consumed it.
 #include "elements/TextFormatter.h"
 
 #include "runtime/Dispatch.h"
 #include "runtime/OperandReaders.h"
+#include "runtime/TextBuilder.h"
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -90,11 +95,58 @@ void TextFormatter::expand(WString& s, DataValue* incoming) const {
     }
 }
 
+WString TextFormatter::expandInOnePass(DataValue* incoming) const {
+    const char16_t* p = pattern.chars();
+    const std::int32_t length = pattern.length();
+    TextBuilder out;
+    // 0-based here; as in expand, the last character starts nothing.
+    std::int32_t i = 0;
+    while (i < length - 1) {
+        if (p[i] != u'%') {
+            // The run up to the next sign, which may be the last character.
+            const std::int32_t start = i;
+            while (i < length - 1 && p[i] != u'%') {
+                ++i;
+            }
+            out.append(p + start, i - start);
+            continue;
+        }
+        const std::int32_t mark = i++;
+        if (p[i] == u'%') {
+            out.append(p[i++]);
+            continue;
+        }
+        std::int64_t n = 0;
+        for (; i < length && isDigit(p[i]); ++i) {
+            n = std::min(n * 10 + (p[i] - u'0'), tooLarge);
+        }
+        if (n <= 0 || n > argumentCount) {
+            out.append(p + mark, i - mark);
+            continue;
+        }
+        const Link* source = argumentSources ? argumentSources[n - 1] : nullptr;
+        if (source != nullptr) {
+            out.appendValue(readValue(incoming, source, nullptr));
+        } else if (incoming != nullptr) {
+            // The incoming data is read where it lies and then consumed, as readValue
+            // would take it.
+            out.appendValue(*incoming);
+            incoming->setKindByte(0);
+        }
+    }
+    out.append(p + i, length - i);
+    return out.text();
+}
+
 void TextFormatter::format(void* target, DataValue* incoming, std::uint16_t) {
     const TextFormatter* self = static_cast<TextFormatter*>(target);
+    if (self->argumentCount > 0 && self->skipInserted == 1) {
+        tailString(incoming, self->onText, self->expandInOnePass(incoming));
+        return;
+    }
     WString s(self->pattern);
     if (self->argumentCount > 0) {
         self->expand(s, incoming);
     }
-    tailString(incoming, self->onText, s);
+    tailString(incoming, self->onText, std::move(s));
 }

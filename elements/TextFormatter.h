@@ -37,5 +37,8 @@ class TextFormatter {
     static void format(void* target, DataValue* incoming, std::uint16_t index);
 
   private:
+    // Re-scanning inserted texts: the text is edited in place.
     void expand(WString& s, DataValue* incoming) const;
+    // Skipping inserted texts: the pattern is read once and the text built beside it.
+    WString expandInOnePass(DataValue* incoming) const;
 };

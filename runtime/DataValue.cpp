@@ -1,24 +1,10 @@
-// The tagged value: its copying rules, conversions and comparison. A kind byte that is
+// The tagged value: its conversions (past the inline ones) and comparison. A kind byte that is
 // not one of the plain kinds (a Word, or one carrying the continue flag) converts to
 // zero, "no index", 0.0 or empty, and never compares equal.
 #include "runtime/DataValue.h"
 
 #include <cmath>
-
-DataValue::DataValue() : kind(ValueKind::None), integer(0), string(), real(0.0f), chain(nullptr) {}
-
-DataValue::DataValue(const DataValue& other)
-    : kind(other.kind), integer(other.integer), string(other.string), real(other.real),
-      chain(other.chain) {}
-
-DataValue& DataValue::operator=(const DataValue& other) {
-    // The chain stays: it belongs to the firing in progress on this value.
-    kind = other.kind;
-    integer = other.integer;
-    string.assign(other.string);
-    real = other.real;
-    return *this;
-}
+#include <utility>
 
 std::int32_t truncateReal(float x) {
     if (std::isnan(x)) {
@@ -33,10 +19,8 @@ std::int32_t truncateReal(float x) {
     return static_cast<std::int32_t>(x);
 }
 
-std::int32_t DataValue::asInteger() const {
+std::int32_t DataValue::integerOfOtherKind() const {
     switch (kind) {
-    case ValueKind::Integer:
-        return integer;
     case ValueKind::String:
         return textToInteger(string);
     case ValueKind::Real:
@@ -59,14 +43,10 @@ std::int32_t DataValue::asIndex() const {
     }
 }
 
-float DataValue::asReal() const {
+float DataValue::realOfOtherKind() const {
     switch (kind) {
-    case ValueKind::Integer:
-        return static_cast<float>(integer);
     case ValueKind::String:
         return textToReal(string);
-    case ValueKind::Real:
-        return real;
     default:
         return 0.0f;
     }
@@ -83,6 +63,13 @@ WString DataValue::asString() const {
     default:
         return WString();
     }
+}
+
+WString DataValue::takeString() {
+    if (kind == ValueKind::String) {
+        return std::move(string);
+    }
+    return asString();
 }
 
 bool DataValue::isTrue() const {
@@ -119,17 +106,12 @@ DataValue makeInteger(std::int32_t n) {
     return v;
 }
 
-void setInteger(DataValue* v, std::int32_t n) {
-    v->kind = ValueKind::Integer;
-    v->integer = n;
-}
-
-void setReal(DataValue* v, float x) {
-    v->kind = ValueKind::Real;
-    v->real = x;
-}
-
 void setString(DataValue* v, const WString& s) {
     v->kind = ValueKind::String;
     v->string.assign(s);
+}
+
+void setString(DataValue* v, WString&& s) {
+    v->kind = ValueKind::String;
+    v->string = std::move(s);
 }

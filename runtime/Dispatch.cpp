@@ -7,6 +7,7 @@
 #include "runtime/FiringLoop.h"
 
 #include <cstdio>
+#include <utility>
 
 DispatchFunction DispatchHook = noDispatch;
 int firingNesting = 0;
@@ -48,6 +49,12 @@ void fireInteger(const Link* link, std::int32_t n) {
 void fireString(const Link* link, const WString& s) {
     DataValue v;
     setString(&v, s);
+    dispatch(link, &v);
+}
+
+void fireString(const Link* link, WString&& s) {
+    DataValue v;
+    setString(&v, std::move(s));
     dispatch(link, &v);
 }
 

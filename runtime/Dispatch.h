@@ -7,6 +7,7 @@
 #include "runtime/Link.h"
 
 #include <cstdint>
+#include <utility>
 
 using DispatchFunction = void (*)(const Link*, DataValue*);
 
@@ -26,6 +27,8 @@ inline void dispatch(const Link* link, DataValue* value) {
 // Fire a temporary value of one's own.
 void fireInteger(const Link* link, std::int32_t n);
 void fireString(const Link* link, const WString& s);
+// A text the caller no longer needs moves into the fired value.
+void fireString(const Link* link, WString&& s);
 void fireReal(const Link* link, float x);
 void fireEmpty(const Link* link);
 
@@ -49,6 +52,15 @@ inline void tailReal(DataValue* v, const Link* L, float x) {
 
 inline void tailString(DataValue* v, const Link* L, const WString& s) {
     v->string.assign(s);
+    v->setKindByte(
+        static_cast<std::uint8_t>(static_cast<std::uint8_t>(ValueKind::String) | ContinueFlag));
+    v->chain = L;
+}
+
+// The same for a text of the handler's own that it no longer needs: it moves into the
+// value rather than being copied.
+inline void tailString(DataValue* v, const Link* L, WString&& s) {
+    v->string = std::move(s);
     v->setKindByte(
         static_cast<std::uint8_t>(static_cast<std::uint8_t>(ValueKind::String) | ContinueFlag));
     v->chain = L;

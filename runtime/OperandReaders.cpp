@@ -15,14 +15,9 @@ DataValue request(const Link* source) {
     return answer;
 }
 
-// Whether the incoming data is there to be taken; takes it when so.
-bool consume(DataValue* incoming, DataValue* taken) {
-    if (incoming == nullptr || incoming->kindByte() == 0) {
-        return false;
-    }
-    *taken = *incoming;
-    incoming->setKindByte(0);
-    return true;
+// Whether the incoming data is there to be taken.
+bool isThere(const DataValue* incoming) {
+    return incoming != nullptr && incoming->kindByte() != 0;
 }
 
 std::uint32_t wordOf(const DataValue& v) {
@@ -31,13 +26,16 @@ std::uint32_t wordOf(const DataValue& v) {
 
 } // namespace
 
+// The numeric readers read the incoming data where it lies and then consume it: the
+// number is all they take from it.
 std::int32_t readInteger(DataValue* incoming, const Link* source, std::int32_t deflt) {
     if (source != nullptr) {
         return request(source).asInteger();
     }
-    DataValue taken;
-    if (deflt == 0 && consume(incoming, &taken)) {
-        return taken.asInteger();
+    if (deflt == 0 && isThere(incoming)) {
+        const std::int32_t n = incoming->asInteger();
+        incoming->setKindByte(0);
+        return n;
     }
     return deflt;
 }
@@ -46,20 +44,23 @@ float readReal(DataValue* incoming, const Link* source, float deflt) {
     if (source != nullptr) {
         return request(source).asReal();
     }
-    DataValue taken;
-    if (deflt == 0.0f && consume(incoming, &taken)) {
-        return taken.asReal();
+    if (deflt == 0.0f && isThere(incoming)) {
+        const float x = incoming->asReal();
+        incoming->setKindByte(0);
+        return x;
     }
     return deflt;
 }
 
 WString readString(DataValue* incoming, const Link* source, const WString& deflt) {
     if (source != nullptr) {
-        return request(source).asString();
+        return request(source).takeString();
     }
-    DataValue taken;
-    if (deflt.isEmpty() && consume(incoming, &taken)) {
-        return taken.asString();
+    if (deflt.isEmpty() && isThere(incoming)) {
+        // Consumed data is never read again (its kind is None), so its text moves out.
+        WString taken = incoming->takeString();
+        incoming->setKindByte(0);
+        return taken;
     }
     return deflt;
 }

@@ -1,6 +1,7 @@
 // The string itself: construction, copying, and the in-place edits with their exact
-// buffer rules (append and insertAt always reallocate, deleteRange never, assign only to
-// grow), over a small per-thread cache of short buffers. Text/number conversions live in
+// buffer rules (append and insertAt always build the text anew, deleteRange never moves
+// it, assign only to grow), over the string's own room for one character and a small
+// per-thread cache of short heap buffers. Text/number conversions live in
 // TextConversions.cpp.
 #include "runtime/WString.h"
 
@@ -15,26 +16,33 @@
 
 namespace {
 
-// String buffers come from a small per-thread cache in front of the heap. Every value
-// that is built and dropped on the firing path (each firing of one's own value, each
-// copy a hub hands on) allocates and releases a one-character empty string, and the
-// general heap made that most of the cost of a firing. Each block carries its capacity
-// in a header in front of the characters, so a released buffer goes back to the list
-// for its exact size: a string still gets exactly the characters it asks for, and only
-// blocks made here are ever handed back here.
+// A text too long to live inside the string takes a buffer from a small per-thread
+// cache in front of the heap: the lines and numbers a request builds and drops are
+// short (a log line is some 40 characters), and the general heap made their buffers
+// most of the cost. Each block carries its capacity in a header in front of the
+// characters, so a released buffer goes back to the list for its exact size: a string
+// still gets exactly the characters it asks for, and only blocks made here are ever
+// handed back here.
 struct BlockHeader {
     std::int64_t capacity; // In characters, the terminator included; 8 bytes keep the
                            // characters aligned as the heap aligns them.
 };
 
-constexpr std::int32_t cachedCapacity = 16; // Characters; longer buffers go to the heap.
+constexpr std::int32_t cachedCapacity = 64; // Characters; longer buffers go to the heap.
 constexpr int blocksPerCapacity = 8;
+// What the free blocks of one thread may hold in all, headers included.
+constexpr std::int32_t cachedBytesBound = 8 * 1024;
+
+std::int32_t blockBytes(std::int64_t capacity) {
+    return static_cast<std::int32_t>(sizeof(BlockHeader) + capacity * 2);
+}
 
 // A stack of free blocks per capacity rather than a list threaded through the blocks:
 // taking or returning one touches no block, which keeps the firing path short.
 struct BufferCache {
     BlockHeader* blocks[cachedCapacity + 1][blocksPerCapacity];
     std::uint8_t held[cachedCapacity + 1];
+    std::int32_t heldBytes;
     bool armed;  // The drain at thread exit is registered.
     bool closed; // The thread is ending: release straight to the heap.
 };
@@ -65,6 +73,7 @@ void drainCache() {
             heapRelease(block);
         }
     }
+    cache.heldBytes = 0;
     cache.closed = true;
 }
 
@@ -82,6 +91,7 @@ char16_t* newBuffer(std::int64_t n) {
     BlockHeader* block;
     if (capacity <= cachedCapacity && cache.held[capacity] > 0) {
         block = cache.blocks[capacity][--cache.held[capacity]];
+        cache.heldBytes -= blockBytes(capacity);
         unpoison(block);
     } else {
         block = static_cast<BlockHeader*>(
@@ -94,7 +104,8 @@ char16_t* newBuffer(std::int64_t n) {
 void releaseBuffer(char16_t* text) {
     BlockHeader* block = reinterpret_cast<BlockHeader*>(text) - 1;
     const std::int64_t capacity = block->capacity;
-    if (capacity > cachedCapacity || cache.held[capacity] == blocksPerCapacity || cache.closed) {
+    if (capacity > cachedCapacity || cache.held[capacity] == blocksPerCapacity ||
+        cache.heldBytes + blockBytes(capacity) > cachedBytesBound || cache.closed) {
         heapRelease(block);
         return;
     }
@@ -103,96 +114,126 @@ void releaseBuffer(char16_t* text) {
         thread_local CacheDrain drain;
     }
     cache.blocks[capacity][cache.held[capacity]++] = block;
+    cache.heldBytes += blockBytes(capacity);
     poison(block);
-}
-
-char16_t* copyOf(const char16_t* text, std::int32_t n) {
-    char16_t* buffer = newBuffer(n);
-    std::memcpy(buffer, text, static_cast<std::size_t>(n) * 2);
-    buffer[n] = 0;
-    return buffer;
 }
 
 const char16_t emptyText[1] = {0};
 
 } // namespace
 
-WString::WString() : text(copyOf(emptyText, 0)), count(0) {}
-
-WString::WString(const char16_t* other) : text(nullptr), count(wideLength(other)) {
-    text = copyOf(other != nullptr ? other : emptyText, count);
+WString::WString(const char16_t* other) : text(local), count(0), local{0, 0} {
+    if (other != nullptr) {
+        assign(other);
+    }
 }
 
-WString::WString(const WString& other)
-    : text(copyOf(other.text, other.count)), count(other.count) {}
-
-WString::WString(WString&& other) noexcept : text(other.text), count(other.count) {
-    other.text = copyOf(emptyText, 0);
-    other.count = 0;
+WString::WString(const char16_t* other, std::int32_t length) : text(local), count(0), local{0, 0} {
+    if (length > 0) {
+        rebuild(other, length, emptyText, 0, emptyText, 0);
+    }
 }
 
-WString::~WString() {
+WString::WString(WString&& other) noexcept : text(local), count(0), local{0, 0} {
+    takeFrom(other);
+}
+
+void WString::releaseHeapBuffer() {
     releaseBuffer(text);
-}
-
-WString& WString::operator=(const WString& other) {
-    assign(other);
-    return *this;
 }
 
 WString& WString::operator=(WString&& other) noexcept {
     if (this != &other) {
-        releaseBuffer(text);
-        text = other.text;
-        count = other.count;
-        other.text = copyOf(emptyText, 0);
-        other.count = 0;
+        dropBuffer();
+        takeFrom(other);
     }
     return *this;
+}
+
+void WString::dropBuffer() {
+    if (!isLocal()) {
+        releaseBuffer(text);
+        text = local;
+    }
+    local[0] = 0;
+    count = 0;
+}
+
+void WString::takeFrom(WString& other) {
+    if (other.isLocal()) {
+        std::memcpy(local, other.local, sizeof local);
+    } else {
+        text = other.text;
+        other.text = other.local;
+    }
+    count = other.count;
+    other.local[0] = 0;
+    other.count = 0;
+}
+
+void WString::rebuild(const char16_t* first, std::int32_t firstCount, const char16_t* second,
+                      std::int32_t secondCount, const char16_t* third, std::int32_t thirdCount) {
+    const std::int64_t n = std::int64_t{firstCount} + secondCount + thirdCount;
+    if (n < localCapacity) {
+        // At most one character: the pieces may lie in the very space it goes to, so it
+        // is read before the old buffer goes.
+        const char16_t c = firstCount > 0    ? *first
+                           : secondCount > 0 ? *second
+                           : thirdCount > 0  ? *third
+                                             : 0;
+        dropBuffer();
+        local[0] = c;
+        local[1] = 0;
+        count = static_cast<std::int32_t>(n);
+        return;
+    }
+    char16_t* joined = newBuffer(n);
+    std::memcpy(joined, first, static_cast<std::size_t>(firstCount) * 2);
+    if (secondCount > 0) {
+        std::memcpy(joined + firstCount, second, static_cast<std::size_t>(secondCount) * 2);
+    }
+    if (thirdCount > 0) {
+        std::memcpy(joined + firstCount + secondCount, third,
+                    static_cast<std::size_t>(thirdCount) * 2);
+    }
+    joined[n] = 0;
+    dropBuffer();
+    text = joined;
+    count = static_cast<std::int32_t>(n);
 }
 
 void WString::assign(const char16_t* other) {
     if (other == nullptr) {
         other = emptyText;
     }
-    std::int32_t n = wideLength(other);
-    if (n > count) {
-        char16_t* grown = copyOf(other, n);
-        releaseBuffer(text);
-        text = grown;
-    } else {
+    const std::int32_t n = wideLength(other);
+    if (n <= count) {
         // The source may lie inside this very buffer, so move rather than copy.
         std::memmove(text, other, static_cast<std::size_t>(n) * 2);
         text[n] = 0;
+        count = n;
+        return;
     }
-    count = n;
+    rebuild(other, n, emptyText, 0, emptyText, 0);
 }
 
-void WString::assign(const WString& other) {
+void WString::assignText(const WString& other) {
     // The source holds its length, so it is not measured again; and another string never
     // shares this buffer, so only the string itself can overlap it.
     if (&other == this) {
         return;
     }
     const std::int32_t n = other.count;
-    if (n > count) {
-        char16_t* grown = copyOf(other.text, n);
-        releaseBuffer(text);
-        text = grown;
-    } else {
+    if (n <= count) {
         std::memcpy(text, other.text, static_cast<std::size_t>(n + 1) * 2);
+        count = n;
+        return;
     }
-    count = n;
+    rebuild(other.text, n, emptyText, 0, emptyText, 0);
 }
 
 void WString::append(const WString& other) {
-    char16_t* joined = newBuffer(static_cast<std::int64_t>(count) + other.count);
-    std::memcpy(joined, text, static_cast<std::size_t>(count) * 2);
-    std::memcpy(joined + count, other.text, static_cast<std::size_t>(other.count) * 2);
-    joined[count + other.count] = 0;
-    releaseBuffer(text);
-    text = joined;
-    count += other.count;
+    rebuild(text, count, other.text, other.count, emptyText, 0);
 }
 
 void WString::deleteRange(std::int32_t pos, std::int32_t n) {
@@ -218,14 +259,7 @@ void WString::insertAt(std::int32_t index, const WString& other) {
     if (index > count) {
         index = count;
     }
-    char16_t* joined = newBuffer(static_cast<std::int64_t>(count) + other.count);
-    std::memcpy(joined, text, static_cast<std::size_t>(index) * 2);
-    std::memcpy(joined + index, other.text, static_cast<std::size_t>(other.count) * 2);
-    std::memcpy(joined + index + other.count, text + index,
-                static_cast<std::size_t>(count - index + 1) * 2);
-    releaseBuffer(text);
-    text = joined;
-    count += other.count;
+    rebuild(text, index, other.text, other.count, text + index, count - index);
 }
 
 void WString::replaceAll(const WString& pattern, const WString& replacement) {
@@ -262,9 +296,7 @@ WString WString::substring(std::int32_t pos, std::int32_t n) const {
     if (n > count - pos + 1) {
         n = count - pos + 1;
     }
-    releaseBuffer(result.text);
-    result.text = copyOf(text + pos - 1, n);
-    result.count = n;
+    result.rebuild(text + pos - 1, n, emptyText, 0, emptyText, 0);
     return result;
 }
 

@@ -73,13 +73,18 @@ WString ControlWindow::getText() {
     if (n < 0) {
         n = 0;
     }
-    auto* buffer = static_cast<char16_t*>(heapAllocate(sizeof(char16_t) * (n + 1)));
+    // A short text, such as the host read for every request, is fetched on the stack.
+    char16_t room[64];
+    const bool fits = n < static_cast<int>(sizeof room / sizeof room[0]);
+    auto* buffer = fits ? room : static_cast<char16_t*>(heapAllocate(sizeof(char16_t) * (n + 1)));
     buffer[0] = 0;
     int copied = GetWindowTextW(handle, buffer, n + 1);
     // Whatever the window copied, the text ends inside the buffer.
     buffer[copied >= 0 && copied <= n ? copied : n] = 0;
     WString text(buffer);
-    heapRelease(buffer);
+    if (!fits) {
+        heapRelease(buffer);
+    }
     return text;
 }
 

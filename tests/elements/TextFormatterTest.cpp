@@ -131,6 +131,49 @@ TEST_F(TextFormatterTest, PlaceholderAsksWhenReached) {
     EXPECT_EQ(onText.seen, std::vector<Seen>{Seen::ofString(u"1-2-3")});
 }
 
+// Skipping inserted texts builds the text in one pass; re-scanning edits it in place. For
+// arguments without a percent sign the two must agree, whatever the pattern, also for
+// texts longer than the room the one pass starts with.
+TEST_F(TextFormatterTest, OnePassAgreesWithInPlaceEditing) {
+    const std::u16string longText(300, u'l');
+    const std::u16string patterns[] = {u" %1: size=%2 time=%3",
+                                       u"%3%2%1",
+                                       u"%%%1%%",
+                                       u"%%%",
+                                       u"%1%",
+                                       u"%4%0%",
+                                       u"%%2%1",
+                                       u"%02x%003",
+                                       u"9%1" + longText + u"%2%3" + longText,
+                                       u"%"};
+    const std::u16string answers[][3] = {
+        {u"127.0.0.1", u"32", u"0"}, {u"", u"2", u""}, {longText + longText, u"", u"x"}};
+    for (const std::u16string& pattern : patterns) {
+        for (const auto& answer : answers) {
+            std::u16string results[2];
+            for (std::uint8_t skip : {0, 1}) {
+                ValueProvider sources[] = {ValueProvider(stringValue(answer[0].c_str())),
+                                           ValueProvider(stringValue(answer[1].c_str())),
+                                           ValueProvider(stringValue(answer[2].c_str()))};
+                LinkRecorder onText;
+                TextFormatter f;
+                f.setArgumentCount(3);
+                for (int i = 0; i < 3; ++i) {
+                    f.argumentSources[i] = sources[i].link();
+                }
+                f.pattern.assign(pattern.c_str());
+                f.skipInserted = skip;
+                f.onText = onText.link();
+                DataValue v;
+                callThroughLoop(&f, TextFormatter::format, &v);
+                ASSERT_EQ(onText.seen.size(), 1u);
+                results[skip] = onText.seen[0].text;
+            }
+            EXPECT_EQ(results[1], results[0]) << "pattern of " << pattern.size() << " characters";
+        }
+    }
+}
+
 // One format call in re-scanning mode with a single argument source.
 struct Rescanned {
     ValueProvider source;

@@ -88,6 +88,47 @@ TEST(WString, AppendAndInsertMayTakeThemselves) {
     EXPECT_EQ(s.length(), 8);
 }
 
+// Texts of at most one character live inside the string and longer ones in a buffer of
+// their own: every edit that crosses that line, either way, keeps the text whole.
+TEST(WString, EditsAcrossTheOneCharacterLine) {
+    WString s;
+    s.assign(u"a");
+    EXPECT_EQ(text(s), u"a");
+    s.append(s);
+    EXPECT_EQ(text(s), u"aa");
+    s.deleteRange(1, 1);
+    EXPECT_EQ(text(s), u"a");
+    s.assign(u"xyz");
+    s.assign(s.chars() + 2);
+    EXPECT_EQ(text(s), u"z");
+    s.insertAt(0, WString(u"w"));
+    EXPECT_EQ(text(s), u"wz");
+    s.deleteRange(1, 2);
+    s.insertAt(0, WString(u"q"));
+    EXPECT_EQ(text(s), u"q");
+    s.insertAt(1, s);
+    EXPECT_EQ(text(s), u"qq");
+    EXPECT_EQ(text(WString(u"abc").substring(2, 1)), u"b");
+    EXPECT_EQ(text(WString(u"a", 1)), u"a");
+    EXPECT_EQ(text(WString(u"abc", 2)), u"ab");
+    EXPECT_TRUE(WString(u"abc", 0).isEmpty());
+
+    // Moves of a short and of a long text, in both directions.
+    WString shortText(u"s");
+    WString longText(u"long");
+    WString moved(std::move(shortText));
+    EXPECT_EQ(text(moved), u"s");
+    EXPECT_TRUE(shortText.isEmpty());
+    moved = std::move(longText);
+    EXPECT_EQ(text(moved), u"long");
+    longText = WString(u"t");
+    moved = std::move(longText);
+    EXPECT_EQ(text(moved), u"t");
+    EXPECT_TRUE(longText.isEmpty());
+    longText.append(WString(u"again"));
+    EXPECT_EQ(text(longText), u"again");
+}
+
 struct RangeCase {
     std::int32_t pos;
     std::int32_t count;
@@ -215,14 +256,14 @@ TEST(WString, ConcatAndEqualsLeaveTheirInputs) {
     EXPECT_EQ(wideLength(nullptr), 0);
 }
 
-// Strings of every short length are made, partly released and made again, so released
-// buffers come back into use: each string must still hold its own text in a buffer no
-// other live string has.
+// Strings of every short length (inside the string, cached, and past the cached ones)
+// are made, partly released and made again, so released buffers come back into use:
+// each string must still hold its own text in a buffer no other live string has.
 TEST(WStringBuffers, ReusedBuffersAreNeverShared) {
     std::vector<WString> live;
     std::vector<std::u16string> expected;
     for (int round = 0; round < 4; ++round) {
-        for (int n = 0; n < 24; ++n) {
+        for (int n = 0; n < 72; ++n) {
             std::u16string t(static_cast<std::size_t>(n), static_cast<char16_t>(u'a' + round));
             live.emplace_back(t.c_str());
             expected.push_back(t);
