@@ -38,8 +38,8 @@ void continuePush(RowPush& push, const EditState& s, const char16_t* inserted, s
 }
 
 RECT pushedRow(HWND window, const EditView& view, const EditState& s, const RowPush& push) {
-    RECT area = view.textArea();
     RECT client = clientRect(window);
+    RECT area = view.textAreaIn(client);
     int height = view.lineHeight();
     if (push.row < s.firstLine) {
         return RECT{0, 0, 0, 0};
@@ -63,7 +63,8 @@ bool pushRowsDown(HWND window, const EditView& view, const EditState& s, const R
     if (rowCount <= before.rowCount) {
         return false;
     }
-    RECT area = view.textArea();
+    RECT client = clientRect(window);
+    RECT area = view.textAreaIn(client);
     int height = view.lineHeight();
     std::size_t shownRows = static_cast<std::size_t>((area.bottom - area.top) / height) + 1;
     if (before.row - s.firstLine >= shownRows) {
@@ -75,7 +76,6 @@ bool pushRowsDown(HWND window, const EditView& view, const EditState& s, const R
     RECT pushed{area.left, top, area.right, area.bottom};
     ScrollWindowEx(window, 0, dy, &pushed, &area, nullptr, nullptr, 0);
     // The new rows, across the margins too: the caret may have stood in the left one.
-    RECT client = clientRect(window);
     RECT fresh{client.left, top, client.right, std::min<LONG>(area.bottom, top + dy + height)};
     InvalidateRect(window, &fresh, TRUE);
     return true;

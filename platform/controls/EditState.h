@@ -20,12 +20,20 @@ struct RowPush {
     std::size_t inserted = 0;
 };
 
+// The line height of the font it was found for.
+struct FontHeight {
+    bool known = false;
+    HFONT font = nullptr;
+    int pixels = 0;
+};
+
 struct EditState {
     explicit EditState(bool multiline) : model(multiline) {}
 
     EditModel model;
     EditRows rows; // kept in step by EditView before each use
     HFONT font = nullptr;
+    FontHeight height; // of font, once it was asked for (EditView::lineHeight)
     std::size_t firstLine = 0; // the top visible row of a multi-line edit
     int scrollX = 0;           // pixels scrolled to the left (multi-line)
     // The first character shown by a single-line edit. A single line may be very long,
