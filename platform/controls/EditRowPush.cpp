@@ -52,6 +52,17 @@ RECT pushedRow(HWND window, const EditView& view, const EditState& s, const RowP
                 static_cast<LONG>(std::min<long long>(area.bottom, top + height))};
 }
 
+RECT rowOfPush(HWND window, EditState& s) {
+    RowPush& push = s.pending;
+    auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    if (!push.rowKnown || push.rowStyle != style) {
+        push.rowRect = pushedRow(window, EditView(window, s), s, push);
+        push.rowKnown = true;
+        push.rowStyle = style;
+    }
+    return push.rowRect;
+}
+
 bool pushRowsDown(HWND window, const EditView& view, const EditState& s, const RowPush& before) {
     if (!before.possible || before.inserted == 0 ||
         s.model.text().size() != before.textSize + before.inserted ||

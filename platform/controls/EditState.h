@@ -18,6 +18,11 @@ struct RowPush {
     std::size_t firstLine = 0;
     int scrollX = 0;
     std::size_t inserted = 0;
+    // The row where the lines go, found at the first insertion for the later ones, with
+    // the style word it was found under (EditRowPush.h, rowOfPush).
+    bool rowKnown = false;
+    DWORD rowStyle = 0;
+    RECT rowRect{0, 0, 0, 0};
 };
 
 // The line height of the font it was found for.
