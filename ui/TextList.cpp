@@ -139,7 +139,9 @@ void TextList::saveInto(const WString& folder, const WString& name) {
 
 void TextList::writeLines(FileSink& file) {
     std::string bytes;
-    for (std::int32_t i = 0; i < count(); ++i) {
+    // Reading the lines changes none of them, so the count is asked for once.
+    const std::int32_t lines = count();
+    for (std::int32_t i = 0; i < lines; ++i) {
         appendAnsi(bytes, getLine(i));
         bytes += '\n';
         if (bytes.size() >= writeChunk) {
