@@ -38,7 +38,7 @@ struct EditState {
     EditModel model;
     EditRows rows; // kept in step by EditView before each use
     HFONT font = nullptr;
-    FontHeight height; // of font, once it was asked for (EditView::lineHeight)
+    FontHeight height;         // of font, once it was asked for (EditView::lineHeight)
     std::size_t firstLine = 0; // the top visible row of a multi-line edit
     int scrollX = 0;           // pixels scrolled to the left (multi-line)
     // The first character shown by a single-line edit. A single line may be very long,

@@ -112,7 +112,7 @@ TEST(GdiLayoutCache, KeptLineWidthsAreTheLayoutWidths) {
         u"",
         u"a",
         u"Reply from 127.0.0.1: bytes=32 time<1ms TTL=64",
-        u"x\U0001F600y", // a surrogate pair
+        u"x\U0001F600y",                              // a surrogate pair
         std::u16string{u'a', char16_t(0xD800), u'b'}, // a lone surrogate
         u"tab\tx",
         std::u16string(longRunUnits + 5, u'w'), // long: measured in pieces, not kept
@@ -142,7 +142,7 @@ TEST(GdiLayoutCache, FullLineWidthCacheDropsLeastRecentlyUsed) {
     cache.put(u"b", 2);
     cache.put(u"c", 3);
     ASSERT_NE(cache.find(u"a"), nullptr); // now b is the oldest
-    cache.put(u"d", 4);                    // b goes
+    cache.put(u"d", 4);                   // b goes
     EXPECT_EQ(cache.size(), 3u);
     EXPECT_EQ(cache.find(u"b"), nullptr);
     for (auto [text, width] : {std::pair{u"a", 1}, std::pair{u"c", 3}, std::pair{u"d", 4}}) {
