@@ -14,6 +14,9 @@ namespace {
 // EM_GETLINE is told its room in the buffer's first 16-bit word, so it can copy at most
 // this many characters of a line.
 constexpr LRESULT mostCopiedByGetLine = 0xFFFF;
+// The line buffer is kept between lines up to this many characters; a longer line's
+// buffer goes when it has been added.
+constexpr std::size_t keptLineBuffer = 4096;
 } // namespace
 
 MemoTextList::MemoTextList(HWND controlHandle) : TextList(controlHandle) {}
@@ -22,9 +25,9 @@ LRESULT MemoTextList::send(UINT msg, WPARAM wParam, LPARAM lParam) {
     return SendMessageW(control, msg, wParam, lParam);
 }
 
-void MemoTextList::replaceRange(LRESULT start, LRESULT end, const WString& text) {
+void MemoTextList::replaceRange(LRESULT start, LRESULT end, const char16_t* text) {
     send(EM_SETSEL, static_cast<WPARAM>(start), end);
-    send(EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text.chars()));
+    send(EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text));
 }
 
 const WString& MemoTextList::getLine(std::int32_t i) {
@@ -85,7 +88,12 @@ void MemoTextList::insertAt(std::int32_t i, const WString& s) {
         LRESULT q = send(EM_LINEINDEX, static_cast<WPARAM>(i - 1), 0);
         p = q + send(EM_LINELENGTH, static_cast<WPARAM>(q), 0);
     }
-    replaceRange(p, p, concat(s, WString(u"\r\n")));
+    lineAndBreak.assign(s.chars(), static_cast<std::size_t>(s.length()));
+    lineAndBreak.append(u"\r\n");
+    replaceRange(p, p, lineAndBreak.c_str());
+    if (lineAndBreak.capacity() > keptLineBuffer) {
+        std::u16string().swap(lineAndBreak);
+    }
 }
 
 void MemoTextList::deleteLine(std::int32_t i) {
@@ -102,7 +110,7 @@ void MemoTextList::deleteLine(std::int32_t i) {
     if (end < 0) {
         end = start + send(EM_LINELENGTH, static_cast<WPARAM>(start), 0);
     }
-    replaceRange(start, end, WString());
+    replaceRange(start, end, u"");
 }
 
 void MemoTextList::clear() {

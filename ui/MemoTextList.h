@@ -5,6 +5,8 @@
 
 #include "ui/TextList.h"
 
+#include <string>
+
 class MemoTextList : public TextList {
   public:
     explicit MemoTextList(HWND controlHandle);
@@ -23,5 +25,9 @@ class MemoTextList : public TextList {
     LRESULT send(UINT msg, WPARAM wParam, LPARAM lParam);
     // Copies up to length characters from start of the control's text; returns how many.
     LRESULT copyFromWholeText(LRESULT start, LRESULT length, char16_t* out);
-    void replaceRange(LRESULT start, LRESULT end, const WString& text);
+    void replaceRange(LRESULT start, LRESULT end, const char16_t* text);
+
+    // A new line with its CR LF, built here so that adding a line allocates nothing once
+    // the buffer has grown to the lines' length.
+    std::u16string lineAndBreak;
 };

@@ -9,7 +9,9 @@
 #include "ui/FileNames.h"
 #include "ui/SavePlaces.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace {
@@ -37,14 +39,23 @@ void appendAnsi(std::string& out, const WString& line) {
     if (line.isEmpty()) {
         return;
     }
-    int needed = WideCharToMultiByte(CP_ACP, 0, line.chars(), -1, nullptr, 0, nullptr, nullptr);
-    if (needed <= 1) {
-        return;
-    }
+    // The ANSI page is UTF-8, at most three bytes for a UTF-16 unit: room for that lets
+    // one call convert. Should a page ever need more, the size is asked for first.
     std::size_t at = out.size();
-    out.resize(at + static_cast<std::size_t>(needed));
-    int written =
-        WideCharToMultiByte(CP_ACP, 0, line.chars(), -1, out.data() + at, needed, nullptr, nullptr);
+    auto room = static_cast<std::size_t>(line.length()) * 3 + 1;
+    int written = 0;
+    if (room <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        out.resize(at + room);
+        written = WideCharToMultiByte(CP_ACP, 0, line.chars(), -1, out.data() + at,
+                                      static_cast<int>(room), nullptr, nullptr);
+    }
+    if (written == 0) {
+        int needed = WideCharToMultiByte(CP_ACP, 0, line.chars(), -1, nullptr, 0, nullptr, nullptr);
+        out.resize(at + static_cast<std::size_t>(std::max(needed, 0)));
+        written = needed > 1 ? WideCharToMultiByte(CP_ACP, 0, line.chars(), -1, out.data() + at,
+                                                   needed, nullptr, nullptr)
+                             : 0;
+    }
     // Without the terminator that the conversion counts.
     out.resize(written > 0 ? at + static_cast<std::size_t>(written) - 1 : at);
 }
@@ -139,7 +150,9 @@ void TextList::saveInto(const WString& folder, const WString& name) {
 
 void TextList::writeLines(FileSink& file) {
     std::string bytes;
-    for (std::int32_t i = 0; i < count(); ++i) {
+    // Reading the lines changes none of them, so the count is asked for once.
+    const std::int32_t lines = count();
+    for (std::int32_t i = 0; i < lines; ++i) {
         appendAnsi(bytes, getLine(i));
         bytes += '\n';
         if (bytes.size() >= writeChunk) {

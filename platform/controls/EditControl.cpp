@@ -442,9 +442,8 @@ LRESULT replaceSel(HWND window, EditState& s, WPARAM canUndo, LPARAM text) {
     // The first change of a frame asks for the paint that shows them all: a push needs
     // only its row painted again, anything else the whole control. A hidden control
     // paints no frames, so its view follows at once.
-    RECT row = s.pending.possible && IsWindowVisible(window)
-                   ? pushedRow(window, EditView(window, s), s, s.pending)
-                   : RECT{0, 0, 0, 0};
+    RECT row =
+        s.pending.possible && IsWindowVisible(window) ? rowOfPush(window, s) : RECT{0, 0, 0, 0};
     if (row.bottom <= row.top) {
         settleView(window, s);
         repaintNow(window);

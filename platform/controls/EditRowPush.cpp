@@ -38,8 +38,8 @@ void continuePush(RowPush& push, const EditState& s, const char16_t* inserted, s
 }
 
 RECT pushedRow(HWND window, const EditView& view, const EditState& s, const RowPush& push) {
-    RECT area = view.textArea();
     RECT client = clientRect(window);
+    RECT area = view.textAreaIn(client);
     int height = view.lineHeight();
     if (push.row < s.firstLine) {
         return RECT{0, 0, 0, 0};
@@ -50,6 +50,17 @@ RECT pushedRow(HWND window, const EditView& view, const EditState& s, const RowP
     }
     return RECT{client.left, static_cast<LONG>(top), client.right,
                 static_cast<LONG>(std::min<long long>(area.bottom, top + height))};
+}
+
+RECT rowOfPush(HWND window, EditState& s) {
+    RowPush& push = s.pending;
+    auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    if (!push.rowKnown || push.rowStyle != style) {
+        push.rowRect = pushedRow(window, EditView(window, s), s, push);
+        push.rowKnown = true;
+        push.rowStyle = style;
+    }
+    return push.rowRect;
 }
 
 bool pushRowsDown(HWND window, const EditView& view, const EditState& s, const RowPush& before) {
@@ -63,7 +74,8 @@ bool pushRowsDown(HWND window, const EditView& view, const EditState& s, const R
     if (rowCount <= before.rowCount) {
         return false;
     }
-    RECT area = view.textArea();
+    RECT client = clientRect(window);
+    RECT area = view.textAreaIn(client);
     int height = view.lineHeight();
     std::size_t shownRows = static_cast<std::size_t>((area.bottom - area.top) / height) + 1;
     if (before.row - s.firstLine >= shownRows) {
@@ -75,7 +87,6 @@ bool pushRowsDown(HWND window, const EditView& view, const EditState& s, const R
     RECT pushed{area.left, top, area.right, area.bottom};
     ScrollWindowEx(window, 0, dy, &pushed, &area, nullptr, nullptr, 0);
     // The new rows, across the margins too: the caret may have stood in the left one.
-    RECT client = clientRect(window);
     RECT fresh{client.left, top, client.right, std::min<LONG>(area.bottom, top + dy + height)};
     InvalidateRect(window, &fresh, TRUE);
     return true;

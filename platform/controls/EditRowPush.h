@@ -20,3 +20,9 @@ bool pushRowsDown(HWND window, const EditView& view, const EditState& s, const R
 // The row where a push inserts, which must be painted again after it: invalidating it
 // asks for the paint in which the push is made.
 RECT pushedRow(HWND window, const EditView& view, const EditState& s, const RowPush& push);
+// pushedRow for the push in s.pending, found once and kept for its later insertions.
+// Until the view is settled, what places the row (the client size, the font, the first
+// line shown) changes only through a message that settles it first, and so starts a
+// new push; the border style, which a program may change without a message, is
+// compared each time.
+RECT rowOfPush(HWND window, EditState& s);

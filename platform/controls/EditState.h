@@ -18,6 +18,18 @@ struct RowPush {
     std::size_t firstLine = 0;
     int scrollX = 0;
     std::size_t inserted = 0;
+    // The row where the lines go, found at the first insertion for the later ones, with
+    // the style word it was found under (EditRowPush.h, rowOfPush).
+    bool rowKnown = false;
+    DWORD rowStyle = 0;
+    RECT rowRect{0, 0, 0, 0};
+};
+
+// The line height of the font it was found for.
+struct FontHeight {
+    bool known = false;
+    HFONT font = nullptr;
+    int pixels = 0;
 };
 
 struct EditState {
@@ -26,6 +38,7 @@ struct EditState {
     EditModel model;
     EditRows rows; // kept in step by EditView before each use
     HFONT font = nullptr;
+    FontHeight height;         // of font, once it was asked for (EditView::lineHeight)
     std::size_t firstLine = 0; // the top visible row of a multi-line edit
     int scrollX = 0;           // pixels scrolled to the left (multi-line)
     // The first character shown by a single-line edit. A single line may be very long,

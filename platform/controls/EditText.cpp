@@ -20,7 +20,7 @@ void EditText::replace(std::size_t from, std::size_t to, const char16_t* text, s
     }
     lines.beforeReplace(from, to, size());
     chars.replace(from, to, text, count);
-    lines.afterReplace(chars, from, count);
+    lines.afterReplace(chars, from, text, count);
 }
 
 void EditText::noteChange(std::size_t from, std::size_t to) {

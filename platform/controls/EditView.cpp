@@ -32,12 +32,17 @@ std::vector<int> prefixWidths(HDC dc, const std::u16string& text) {
 } // namespace
 
 RECT EditView::textArea() const {
-    RECT r = clientRect(window);
+    return textAreaIn(clientRect(window));
+}
+
+RECT EditView::textAreaIn(const RECT& client) const {
+    RECT r = client;
     // A border paints its sunken edge inside the client area, on the top and left only.
-    r.left += (hasBorder(window) ? 1 : 0) + margin;
+    bool border = hasBorder(window);
+    r.left += (border ? 1 : 0) + margin;
     r.right -= margin;
-    r.top += hasBorder(window) ? 2 : 1;
-    r.bottom -= hasBorder(window) ? 1 : 0;
+    r.top += border ? 2 : 1;
+    r.bottom -= border ? 1 : 0;
     if (r.right < r.left) {
         r.right = r.left;
     }
@@ -48,7 +53,12 @@ RECT EditView::textArea() const {
 }
 
 int EditView::lineHeight() const {
-    return lineHeightOf(GetDC(window), s.font);
+    // A font's metrics never change and its handle is never handed out again, so the
+    // height found for the control's font holds until the control has another font.
+    if (!s.height.known || s.height.font != s.font) {
+        s.height = {true, s.font, lineHeightOf(GetDC(window), s.font)};
+    }
+    return s.height.pixels;
 }
 
 std::size_t EditView::visibleLines() const {
@@ -326,7 +336,7 @@ void EditView::paint() {
         fillSysColor(dc, RECT{0, 0, all.right, 1}, COLOR_BTNSHADOW);
         fillSysColor(dc, RECT{0, 0, 1, all.bottom}, COLOR_BTNSHADOW);
     }
-    RECT area = textArea();
+    RECT area = textAreaIn(all);
     HGDIOBJ oldFont = selectControlFont(dc, s.font);
     int saved = SaveDC(dc);
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);

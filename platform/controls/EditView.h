@@ -13,6 +13,8 @@ class EditView {
     EditView(HWND window, EditState& state) : window(window), s(state) {}
 
     RECT textArea() const;
+    // The same for the client rectangle the caller already has.
+    RECT textAreaIn(const RECT& client) const;
     int lineHeight() const;
     // The rows that fit whole in the text area, at least one.
     std::size_t visibleLines() const;

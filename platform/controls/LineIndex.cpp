@@ -8,13 +8,23 @@ void LineIndex::beforeReplace(std::size_t from, std::size_t to, std::size_t text
     starts.dropAfterSplitUpTo(to + 1, textLength);
 }
 
-void LineIndex::afterReplace(const GapText& text, std::size_t from, std::size_t count) {
+void LineIndex::afterReplace(const GapText& text, std::size_t from, const char16_t* inserted,
+                             std::size_t count) {
     std::size_t length = text.size();
-    // A new pair has its CR at from - 1 (before the new characters) up to the last new
-    // character; a CR at from + count is an old one whose pair was never forgotten.
-    for (std::size_t i = from > 0 ? from - 1 : 0; i + 1 <= from + count && i + 1 < length; ++i) {
-        if (text.at(i) == u'\r' && text.at(i + 1) == u'\n') {
-            starts.addAtSplit(i + 2);
+    // A new pair has its LF at from up to from + count: the first new character (or,
+    // with none, the old one that now follows from - 1) after an old CR, a new character
+    // after a new CR, or the old character after the last new one, a CR.
+    if (from > 0 && from < length && text.at(from - 1) == u'\r' &&
+        (count > 0 ? inserted[0] : text.at(from)) == u'\n') {
+        starts.addAtSplit(from + 1);
+    }
+    for (std::size_t j = 1; j < count; ++j) {
+        if (inserted[j] == u'\n' && inserted[j - 1] == u'\r') {
+            starts.addAtSplit(from + j + 1);
         }
+    }
+    if (count > 0 && from + count < length && inserted[count - 1] == u'\r' &&
+        text.at(from + count) == u'\n') {
+        starts.addAtSplit(from + count + 1);
     }
 }

@@ -1,7 +1,8 @@
 // The start of every CR LF line of an edit control's text, so that the line messages
 // answer in constant or logarithmic time on a text of any length. The starts are kept
 // split around the last edit (EditSplitStarts), so an edit leaves all the others
-// untouched. Reads characters only through GapText.
+// untouched. Reads the text's characters through GapText, and the new ones from the
+// replacement itself.
 #pragma once
 
 #include "platform/controls/EditSplitStarts.h"
@@ -26,8 +27,10 @@ class LineIndex {
     // touches.
     void beforeReplace(std::size_t from, std::size_t to, std::size_t textLength);
     // Call after it, with the text already changed: learns the line ends in the new
-    // characters [from, from + count) and at their two edges.
-    void afterReplace(const GapText& text, std::size_t from, std::size_t count);
+    // characters [from, from + count), which are inserted[0 .. count), and at their two
+    // edges.
+    void afterReplace(const GapText& text, std::size_t from, const char16_t* inserted,
+                      std::size_t count);
 
   private:
     EditSplitStarts starts;

@@ -31,6 +31,8 @@ constexpr double squeezeSteps = 4096; // squeezes closer than this are one
 constexpr std::size_t layoutBudget = 1 << 20;
 // The widths of about a million characters of long lines.
 constexpr std::size_t pieceWidthBudget = 6 << 20;
+// The widths of a thousand or two log lines.
+constexpr std::size_t lineWidthBudget = 256 << 10;
 
 std::size_t sizedSoFar = 0;
 
@@ -153,7 +155,7 @@ FontFace::FontFace(const LOGFONTW& font)
     : spec(font),
       layouts([this](const Utf8Run& run, int underlineAt) { return makeLayout(run, underlineAt); },
               layoutBudget),
-      pieceWidths(pieceWidthBudget) {
+      pieceWidths(pieceWidthBudget), lineWidths(lineWidthBudget) {
     bool ended = false;
     for (WCHAR& c : spec.lfFaceName) {
         ended = ended || c == 0;
@@ -328,6 +330,18 @@ int FontFace::width(const Utf8Run& run) const {
     PangoRectangle logical;
     pango_layout_get_extents(layouts.layoutFor(run, -1), nullptr, &logical);
     return toPixels(logical.width);
+}
+
+int FontFace::lineWidth(std::u16string_view text) const {
+    if (text.size() > longRunUnits) {
+        return width(Utf8Run(text.data(), text.size()));
+    }
+    if (const int* kept = lineWidths.find(text)) {
+        return *kept;
+    }
+    int pixels = width(Utf8Run(text.data(), text.size()));
+    lineWidths.put(text, pixels);
+    return pixels;
 }
 
 const std::vector<int>& FontFace::piecePrefixWidths(const Utf8Run& piece) const {

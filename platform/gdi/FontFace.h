@@ -7,6 +7,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/LayoutCache.h"
+#include "platform/gdi/LineWidthCache.h"
 #include "platform/gdi/PieceWidthCache.h"
 #include "platform/gdi/Utf8Run.h"
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class FontFace {
@@ -45,11 +47,16 @@ class FontFace {
     double horizontalScale() const;
 
     // The estimated memory of the layouts and widths this face keeps.
-    std::size_t keptBytes() const { return layouts.bytes() + pieceWidths.bytes(); }
+    std::size_t keptBytes() const {
+        return layouts.bytes() + pieceWidths.bytes() + lineWidths.bytes();
+    }
 
     // Width in pixels of one line. A long line is measured and drawn in pieces
     // (RunPieces.h), so what it costs in memory stays bounded whatever its length.
     int width(const Utf8Run& run) const;
+    // The same for a line's UTF-16 text, kept by the text when the line is not long, so
+    // that a line measured again is neither converted nor laid out.
+    int lineWidth(std::u16string_view text) const;
     // widths[i] = width of the first i+1 UTF-16 units, for carets and selections; gives
     // back the line's width, as width() would.
     int prefixWidths(const Utf8Run& run, std::vector<int>& widths) const;
@@ -90,5 +97,6 @@ class FontFace {
     // one laid out for measuring is the one that draws, at any device scale.
     mutable LayoutCache layouts;
     mutable PieceWidthCache pieceWidths;
+    mutable LineWidthCache lineWidths;
     mutable bool drewText = false;
 };

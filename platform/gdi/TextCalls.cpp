@@ -116,8 +116,7 @@ BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size) {
         return FALSE;
     }
     std::shared_ptr<const FontFace> font = context->font();
-    TextLine line(*font, callText(text, count));
-    *size = {line.width(), line.height()};
+    *size = {font->lineWidth(callTextView(text, count)), font->cellHeight()};
     return TRUE;
 }
 

@@ -9,23 +9,27 @@ constexpr std::size_t maxCallText = 1 << 20;
 
 } // namespace
 
-std::u16string callText(LPCWSTR text, int count) {
+std::u16string_view callTextView(LPCWSTR text, int count) {
     if (text == nullptr || count == 0) {
         return {};
     }
     if (count > 0) {
-        return std::u16string(text, std::min<std::size_t>(count, maxCallText));
+        return std::u16string_view(text, std::min<std::size_t>(count, maxCallText));
     }
     std::size_t length = 0;
     while (length < maxCallText && text[length] != 0) {
         ++length;
     }
-    return std::u16string(text, length);
+    return std::u16string_view(text, length);
+}
+
+std::u16string callText(LPCWSTR text, int count) {
+    return std::u16string(callTextView(text, count));
 }
 
 TextLine::TextLine(const FontFace& font, std::u16string text, int underlineAt)
     : face(&font), chars(std::move(text)), run(chars.data(), chars.size()), underline(underlineAt),
-      pixels(font.width(run)) {}
+      pixels(font.lineWidth(chars)) {}
 
 void TextLine::draw(DrawingSession& session, int left, int top, COLORREF colour) const {
     if (!session.active() || chars.empty()) {

@@ -7,6 +7,7 @@
 #include "platform/gdi/FontFace.h"
 
 #include <string>
+#include <string_view>
 
 class TextLine {
   public:
@@ -29,3 +30,5 @@ class TextLine {
 // The text of a call: count units, or up to the terminator when count is negative. A
 // null text is empty. Absurd counts are cut to what any caller could mean.
 std::u16string callText(LPCWSTR text, int count);
+// The same text, not copied.
+std::u16string_view callTextView(LPCWSTR text, int count);

@@ -284,8 +284,12 @@ TEST_F(TextListTest, AnEmptyListSavesAnEmptyFile) {
 TEST_F(TextListTest, SaveAndLoadRoundTripTheSameLines) {
     std::string name = uniqueName("roundtrip");
     fs::path target = inFolder(name);
-    const std::vector<std::u16string> original = {u" 127.0.0.1: size=32 time=0", u"", u"tab\there",
+    // Among them a line of characters of two and four bytes, and one of three-byte ones.
+    const std::vector<std::u16string> original = {u" 127.0.0.1: size=32 time=0",
+                                                  u"",
+                                                  u"tab\there",
                                                   u"\u00e5\u00e4\u00f6 \U0001F600",
+                                                  u"\u20ac\u4e2d\u6587",
                                                   u" Times: min[0] max[1] avg[0]"};
     for (const std::u16string& line : original) {
         list->lines->addLine(WString(line.c_str()));

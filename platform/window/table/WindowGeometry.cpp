@@ -57,10 +57,22 @@ SIZE outerSize(const WindowRecord& w) {
 
 namespace {
 
+// The desktop frames a top-level window and this window manager a child, never both.
 RECT framedInsets(const WindowRecord& w) {
-    RECT d = desktopFrame(w);
-    RECT b = borderInsets(w);
-    return RECT{d.left + b.left, d.top + b.top, d.right + b.right, d.bottom + b.bottom};
+    return isTopLevel(w) ? desktopFrame(w) : borderInsets(w);
+}
+
+// Everything between the outer rectangle and the client area, for the outer size the
+// caller has already taken.
+RECT insetsWithin(const WindowRecord& w, SIZE outer) {
+    RECT in = framedInsets(w);
+    if ((w.frameStyle & WS_VSCROLL) && outer.cx - in.left - in.right >= scrollBarSize) {
+        in.right += scrollBarSize;
+    }
+    if ((w.frameStyle & WS_HSCROLL) && outer.cy - in.top - in.bottom >= scrollBarSize) {
+        in.bottom += scrollBarSize;
+    }
+    return in;
 }
 
 // The client area's origin, given where the window's own origin lies.
@@ -76,20 +88,12 @@ POINT clientOriginFrom(WindowSystem& windows, HWND window, POINT windowOrigin) {
 } // namespace
 
 RECT clientInsets(const WindowRecord& w) {
-    RECT in = framedInsets(w);
-    SIZE outer = outerSize(w);
-    if ((w.frameStyle & WS_VSCROLL) && outer.cx - in.left - in.right >= scrollBarSize) {
-        in.right += scrollBarSize;
-    }
-    if ((w.frameStyle & WS_HSCROLL) && outer.cy - in.top - in.bottom >= scrollBarSize) {
-        in.bottom += scrollBarSize;
-    }
-    return in;
+    return insetsWithin(w, outerSize(w));
 }
 
 RECT clientInWindow(const WindowRecord& w) {
-    RECT in = clientInsets(w);
     SIZE outer = outerSize(w);
+    RECT in = insetsWithin(w, outer);
     RECT r{in.left, in.top, outer.cx - in.right, outer.cy - in.bottom};
     if (r.right < r.left) {
         r.right = r.left;

@@ -23,19 +23,6 @@ bool atomInUse(const std::vector<std::unique_ptr<WindowClass>>& classes, ATOM at
 
 } // namespace
 
-WindowRecord* WindowSystem::find(HWND window) {
-    auto value = reinterpret_cast<std::uintptr_t>(window);
-    std::size_t slot = (value & 0xFFFF);
-    if (slot == 0 || (value >> 31) != 0 || slot > slots.size()) {
-        return nullptr;
-    }
-    Slot& s = slots[slot - 1];
-    if (!s.record || (s.generation & 0x7FFF) != ((value >> 16) & 0x7FFF)) {
-        return nullptr;
-    }
-    return s.record.get();
-}
-
 bool WindowSystem::isInside(HWND window, HWND parent) {
     for (WindowRecord* w = find(window); w != nullptr; w = find(w->parent)) {
         if (w->handle == parent) {
@@ -63,6 +50,7 @@ WindowRecord* WindowSystem::allocate() {
     }
     s.record = std::make_unique<WindowRecord>();
     s.record->handle = makeHandle(slot, s.generation);
+    s.handle = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(s.record->handle));
     return s.record.get();
 }
 
@@ -71,6 +59,8 @@ void WindowSystem::release(HWND window) {
         return;
     }
     std::size_t slot = (reinterpret_cast<std::uintptr_t>(window) & 0xFFFF) - 1;
+    // The handle goes first: while the record is destroyed, it already finds nothing.
+    slots[slot].handle = 0;
     slots[slot].record.reset();
     freeSlots.push_back(slot);
 }

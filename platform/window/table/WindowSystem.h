@@ -13,6 +13,7 @@
 #include "platform/window/state/TimerList.h"
 #include "platform/window/state/WindowRecord.h"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -24,7 +25,17 @@ class WindowSystem {
     static constexpr ATOM firstAtom = 0xC000;
     static constexpr ATOM lastAtom = 0xFFFE;
 
-    WindowRecord* find(HWND window);
+    // Asked for by nearly every call, so it is inline: a handle finds its slot by its low
+    // word, and the record there when the slot holds exactly this handle.
+    WindowRecord* find(HWND window) {
+        // Slot number 0 wraps round past every slot.
+        std::size_t slot = (reinterpret_cast<std::uintptr_t>(window) & 0xFFFF) - 1;
+        if (slot >= slots.size()) {
+            return nullptr;
+        }
+        const Slot& s = slots[slot];
+        return s.handle == reinterpret_cast<std::uintptr_t>(window) ? s.record.get() : nullptr;
+    }
     // A new record with a fresh handle, or null when the table is full.
     WindowRecord* allocate();
     void release(HWND window);
@@ -99,7 +110,9 @@ class WindowSystem {
     HWND captureWindow = nullptr;
     struct Slot {
         std::unique_ptr<WindowRecord> record;
-        unsigned generation = 0;
+        // The record's handle while the slot holds one, else 0 (no handle's value).
+        std::uint32_t handle = 0;
+        std::uint32_t generation = 0;
     };
     std::vector<Slot> slots;
     std::deque<std::size_t> freeSlots;

@@ -317,6 +317,34 @@ TEST_F(EditTest, VerticalScrollBarFollowsAndScrolls) {
     EXPECT_GT(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
 
+// The line height is found once per font: a font given later spaces the rows and sizes
+// the bar's page by its own height, and the first font's comes back with it.
+TEST_F(EditTest, RowsFollowANewFont) {
+    HWND edit = create(WC_EDITW, u"", ES_MULTILINE | WS_VSCROLL, 10, 10, 150, 80, 6);
+    SetWindowTextW(edit, numberedLines(30).c_str());
+    HFONT fonts[] = {makeFont(u"MS Sans Serif", 13), makeFont(u"MS Sans Serif", 26)};
+    std::vector<LONG> steps;
+    std::vector<UINT> pages;
+    for (HFONT font : {fonts[0], fonts[1], fonts[0]}) {
+        SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        pump();
+        std::vector<DrawnText> drawn = drawnOnRepaint(edit);
+        ASSERT_GE(drawn.size(), 2u);
+        steps.push_back(drawn[1].position.y - drawn[0].position.y);
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_PAGE, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(GetScrollInfo(edit, SB_VERT, &info));
+        pages.push_back(info.nPage);
+    }
+    EXPECT_GT(steps[1], steps[0]);
+    EXPECT_LT(pages[1], pages[0]);
+    EXPECT_EQ(steps[2], steps[0]);
+    EXPECT_EQ(pages[2], pages[0]);
+    DestroyWindow(edit);
+    for (HFONT font : fonts) {
+        DeleteObject(font);
+    }
+}
+
 TEST_F(EditTest, ScrollBarAddedLaterStaysMultiLine) {
     HWND edit = create(WC_EDITW, u"", ES_MULTILINE | ES_AUTOHSCROLL, 10, 10, 150, 80, 6);
     // Replaces the whole style, as the memo does, dropping ES_MULTILINE from the word.

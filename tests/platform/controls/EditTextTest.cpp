@@ -80,8 +80,9 @@ TEST(EditText, RandomReplacementsMatchAStringModel) {
             from + (model.size() > from
                         ? random() % (std::min<std::size_t>(5, model.size() - from) + 1)
                         : 0);
+        // Up to a dozen characters, so that one replacement may make several line ends.
         std::u16string insert;
-        for (std::size_t n = random() % 6; n > 0; --n) {
+        for (std::size_t n = random() % 13; n > 0; --n) {
             insert += alphabet[random() % 4];
         }
         text.replace(from, to, insert.data(), insert.size());

@@ -1,11 +1,13 @@
 // The kept layouts of a face: what is a hit, what is another layout, what goes first when
 // the cache is full, and that text drawn or measured from a kept layout comes out exactly
 // as it did from a fresh one, however many other lines went through the face between. A
-// long line, laid out in pieces, measures and draws as its pieces side by side do.
+// long line, laid out in pieces, measures and draws as its pieces side by side do. A
+// line's kept width is the width its layout gives, in its own face.
 #include "GdiTestTarget.h"
 
 #include "platform/gdi/FontFace.h"
 #include "platform/gdi/LayoutCache.h"
+#include "platform/gdi/LineWidthCache.h"
 #include "platform/gdi/RunPieces.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +98,64 @@ TEST(GdiLayoutCache, AFullCacheDropsTheLeastRecentlyUsed) {
     c.get(u"a");
     EXPECT_EQ(c.cache.size(), 1u);
     EXPECT_EQ(c.cache.bytes(), LayoutCache::costOf(runOf(u"a")));
+}
+
+// Cold, kept, and kept after other lines went through, a line's width is what its layout
+// gives; a face keeps its own widths, so a larger one measures the same line wider.
+TEST(GdiLayoutCache, KeptLineWidthsAreTheLayoutWidths) {
+    LOGFONTW spec{};
+    spec.lfHeight = 13;
+    FontFace face(spec);
+    spec.lfHeight = 20;
+    FontFace larger(spec);
+    const std::u16string lines[] = {
+        u"",
+        u"a",
+        u"Reply from 127.0.0.1: bytes=32 time<1ms TTL=64",
+        u"x\U0001F600y",                              // a surrogate pair
+        std::u16string{u'a', char16_t(0xD800), u'b'}, // a lone surrogate
+        u"tab\tx",
+        std::u16string(longRunUnits + 5, u'w'), // long: measured in pieces, not kept
+    };
+    std::vector<int> fresh;
+    for (const std::u16string& line : lines) {
+        fresh.push_back(face.width(runOf(line)));
+        EXPECT_EQ(face.lineWidth(line), fresh.back()) << "cold, " << line.size() << " units";
+        EXPECT_EQ(face.lineWidth(line), fresh.back()) << "kept, " << line.size() << " units";
+    }
+    for (int i = 0; i < 300; ++i) {
+        face.lineWidth(u"other " + std::u16string(static_cast<std::size_t>(i), u'i'));
+    }
+    for (std::size_t k = 0; k < std::size(lines); ++k) {
+        EXPECT_EQ(face.lineWidth(lines[k]), fresh[k]) << "after others, line " << k;
+    }
+    EXPECT_GT(larger.lineWidth(lines[2]), face.lineWidth(lines[2]));
+    EXPECT_EQ(larger.lineWidth(lines[2]), larger.width(runOf(lines[2])));
+}
+
+TEST(GdiLayoutCache, FullLineWidthCacheDropsLeastRecentlyUsed) {
+    LineWidthCache probe(1 << 20);
+    probe.put(u"a", 1);
+    const std::size_t one = probe.bytes();
+    LineWidthCache cache(3 * one);
+    cache.put(u"a", 1);
+    cache.put(u"b", 2);
+    cache.put(u"c", 3);
+    ASSERT_NE(cache.find(u"a"), nullptr); // now b is the oldest
+    cache.put(u"d", 4);                   // b goes
+    EXPECT_EQ(cache.size(), 3u);
+    EXPECT_EQ(cache.find(u"b"), nullptr);
+    for (auto [text, width] : {std::pair{u"a", 1}, std::pair{u"c", 3}, std::pair{u"d", 4}}) {
+        const int* kept = cache.find(text);
+        ASSERT_NE(kept, nullptr) << "width " << width;
+        EXPECT_EQ(*kept, width);
+    }
+    // A longer line takes the room of several short ones.
+    cache.put(std::u16string(40, u'x'), 9);
+    EXPECT_LE(cache.bytes(), 3 * one);
+    EXPECT_LT(cache.size(), 3u);
+    ASSERT_NE(cache.find(std::u16string(40, u'x')), nullptr);
+    EXPECT_EQ(cache.find(std::u16string(39, u'x')), nullptr);
 }
 
 // The pixels of a line drawn at the top left of a fresh image.

@@ -2,6 +2,7 @@
 #include "tests/platform/window/WindowTestSupport.h"
 
 #include <algorithm>
+#include <cstdint>
 
 TEST_F(WindowTest, SecondRegistrationOfANameFailsWhateverItsCase) {
     WNDCLASSW wc{};
@@ -102,6 +103,14 @@ TEST_F(WindowTest, DestroyedAndMadeUpHandlesAreHarmless) {
     HWND again = makeChild(top, 0, 0, 10, 10);
     EXPECT_NE(again, child);
     EXPECT_FALSE(IsWindow(child));
+    // A live handle's slot and generation with other bits set is no handle either.
+    SetWindowLongW(top, GWL_USERDATA, 7);
+    for (std::uintptr_t high : {std::uintptr_t{1} << 31, std::uintptr_t{1} << 40}) {
+        HWND alias = reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(top) | high);
+        EXPECT_FALSE(IsWindow(alias));
+        EXPECT_EQ(GetWindowLongW(alias, GWL_USERDATA), 0);
+    }
+    EXPECT_EQ(GetWindowLongW(top, GWL_USERDATA), 7);
 }
 
 TEST_F(WindowTest, DestroyInOwnHandlerStops) {
