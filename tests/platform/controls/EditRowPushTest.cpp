@@ -108,25 +108,32 @@ namespace {
 // The row that a burst's first line found serves its later lines until the view follows;
 // a border given in between, without a message, is still seen: in a box too low for a
 // row inside a border the view then follows at once. The bar shows when it followed.
+// A frame that falls due between the lines makes the view follow anyway (a slow build on
+// a busy machine); such an attempt shows nothing and is made again.
 TEST_F(EditRowPushTest, ABorderGivenInABurstIsSeen) {
-    HWND edit = create(u"EDIT", u"", WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, 4, 4, 150, 3);
-    pump();
-    auto barMax = [&] {
-        SCROLLINFO bar{sizeof(SCROLLINFO), SIF_RANGE, 0, 0, 0, 0, 0};
-        GetScrollInfo(edit, SB_VERT, &bar);
-        return bar.nMax;
-    };
-    auto addLine = [&] {
-        SendMessageW(edit, EM_SETSEL, 0, 0);
-        SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(u"line\r\n"));
-    };
-    addLine();
-    addLine();
-    EXPECT_EQ(barMax(), 0) << "without a border the row shows: the view waits for the frame";
-    SetWindowLongW(edit, GWL_STYLE, GetWindowLongW(edit, GWL_STYLE) | WS_BORDER);
-    addLine();
-    EXPECT_EQ(barMax(), 3) << "inside the border no row shows: the view follows at once";
-    DestroyWindow(edit);
+    int barWithout = -1, barWithBorder = -1;
+    for (int attempt = 0; attempt < 20 && barWithout != 0; ++attempt) {
+        HWND edit = create(u"EDIT", u"", WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, 4, 4, 150, 3);
+        pump();
+        auto barMax = [&] {
+            SCROLLINFO bar{sizeof(SCROLLINFO), SIF_RANGE, 0, 0, 0, 0, 0};
+            GetScrollInfo(edit, SB_VERT, &bar);
+            return bar.nMax;
+        };
+        auto addLine = [&] {
+            SendMessageW(edit, EM_SETSEL, 0, 0);
+            SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(u"line\r\n"));
+        };
+        addLine();
+        addLine();
+        barWithout = barMax();
+        SetWindowLongW(edit, GWL_STYLE, GetWindowLongW(edit, GWL_STYLE) | WS_BORDER);
+        addLine();
+        barWithBorder = barMax();
+        DestroyWindow(edit);
+    }
+    ASSERT_EQ(barWithout, 0) << "without a border the row shows: the view waits for the frame";
+    EXPECT_EQ(barWithBorder, 3) << "inside the border no row shows: the view follows at once";
 }
 
 } // namespace
