@@ -164,16 +164,22 @@ def tab_round(frame, window, events):
     and at the arrows their states and value, then a value set through AT-SPI."""
     display.focus(window)
     count = child_named(frame, "entry", "Count").queryText()
+    # A Tab always moves the focus on, so a focus event for the stop it left is a late one
+    # from before the press (the window's focus coming back, on a busy machine), not its.
+    current = ("entry", "Count")
     for _ in range(5):
         start = len(events)
 
         def focus_event():
-            return next((e for e in events[start:] if e[0] == "focus:"), None)
+            return next((e for e in events[start:]
+                         if e[0] == "focus:" and (e[1], e[2]) != current), None)
 
         display.key("Tab")
         run_loop_until(lambda: focus_event() is not None, 5)
         event = focus_event()
         say("TAB", "none" if event is None else "%s | %s" % (event[1], event[2]))
+        if event is not None:
+            current = (event[1], event[2])
         if event is not None and event[1] == "spin button":
             spin = child_named(frame, "spin button", event[2])
             states = sorted(pyatspi.stateToString(s) for s in spin.getState().getStates())
