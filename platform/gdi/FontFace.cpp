@@ -202,7 +202,7 @@ std::size_t FontFace::facesSized() {
     return sizedSoFar;
 }
 
-std::size_t FontFace::prepareLiveFaces(int deviceScale) {
+std::size_t FontFace::prepareLiveFaces(int deviceScale, const std::function<bool()>& stop) {
     std::vector<std::shared_ptr<const FontFace>> faces;
     for (const auto& entry : liveFaces()) {
         std::shared_ptr<const FontFace> face = entry.second.lock();
@@ -213,22 +213,36 @@ std::size_t FontFace::prepareLiveFaces(int deviceScale) {
     if (faces.empty()) {
         return 0;
     }
-    // Numbers, addresses, brackets and lower-case words: what a log line is made of.
-    const std::u16string sample = u"0123456789.:=[]()<>-,/%#abcdefghijklmnopqrstuvwxyz";
-    Utf8Run run(sample.data(), sample.size());
-    // Wide and tall enough for the line in any face of the sizes controls use, so that
-    // every glyph is drawn and kept in cairo's cache of the scaled font.
+    // Every printable ASCII character: the log's lines, its statistics and host names are
+    // made of them, and a glyph met for the first time is rendered in the frame that
+    // shows it, the finished frame of a first run.
+    std::u16string sample;
+    for (char16_t c = u' '; c <= u'~'; ++c) {
+        sample.push_back(c);
+    }
+    // Pieces of 32 characters fit across the scratch in any face of the sizes controls
+    // use, so that every glyph is drawn and kept in cairo's cache of the scaled font;
+    // each piece is drawn over the last, since only the cache is wanted.
+    constexpr std::size_t piece = 32;
     int scale = std::clamp(deviceScale, 1, 8);
     cairo_surface_t* scratch =
         cairo_image_surface_create(CAIRO_FORMAT_A8, 1024 * scale, 48 * scale);
     cairo_surface_set_device_scale(scratch, scale, scale);
     cairo_t* cr = cairo_create(scratch);
+    std::size_t done = 0;
     for (const auto& face : faces) {
-        face->draw(cr, 0, 0, run, -1, RGB(0, 0, 0));
+        if (done > 0 && stop && stop()) {
+            break;
+        }
+        for (std::size_t at = 0; at < sample.size(); at += piece) {
+            Utf8Run run(sample.data() + at, std::min(piece, sample.size() - at));
+            face->draw(cr, 0, 0, run, -1, RGB(0, 0, 0));
+        }
+        ++done;
     }
     cairo_destroy(cr);
     cairo_surface_destroy(scratch);
-    return faces.size();
+    return done;
 }
 
 FontFace::Sizing& FontFace::prepared() const {

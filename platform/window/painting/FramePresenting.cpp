@@ -138,8 +138,11 @@ void loopIdle(WindowSystem& windows) {
     for (HWND top : windows.topLevels()) {
         WindowRecord* t = windows.find(top);
         if (t != nullptr && t->presentedOnce) {
-            fontsPrepared = true;
-            FontFace::prepareLiveFaces(interfaceScale());
+            // Input that comes meanwhile is taken between two faces; the next time the
+            // loop goes idle it prepares the faces left.
+            auto inputCame = [&windows] { return windows.backend().inputWaiting(); };
+            FontFace::prepareLiveFaces(interfaceScale(), inputCame);
+            fontsPrepared = !inputCame();
             return;
         }
     }

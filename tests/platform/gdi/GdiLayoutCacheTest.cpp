@@ -275,6 +275,7 @@ namespace {
 
 // What the loop prepares when it first goes idle: the faces a control has measured with
 // but that have drawn nothing yet, each once; a face nothing has used stays unsized.
+// Input that comes meanwhile stops it after a face, and the next call goes on.
 TEST(GdiLayoutCache, IdlePreparesMeasuredFaces) {
     auto fontOf = [](LONG height) {
         LOGFONTW spec{};
@@ -282,20 +283,30 @@ TEST(GdiLayoutCache, IdlePreparesMeasuredFaces) {
         return CreateFontIndirectW(&spec);
     };
     FontFace::prepareLiveFaces(1); // whatever earlier tests left measured in this process
-    HFONT measured = fontOf(21), drawn = fontOf(22), unused = fontOf(23);
+    HFONT measured = fontOf(21), alsoMeasured = fontOf(24), drawn = fontOf(22),
+          unused = fontOf(23);
     GdiTestTarget target(60, 30);
     ScopedDc dc(&target);
     SIZE size{};
-    SelectObject(dc, measured);
-    GetTextExtentPoint32W(dc, u"64", 2, &size);
+    for (HFONT font : {measured, alsoMeasured}) {
+        SelectObject(dc, font);
+        GetTextExtentPoint32W(dc, u"64", 2, &size);
+    }
     SelectObject(dc, drawn);
     TextOutW(dc, 0, 0, u"64", 2);
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     std::size_t sized = FontFace::facesSized();
-    EXPECT_EQ(FontFace::prepareLiveFaces(1), 1u);
+    int looks = 0;
+    auto inputCame = [&looks] {
+        ++looks;
+        return true;
+    };
+    EXPECT_EQ(FontFace::prepareLiveFaces(1, inputCame), 1u) << "stopped after one face";
+    EXPECT_EQ(looks, 1);
+    EXPECT_EQ(FontFace::prepareLiveFaces(1, inputCame), 1u) << "the face left";
     EXPECT_EQ(FontFace::prepareLiveFaces(2), 0u) << "a prepared face has drawn";
     EXPECT_EQ(FontFace::facesSized(), sized) << "the unused face is still not sized";
-    for (HFONT font : {measured, drawn, unused}) {
+    for (HFONT font : {measured, alsoMeasured, drawn, unused}) {
         DeleteObject(font);
     }
 }
