@@ -202,15 +202,16 @@ std::size_t FontFace::facesSized() {
     return sizedSoFar;
 }
 
-std::size_t FontFace::prepareLiveFaces(int deviceScale, const std::function<bool()>& stop) {
-    std::vector<std::shared_ptr<const FontFace>> faces;
-    for (const auto& entry : liveFaces()) {
-        std::shared_ptr<const FontFace> face = entry.second.lock();
-        if (face != nullptr && face->sized && !face->drewText) {
-            faces.push_back(std::move(face));
+std::size_t FontFace::prepareForDrawing(std::span<const std::shared_ptr<const FontFace>> faces,
+                                        int deviceScale, const std::function<bool()>& stop) {
+    std::vector<const FontFace*> waiting;
+    for (const auto& face : faces) {
+        if (face != nullptr && face->sized && !face->drewText &&
+            std::find(waiting.begin(), waiting.end(), face.get()) == waiting.end()) {
+            waiting.push_back(face.get());
         }
     }
-    if (faces.empty()) {
+    if (waiting.empty()) {
         return 0;
     }
     // Every printable ASCII character: the log's lines, its statistics and host names are
@@ -230,7 +231,7 @@ std::size_t FontFace::prepareLiveFaces(int deviceScale, const std::function<bool
     cairo_surface_set_device_scale(scratch, scale, scale);
     cairo_t* cr = cairo_create(scratch);
     std::size_t done = 0;
-    for (const auto& face : faces) {
+    for (const FontFace* face : waiting) {
         if (done > 0 && stop && stop()) {
             break;
         }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,14 +33,15 @@ class FontFace {
     // How many faces have been sized in this process: a test sees what was loaded.
     static std::size_t facesSized();
     // Draws every printable ASCII character at the device scale into a scratch image in
-    // every live face that a control has measured with but that has drawn nothing yet
+    // each of `faces` that a control has measured with but that has drawn nothing yet
     // (the log's, before its first line), so that their glyphs are ready before anything
-    // shows them: the loop does it when it first has nothing to do, after the first
-    // frame. It stops between faces once `stop` says so (input came), and a later call
-    // goes on with the faces left.
+    // shows them: the loop does it for the windows' fonts when it first has nothing to
+    // do, after the first frame. It stops between faces once `stop` says so (input
+    // came), and a later call goes on with the faces left.
     // Gives how many faces it prepared.
-    static std::size_t prepareLiveFaces(int deviceScale,
-                                        const std::function<bool()>& stop = nullptr);
+    static std::size_t prepareForDrawing(std::span<const std::shared_ptr<const FontFace>> faces,
+                                         int deviceScale,
+                                         const std::function<bool()>& stop = nullptr);
 
     const LOGFONTW& logFont() const { return spec; }
     // Height, ascent, widths and the rest, all from the face's design tables.

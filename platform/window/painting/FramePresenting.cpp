@@ -6,7 +6,7 @@
 #include "platform/window/painting/DeferredMoves.h"
 
 #include "platform/core/BlockingWait.h"
-#include "platform/gdi/FontFace.h"
+#include "platform/gdi/FontPreparation.h"
 #include "platform/gdi/RectMath.h"
 #include "platform/window/DisplayBackend.h"
 #include "platform/window/painting/Painting.h"
@@ -138,10 +138,18 @@ void loopIdle(WindowSystem& windows) {
     for (HWND top : windows.topLevels()) {
         WindowRecord* t = windows.find(top);
         if (t != nullptr && t->presentedOnce) {
+            // The fonts the windows hold, which their next paints draw with; a window
+            // without one draws with the stock font, as it did in the first frame.
+            std::vector<HFONT> fonts;
+            for (HWND top : std::vector<HWND>(windows.topLevels())) {
+                for (HWND h : painting::paintOrder(windows, top)) {
+                    fonts.push_back(reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)));
+                }
+            }
             // Input that comes meanwhile is taken between two faces; the next time the
             // loop goes idle it prepares the faces left.
             auto inputCame = [&windows] { return windows.backend().inputWaiting(); };
-            FontFace::prepareLiveFaces(interfaceScale(), inputCame);
+            prepareFontsForDrawing(fonts, interfaceScale(), inputCame);
             fontsPrepared = !inputCame();
             return;
         }

@@ -24,8 +24,8 @@ void restart(WindowRecord& top);
 // The loop goes idle or the thread is about to block: every window shows what changed.
 void presentAll(WindowSystem& windows);
 // The loop goes idle: presents all, and the first time that a window has been shown and
-// no input waits, prepares the fonts made so far for drawing (FontFace::prepareLiveFaces),
-// so that the first frame does not wait for them and the first input finds them ready;
+// no input waits, prepares the windows' fonts for drawing (prepareFontsForDrawing), so
+// that the first frame does not wait for them and the first input finds them ready;
 // input that comes meanwhile stops it between two faces until the loop is idle again.
 void loopIdle(WindowSystem& windows);
 // The program is busy: windows shown before whose last present lies a frame interval

@@ -6,6 +6,7 @@
 #include "GdiTestTarget.h"
 
 #include "platform/gdi/FontFace.h"
+#include "platform/gdi/FontPreparation.h"
 #include "platform/gdi/LayoutCache.h"
 #include "platform/gdi/LineWidthCache.h"
 #include "platform/gdi/RunPieces.h"
@@ -273,22 +274,22 @@ TEST(GdiLayoutCache, LongLineMeasuresAndDrawsAsItsPieces) {
 
 namespace {
 
-// What the loop prepares when it first goes idle: the faces a control has measured with
-// but that have drawn nothing yet, each once; a face nothing has used stays unsized.
-// Input that comes meanwhile stops it after a face, and the next call goes on.
-TEST(GdiLayoutCache, IdlePreparesMeasuredFaces) {
+// What the loop prepares when it first goes idle: of the fonts it is given, those a
+// control has measured with but that have drawn nothing yet, each once; a font nothing
+// has used stays unsized, and a font it is not given is left alone. Input that comes
+// meanwhile stops it after a face, and the next call goes on.
+TEST(GdiLayoutCache, IdlePreparesMeasuredFonts) {
     auto fontOf = [](LONG height) {
         LOGFONTW spec{};
         spec.lfHeight = height;
         return CreateFontIndirectW(&spec);
     };
-    FontFace::prepareLiveFaces(1); // whatever earlier tests left measured in this process
-    HFONT measured = fontOf(21), alsoMeasured = fontOf(24), drawn = fontOf(22),
-          unused = fontOf(23);
+    HFONT measured = fontOf(21), alsoMeasured = fontOf(24), notGiven = fontOf(25),
+          drawn = fontOf(22), unused = fontOf(23);
     GdiTestTarget target(60, 30);
     ScopedDc dc(&target);
     SIZE size{};
-    for (HFONT font : {measured, alsoMeasured}) {
+    for (HFONT font : {measured, alsoMeasured, notGiven}) {
         SelectObject(dc, font);
         GetTextExtentPoint32W(dc, u"64", 2, &size);
     }
@@ -296,17 +297,21 @@ TEST(GdiLayoutCache, IdlePreparesMeasuredFaces) {
     TextOutW(dc, 0, 0, u"64", 2);
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     std::size_t sized = FontFace::facesSized();
+    const HFONT given[] = {measured, drawn, unused, alsoMeasured, measured,
+                           static_cast<HFONT>(GetStockObject(WHITE_BRUSH)), nullptr};
     int looks = 0;
     auto inputCame = [&looks] {
         ++looks;
         return true;
     };
-    EXPECT_EQ(FontFace::prepareLiveFaces(1, inputCame), 1u) << "stopped after one face";
+    EXPECT_EQ(prepareFontsForDrawing(given, 1, inputCame), 1u) << "stopped after one face";
     EXPECT_EQ(looks, 1);
-    EXPECT_EQ(FontFace::prepareLiveFaces(1, inputCame), 1u) << "the face left";
-    EXPECT_EQ(FontFace::prepareLiveFaces(2), 0u) << "a prepared face has drawn";
-    EXPECT_EQ(FontFace::facesSized(), sized) << "the unused face is still not sized";
-    for (HFONT font : {measured, alsoMeasured, drawn, unused}) {
+    EXPECT_EQ(prepareFontsForDrawing(given, 1, inputCame), 1u) << "the face left";
+    EXPECT_EQ(prepareFontsForDrawing(given, 2), 0u) << "a prepared face has drawn";
+    EXPECT_EQ(FontFace::facesSized(), sized) << "the unused font is still not sized";
+    const HFONT later[] = {notGiven};
+    EXPECT_EQ(prepareFontsForDrawing(later, 1), 1u) << "the font not given was left alone";
+    for (HFONT font : {measured, alsoMeasured, notGiven, drawn, unused}) {
         DeleteObject(font);
     }
 }
