@@ -102,12 +102,15 @@ row "99 echoes, Xvfb, second click in the same process" \
     "\`ping -c 99 -i 0 -q\` $ping99 ms" "$ratio" "≤ 0.8" "$(verdict "$ratio" 0.8)" \
     "$(spread xvfb_warm_run99_ratio_ping)"
 ratio=$(get xvfb_slope_ratio_ping)
-# Each round's slope is from the medians of five runs of 99 and five of 50, and ping's
-# cost per echo beside it from the median of five of its differences.
-row "one request in a run, Xvfb: slope from 50 to 99 ((99 − 50) / 49, medians of 5 runs each), first click" \
+# Each round's slope is from the medians of nine runs of 99 and nine of 50, and ping's
+# cost per echo beside it from the median of nine of its differences.
+row "one request in a run, Xvfb: slope from 50 to 99 ((99 − 50) / 49, medians of 9 runs each), first click" \
     "$(get xvfb_slope_us) µs ($(spread xvfb_slope_us) over the rounds)" \
-    "ping per echo ((1000 − 1) / 999, median of 5) $(get ping_per_echo_us) µs" \
+    "ping per echo ((1000 − 1) / 999, median of 9) $(get ping_per_echo_us) µs" \
     "$ratio" "≤ 1.2" "$(verdict "$ratio" 1.2)" "$(spread xvfb_slope_ratio_ping)"
+row "the same slope from all the rounds' runs together (median of every run of 99, of every run of 50)" \
+    "$(get xvfb_pooled_slope_us) µs" "ping per echo $(get ping_per_echo_us) µs" \
+    "$(get xvfb_pooled_slope_ratio_ping)" "–" "–" "–"
 row "the same slope, second click" "$(get xvfb_warm_slope_us) µs" \
     "ping per echo $(get ping_per_echo_us) µs" "$(get xvfb_warm_slope_ratio_ping)" "–" "–" \
     "$(spread xvfb_warm_slope_ratio_ping)"

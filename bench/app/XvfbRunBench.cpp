@@ -11,7 +11,8 @@
 // of each moves it by more than itself: each round takes several runs of 99 and of 50,
 // alternating, each a fresh process, and the slope of the round is from the median of
 // each; ping's cost per echo is the median of as many of its own differences in the same
-// round. Needs root (ping -i 0).
+// round. The slope of all the rounds' runs together, median of every run of 99 against
+// median of every run of 50, is given beside it. Needs root (ping -i 0).
 //   tolvan_bench_xvfb_run ROUNDS TOOL   (TOOL in a folder of its own; DISPLAY an Xvfb)
 #include "bench/app/RunLog.h"
 #include "bench/net/Figures.h"
@@ -42,10 +43,13 @@ const std::int64_t logLimitMicros = 5'000'000 * slowdown;
 // TOLVAN_BENCH_SMAPS=FILE keeps the memory map of the last run of 99 at its peak, each
 // mapping's resident size, to compare with the floor's (tools/memory/compare-maps.py).
 const char* const smapsCopy = std::getenv("TOLVAN_BENCH_SMAPS");
+// TOLVAN_BENCH_RUNS=FILE adds a line for every run to FILE: its count, and the first and the
+// second click to the finished frame in milliseconds, for a look at how they spread.
+const char* const runsCopy = std::getenv("TOLVAN_BENCH_RUNS");
 // A run presents hundreds of times; reading each back would slow the X server under it.
 constexpr std::int64_t readInterval = 2'000;
 // Runs of 99 and of 50 in one round, and of ping's per-echo difference beside them.
-constexpr int slopeSamples = 5;
+constexpr int slopeSamples = 9;
 
 struct RunFigures {
     double clickToFinishedMs = 0;
@@ -117,6 +121,10 @@ struct ToolRun {
         }
         if (!warmRun(input, frame, out)) {
             return false;
+        }
+        if (runsCopy != nullptr) {
+            std::ofstream(runsCopy, std::ios::app) << count << '\t' << out.clickToFinishedMs << '\t'
+                                                   << out.warmClickToFinishedMs << '\n';
         }
         stopProgram(child.pid);
         return true;
@@ -205,7 +213,7 @@ int main(int argc, char** argv) {
     ToolRun of50{watch, tool.string(), folder + "/PingLog.txt", 50, {}};
     ToolRun of1{watch, tool.string(), folder + "/PingLog.txt", 1, {}};
     std::vector<double> run99, run1, drawings99, peak, ping99, perRequest, pingPerEcho;
-    std::vector<double> warm99, warm1, slope, warmSlope;
+    std::vector<double> warm99, warm1, slope, warmSlope, all99, all50;
     for (int round = 0; round < rounds; ++round) {
         Samples long_runs, mid_runs;
         RunFigures short_run;
@@ -223,6 +231,8 @@ int main(int argc, char** argv) {
         if (ping < 0 || perEcho < 0) {
             return 2;
         }
+        all99.insert(all99.end(), long_runs.click.begin(), long_runs.click.end());
+        all50.insert(all50.end(), mid_runs.click.begin(), mid_runs.click.end());
         const double click99 = median(long_runs.click);
         const double warmClick99 = median(long_runs.warmClick);
         run99.push_back(click99);
@@ -251,6 +261,9 @@ int main(int argc, char** argv) {
     printFigure("xvfb_warm_run1_click_to_finished_ms", median(warm1));
     printFigure("xvfb_slope_us", median(slope));
     printFigure("xvfb_slope_ratio_ping", medianRatio(slope, pingPerEcho));
+    const double pooledSlope = (median(all99) - median(all50)) * 1000 / 49;
+    printFigure("xvfb_pooled_slope_us", pooledSlope);
+    printFigure("xvfb_pooled_slope_ratio_ping", pooledSlope / median(pingPerEcho));
     printFigure("xvfb_warm_slope_us", median(warmSlope));
     printFigure("xvfb_warm_slope_ratio_ping", medianRatio(warmSlope, pingPerEcho));
     // The spread: the lowest and highest ratio of the pairs, beside the median.
