@@ -135,25 +135,27 @@ void loopIdle(WindowSystem& windows) {
     if (fontsPrepared || windows.backend().inputWaiting()) {
         return;
     }
+    bool shown = false;
     for (HWND top : windows.topLevels()) {
         WindowRecord* t = windows.find(top);
-        if (t != nullptr && t->presentedOnce) {
-            // The fonts the windows hold, which their next paints draw with; a window
-            // without one draws with the stock font, as it did in the first frame.
-            std::vector<HFONT> fonts;
-            for (HWND top : std::vector<HWND>(windows.topLevels())) {
-                for (HWND h : painting::paintOrder(windows, top)) {
-                    fonts.push_back(reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)));
-                }
-            }
-            // Input that comes meanwhile is taken between two faces; the next time the
-            // loop goes idle it prepares the faces left.
-            auto inputCame = [&windows] { return windows.backend().inputWaiting(); };
-            prepareFontsForDrawing(fonts, interfaceScale(), inputCame);
-            fontsPrepared = !inputCame();
-            return;
+        shown = shown || (t != nullptr && t->presentedOnce);
+    }
+    if (!shown) {
+        return;
+    }
+    // The fonts the windows hold, which their next paints draw with; a window without
+    // one draws with the stock font, as it did in the first frame.
+    std::vector<HFONT> fonts;
+    for (HWND top : std::vector<HWND>(windows.topLevels())) {
+        for (HWND h : painting::paintOrder(windows, top)) {
+            fonts.push_back(reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)));
         }
     }
+    // Input that comes meanwhile is taken between two faces; the next time the loop goes
+    // idle it prepares the faces left.
+    auto inputCame = [&windows] { return windows.backend().inputWaiting(); };
+    prepareFontsForDrawing(fonts, interfaceScale(), inputCame);
+    fontsPrepared = !inputCame();
 }
 
 void presentDue(WindowSystem& windows) {
